@@ -1,0 +1,39 @@
+#include "platform/Dialogs.h"
+
+#include <cstdio>
+
+namespace {
+
+// Used when no handler is installed: a program without a window reports to stderr.
+class TStderrDialogs : public IDialogHandler {
+public:
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType, const TMsgDlgButtons&, int) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return mrNo;
+    }
+    bool OpenDialog(TFileDialogParams&) override { return false; }
+    bool SaveDialog(TFileDialogParams&) override { return false; }
+};
+
+TStderrDialogs gDefault;
+IDialogHandler* gHandler = nullptr;
+
+}  // namespace
+
+IDialogHandler* SetDialogHandler(IDialogHandler* handler) {
+    IDialogHandler* previous = gHandler;
+    gHandler = handler;
+    return previous;
+}
+
+IDialogHandler& DialogHandler() { return gHandler ? *gHandler : gDefault; }
+
+void ShowMessage(const std::string& text) { DialogHandler().ShowMessage(text); }
+
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons, int helpCtx) {
+    return DialogHandler().MessageDlg(text, type, buttons, helpCtx);
+}
+
+bool ExecuteOpenDialog(TFileDialogParams& params) { return DialogHandler().OpenDialog(params); }
+bool ExecuteSaveDialog(TFileDialogParams& params) { return DialogHandler().SaveDialog(params); }

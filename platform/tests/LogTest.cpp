@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+TEST(Log, AddClearCountAndMultiLineText) {
+    TLog log;
+    log.Add("one");
+    log.Add("a\r\nb");
+    log.AddText("c\nd");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"one", "a", "b", "c", "d"}));
+    EXPECT_EQ(log.Count(), 5);
+    log.Clear();
+    EXPECT_EQ(log.Count(), 0);
+}
+
+TEST(Log, ViewIsToldOncePerUpdate) {
+    TLog log;
+    int changes = 0;
+    log.SetOnChange([&] { ++changes; });
+    log.Add("x");
+    EXPECT_EQ(changes, 1);
+    {
+        TLogUpdate update(log);
+        log.Clear();
+        for (int i = 0; i < 1000; ++i) log.Add("line");
+        {
+            TLogUpdate nested(log);
+            log.Add("more");
+        }
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(log.Count(), 1001);
+    { TLogUpdate idle(log); }
+    EXPECT_EQ(changes, 2);
+}

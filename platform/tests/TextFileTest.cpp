@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/TextFile.h"
+#include "testing/TempDir.h"
+
+using namespace textfile;
+
+TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+}
+
+TEST(Cp1251, KnownCharacters) {
+    struct { const char* utf8; const char* cp1251; } cases[] = {
+        {"Журнал", "\xC6\xF3\xF0\xED\xE0\xEB"},
+        {"ёЁ№", "\xB8\xA8\xB9"},
+        {"€", "\x88"},
+        {"abc 1,5", "abc 1,5"},
+        {"日本", "??"},             // not in the code page
+        {"\xC3", "?"},              // a broken UTF-8 sequence
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+    }
+    EXPECT_EQ(Cp1251ToUtf8("\xC6\xF3\xF0\xED\xE0\xEB"), "Журнал");
+}
+
+TEST(SplitLines, BreaksAndNul) {
+    struct { std::string bytes; std::vector<std::string> lines; } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitLines(c.bytes), c.lines);
+    }
+}
+
+TEST(TextFile, WritesCp1251WithCrLfAndReadsBack) {
+    TTempDir dir;
+    const std::string path = dir.File("log.txt");
+    std::string err;
+    ASSERT_TRUE(WriteTextLines(path, {"Журнал", "", "1,5"}, &err)) << err;
+    EXPECT_EQ(ReadAllBytes(path), "\xC6\xF3\xF0\xED\xE0\xEB\r\n\r\n1,5\r\n");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(path, lines, &err));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Журнал", "", "1,5"}));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(TextFile, FailedWriteKeepsTheOldFile) {
+    TTempDir dir;
+    const std::string path = dir.File("keep.txt");
+    WriteAllBytes(path, "old");
+    std::string err;
+
+    // A folder of that name.
+    std::filesystem::create_directory(dir.File("folder"));
+    EXPECT_FALSE(WriteFileReplacing(dir.File("folder"), "new", &err));
+    EXPECT_FALSE(err.empty());
+
+    // A folder without write permission (root ignores permissions, so only as a user).
+    if (::geteuid() != 0) {
+        ::chmod(dir.Path().c_str(), 0555);
+        err.clear();
+        EXPECT_FALSE(WriteFileReplacing(path, "new", &err));
+        EXPECT_FALSE(err.empty());
+        ::chmod(dir.Path().c_str(), 0755);
+    }
+    EXPECT_EQ(ReadAllBytes(path), "old");
+
+    // A missing folder.
+    EXPECT_FALSE(WriteFileReplacing(dir.File("no/such.txt"), "new", &err));
+    std::string bytes;
+    EXPECT_FALSE(ReadFileBytes(dir.File("no/such.txt"), bytes, &err));
+    EXPECT_FALSE(ReadFileBytes(dir.File("folder"), bytes, &err));
+}
+
+TEST(TextFile, NameHelpers) {
+    struct { const char* path; const char* ext; } cases[] = {
+        {"coeffs", ""}, {"coeffs.txt", ".txt"}, {"a/b.c/coeffs", ""}, {"coeffs.Lbx", ".Lbx"},
+        {"graph.", "."}, {"a.b.c", ".c"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    EXPECT_EQ(UpperCase("abc.Txt"), "ABC.TXT");
+    EXPECT_EQ(LowerCase("ABC.Txt"), "abc.txt");
+    TTempDir dir;
+    EXPECT_FALSE(FileExists(dir.Path().string()));
+    WriteAllBytes(dir.File("x"), "");
+    EXPECT_TRUE(FileExists(dir.File("x")));
+}
