@@ -1,0 +1,42 @@
+#pragma once
+// The command line of dtf-batch, read left to right as the window is used: settings put
+// texts into the window's inputs, actions do what a button or a menu item does.
+
+#include <string>
+#include <vector>
+
+struct TBatchStep {
+    enum class Kind {
+        // settings
+        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report,
+        // actions
+        Run, PrintLog, SaveLog, ExportLumenar, ExportVexilor, SaveGraph, LoadCoeffs, SaveCoeffs,
+        Maclaurin, ClearLog,
+    };
+    Kind kind;
+    std::string text;     // the setting's text, or the action's file name
+    int index = 0;        // Method/Degrees/CoeffStyle/Report/Maclaurin: item index or state
+    char graph = 0;       // SaveGraph: 'p', 'i' or 'd'
+    std::vector<std::string> list;  // Coeffs: the list texts
+
+    bool IsAction() const { return kind >= Kind::Run; }
+};
+
+struct TBatchCommandLine {
+    std::vector<TBatchStep> steps;
+    char decimalSeparator = 0;   // 0: the system's
+    bool hasDateText = false;
+    std::string dateText;
+    bool help = false;
+};
+
+// Parses the arguments (without the program name). On failure returns false and sets
+// error to a one-line description of the offending option or value.
+bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLine& out, std::string& error);
+
+// Splits "0,8;1,2;-3" into the list texts, keeping each text exactly as written; an empty
+// argument gives an empty list.
+std::vector<std::string> SplitCoefficientTexts(const std::string& text);
+
+// The text of --help.
+const char* BatchHelpText();
