@@ -1,0 +1,88 @@
+#include "calc/MiniCalc01.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+
+#include "calc/EditRead.h"
+#include "calc/MiniCalcCore.h"
+#include "calc/NumberText.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Where the result field is emptied on a fault: the sum empties it before its message box,
+// the other operations after the box is closed.
+enum class TClearRes { BeforeMessage, AfterMessage };
+
+void ShowFault(const char* message, TClearRes when, QLineEdit* EditRes) {
+    if (when == TClearRes::BeforeMessage) EditRes->clear();
+    MessageDlg(message, mtInformation, {mbOK}, 0);
+    if (when == TClearRes::AfterMessage) EditRes->clear();
+}
+
+// Both operands in order; the second is not read when the first is refused.
+bool ReadOperands(QLineEdit* EditOp1, QLineEdit* EditOp2, Extended& x, Extended& y) {
+    return ReadNumber(EditOp1, x) && ReadNumber(EditOp2, y);
+}
+
+void CalcOperation(TCalcOperation op, const char* message, TClearRes when, QLineEdit* EditOp1,
+                   QLineEdit* EditOp2, QLineEdit* EditRes) {
+    Extended x = 0, y = 0, r = 0;
+    if (!ReadOperands(EditOp1, EditOp2, x, y)) return;
+    if (!CalcOperationValue(op, x, y, r)) {
+        ShowFault(message, when, EditRes);
+        return;
+    }
+    EditRes->setText(ToQ(FloatToStr(r)));
+}
+
+}  // namespace
+
+void CalcAdd(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
+    CalcOperation(TCalcOperation::Add, "Ошибка вычисления при суммировании", TClearRes::BeforeMessage,
+                  EditOp1, EditOp2, EditRes);
+}
+
+void CalcSubtract(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
+    CalcOperation(TCalcOperation::Subtract, "Ошибка вычисления при вычитании", TClearRes::AfterMessage,
+                  EditOp1, EditOp2, EditRes);
+}
+
+void CalcMultiply(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
+    CalcOperation(TCalcOperation::Multiply, "Ошибка вычисления при умножении", TClearRes::AfterMessage,
+                  EditOp1, EditOp2, EditRes);
+}
+
+void CalcDivide(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
+    CalcOperation(TCalcOperation::Divide, "Ошибка вычисления при делении", TClearRes::AfterMessage,
+                  EditOp1, EditOp2, EditRes);
+}
+
+void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
+    if (index < 0 || index >= kCalcFunctionCount) return;
+    Extended x = 0, y = 0, r = 0;
+    if (!ReadOperands(EditOp1, EditOp2, x, y)) return;
+    if (!CalcFunctionValue(index, x, y, r)) {
+        ShowFault("Ошибка вычисления функции", TClearRes::AfterMessage, EditRes);
+        return;
+    }
+    EditRes->setText(ToQ(FloatToStr(r)));  // an infinity by definition shows as "INF" / "-INF"
+}
+
+void FillCalcFunctionList(QComboBox* CbBoxSelFunc) {
+    CbBoxSelFunc->clear();
+    for (std::string_view item : kCalcFunctionItems) CbBoxSelFunc->addItem(ToQ(item));
+    CbBoxSelFunc->setEditable(true);
+    CbBoxSelFunc->setInsertPolicy(QComboBox::NoInsert);
+    CbBoxSelFunc->setMaxVisibleItems(12);
+    CbBoxSelFunc->setCurrentIndex(0);
+}
+
+int CalcFunctionIndex(const QComboBox* CbBoxSelFunc) {
+    const int index = CbBoxSelFunc->currentIndex();
+    if (index < 0 || CbBoxSelFunc->currentText() != CbBoxSelFunc->itemText(index)) return -1;
+    return index;
+}

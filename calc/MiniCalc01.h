@@ -1,0 +1,25 @@
+#pragma once
+// The mini calculator of the main window: two operand fields, a result field, the four
+// arithmetic buttons and the function list. Every press reads both operands afresh with
+// ReadNumber and overwrites the result field; a fault shows its message and empties it.
+
+class QComboBox;
+class QLineEdit;
+
+// EditRes := EditOp1 + EditOp2 (and -, *, /).
+void CalcAdd(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes);
+void CalcSubtract(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes);
+void CalcMultiply(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes);
+void CalcDivide(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes);
+
+// EditRes := the function of item `index` of the function list at EditOp1 (and EditOp2 for
+// the power). An index outside 0 ... 29 (no item selected) does nothing.
+void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes);
+
+// Fills the function list with its thirty items, 12 rows visible when dropped down, item 0
+// selected; typed text is never added as an item.
+void FillCalcFunctionList(QComboBox* CbBoxSelFunc);
+
+// The index of the selected item, or -1 when the text has been typed over so that it is no
+// longer the text of the current item.
+int CalcFunctionIndex(const QComboBox* CbBoxSelFunc);
