@@ -1,0 +1,147 @@
+#pragma once
+// Unit DTF03: the Fourier engine. It approximates N equally spaced samples on [Xb, Xe] by a
+// truncated trigonometric series whose fundamental period is T = Xe - Xb, computing every
+// harmonic by quadrature over the samples (trapezoid rule or Simpson scheme), and evaluates
+// that series at any x. Plain C++: no toolkit header.
+//
+// Harmonic n: An is the sine coefficient, Bn the cosine coefficient, Cn >= 0 the amplitude and
+// Pn in [0, 2pi) the phase, with Cn*sin(n*w*x + Pn) = An*sin(n*w*x) + Bn*cos(n*w*x) and
+// w = 2pi / (Xe - Xb); x is absolute (the phases refer to x = 0). Harmonic 0 carries the mean.
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Types.h"
+
+class TLog;
+
+// Sine and cosine of one kernel angle.
+struct TSinCos {
+    Extended Sin = 0;
+    Extended Cos = 0;
+};
+
+// One harmonic: the quadrature sums (each divided by the step h) and the coefficients.
+struct TDTFHarmonic {
+    Extended EndSumS = 0;  // Simpson: sum of the panels' end products, sine
+    Extended MidSumS = 0;  // Simpson: sum of the panels' middle products, sine
+    Extended MSn = 0;      // Simpson, even N: four-point rule on [x2, x3], sine
+    Extended SSn = 0;      // total sine sum
+    Extended EndSumC = 0;  // the same four with cosine
+    Extended MidSumC = 0;
+    Extended MCs = 0;
+    Extended SCs = 0;
+    Extended An = 0;       // sine coefficient
+    Extended Bn = 0;       // cosine coefficient (harmonic 0: the mean)
+    Extended Cn = 0;       // amplitude, never negative
+    Extended Pn = 0;       // phase in radians, [0, 2pi)
+};
+using TDTFHarmonicArr = std::vector<TDTFHarmonic>;
+
+// pi and 2pi as the long doubles nearest to them.
+inline constexpr Extended kDTFPi = 3.14159265358979323851L;
+inline constexpr Extended kDTFTwoPi = 6.28318530717958647703L;
+
+// The one sine-cosine evaluation of the quadrature kernel. Kept apart so that another
+// kernel of the same accuracy can take its place in one spot.
+inline void SinCosExt(Extended a, Extended& s, Extended& c) { ::sincosl(a, &s, &c); }
+
+// The sample grid of one computation: sample k lies at x_k = k*Step + XBegin; Omega is the
+// angular frequency of the fundamental.
+struct TDTFGrid {
+    Extended XBegin = 0;
+    Extended Step = 0;
+    Extended Omega = 0;
+};
+
+// A floating-point fault of the engine (overflow, invalid operation, division by zero),
+// found from the computed values. It ends the operation in progress; the engine keeps the
+// table it had before.
+enum class TDTFFault { Overflow, InvalidOp, ZeroDivide };
+
+class EDTFMathError : public std::runtime_error {
+public:
+    explicit EDTFMathError(TDTFFault kind);
+    TDTFFault Kind() const { return kind_; }
+private:
+    TDTFFault kind_;
+};
+
+class TDTF03 {
+public:
+    // Fields. Callers write PhaseInDegrees and MethodIndex before a run and read XBegin,
+    // XEnd and MaxHarmonic; the interval is changed only through SetXBegin / SetXEnd.
+    int32_t PointCount = 0;       // N of the last Calculate that got at least 6 samples
+    int32_t HarmonicCount = 0;    // M + 1, the number of records
+    int32_t MaxHarmonic = 0;      // M; harmonics are numbered 0 .. M
+    bool PhaseInDegrees = false;  // GetPn in degrees instead of radians
+    Extended XBegin = 0;          // Xb
+    Extended XEnd = 0;            // Xe
+    Extended Step = 0;            // h of the last computation
+    Extended Omega = 0;           // w of the last computation, radians per unit of x
+    uint8_t MethodIndex = 0;      // 0 trapezoid rule, 1 Simpson scheme, other: no quadrature
+    TSinCos CurTrig;              // kernel pair at the left sample (as the last sweep left it)
+    TSinCos NextTrig;             // kernel pair at the right sample
+    TDTFHarmonicArr Harmonics;    // M + 1 records, indexed by the harmonic number
+
+    // Sets Xb if it stays below Xe, otherwise shows an error box; x equal to Xb does nothing.
+    void SetXBegin(Extended x);
+    // Sets Xe if it stays above Xb, otherwise shows an error box; x equal to Xe does nothing.
+    void SetXEnd(Extended x);
+
+    // Sizes the table for N = Y.size() samples and computes every harmonic. Fewer than 6
+    // samples: nothing at all. Xe <= Xb: the error box of SetXEnd, the table stays.
+    // Throws EDTFMathError on a floating-point fault; the previous table then stays.
+    void Calculate(std::span<const Extended> Y);
+
+    // The series at x (0 without a table). An interval shorter than 1e-10 is first widened
+    // to that length (the new Xe is kept). Throws EDTFMathError on a floating-point fault.
+    Extended SeriesValue(Extended x);
+
+    // An, Bn, Cn, Pn of harmonic n; 0 for n > M or without a table. GetPn gives degrees
+    // when PhaseInDegrees is set. n is a 32-bit harmonic number.
+    Extended GetAn(uint32_t n) const;
+    Extended GetBn(uint32_t n) const;
+    Extended GetCn(uint32_t n) const;
+    Extended GetPn(uint32_t n) const;
+
+    // Replaces the log's lines by the sums SSn, MSn, SCs, MCs of every harmonic.
+    void WriteSumsReport(TLog& log) const;
+
+    // Empties the table (at shut-down; the owner then destroys the object).
+    void Release();
+
+    // The kernel pair of harmonic n at sample k: theta = (n*w)*(k*h + Xb).
+    static TSinCos TrigAt(const TDTFGrid& grid, int32_t n, int32_t k);
+
+    // The sums of one harmonic, from the samples, n and the grid alone (so that harmonics
+    // can be computed in any order or side by side with bit-identical results). The record
+    // is cleared first. False when the samples are too few for the rule (trapezoid: < 2,
+    // Simpson: < 6); the record then stays cleared.
+    static bool TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
+                                      TDTFHarmonic& h);
+    static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
+                                    TDTFHarmonic& h);
+    // Dispatches on the method index: 0 trapezoid, 1 Simpson, any other none (false).
+    static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid,
+                             int32_t n, TDTFHarmonic& h);
+
+    // An and Bn of a record from its sums, for N samples; then Cn and Pn.
+    static void HarmonicCoefficients(TDTFHarmonic& h, int32_t n, int32_t N);
+    static void AmplitudePhase(TDTFHarmonic& h);
+
+private:
+    // A run computes into a new table; only a complete, fault-free result replaces the
+    // engine's table, step, frequency and work pairs.
+    bool SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const;
+    static void ClearHarmonics(TDTFHarmonicArr& table);
+    TDTFGrid SetStepAndOmega(int32_t N) const;
+    // True when a quadrature ran (MethodIndex 0 or 1); grid then holds its step and w.
+    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
+    bool TrapezoidSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
+    bool SimpsonSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
+    const TDTFHarmonic* Record(uint32_t n) const;
+};
