@@ -1,0 +1,169 @@
+#include "poly/CoeffTools.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStringList>
+
+#include "calc/EditRead.h"
+#include "calc/NumberText.h"
+#include "platform/TextFile.h"
+#include "poly/MyMath1V2.h"
+
+namespace {
+
+QString ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+void SelectNothing(QListWidget* list) {
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+}
+
+}  // namespace
+
+TCoeffTexts CoefficientTexts(const QListWidget* ListBoxCoeff) {
+    TCoeffTexts texts;
+    texts.reserve(static_cast<size_t>(ListBoxCoeff->count()));
+    for (int i = 0; i < ListBoxCoeff->count(); ++i) texts.push_back(ToUtf8(ListBoxCoeff->item(i)->text()));
+    return texts;
+}
+
+void SetCoefficientTexts(QListWidget* ListBoxCoeff, const TCoeffTexts& texts) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts) items.append(ToQt(text));
+    ListBoxCoeff->clear();
+    ListBoxCoeff->addItems(items);
+    SelectNothing(ListBoxCoeff);
+}
+
+int SelectedCoefficientRow(const QListWidget* ListBoxCoeff) {
+    const QListWidgetItem* current = ListBoxCoeff->currentItem();
+    if (current && current->isSelected()) return ListBoxCoeff->row(current);
+    const auto selected = ListBoxCoeff->selectedItems();
+    return selected.isEmpty() ? -1 : ListBoxCoeff->row(selected.first());
+}
+
+void UpdateCoeffInfo(QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
+    const int count = ListBoxCoeff->count();
+    StaticTextCoffCount->setText(ToQt(IntToStr(count)));
+    StaticTextMaxPower->setText(ToQt(IntToStr(count > 0 ? count - 1 : 0)));
+}
+
+void AddCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                    QLabel* StaticTextMaxPower) {
+    const QString text = EditCoeff->text();
+    if (IsBlankText(ToUtf8(text))) {
+        MessageDlg(kSetCoefficientFirstMessage, mtInformation, {mbYes}, 0);
+        return;
+    }
+    Extended value = 0;
+    if (!ReadCoefficient(EditCoeff, value)) return;
+    ListBoxCoeff->addItem(text);  // stored exactly as typed, blanks included
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+}
+
+void ShowSelectedCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff) {
+    const int row = SelectedCoefficientRow(ListBoxCoeff);
+    if (row < 0) return;
+    EditCoeff->setText(ListBoxCoeff->item(row)->text());
+    StaticTextCoeffPower->setText(ToQt(IntToStr(row)));
+}
+
+void ChangeCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff) {
+    const int row = SelectedCoefficientRow(ListBoxCoeff);
+    if (row < 0) return;
+    Extended value = 0;
+    if (!ReadCoefficient(EditCoeff, value)) return;
+    ListBoxCoeff->item(row)->setText(EditCoeff->text());
+}
+
+void DeleteCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff,
+                       QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
+    const int row = SelectedCoefficientRow(ListBoxCoeff);
+    if (row < 0) return;
+    delete ListBoxCoeff->takeItem(row);
+    SelectNothing(ListBoxCoeff);  // the view would otherwise move the selection to a neighbour
+    EditCoeff->clear();
+    StaticTextCoeffPower->clear();
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+}
+
+void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* ListBoxCoeff) {
+    Extended x = 0;
+    if (!ReadCoefficient(EditX, x)) return;
+    Extended p = 0;
+    if (ListPolynomialValue(CoefficientTexts(ListBoxCoeff), p, x))
+        EditPolinom->setText(ToQt(FloatToStr(p)));
+    else
+        EditPolinom->setText("ERROR");
+}
+
+void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
+                      QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
+    OpenDialog1.Filter = kCoeffFileFilter;
+    if (!ExecuteOpenDialog(OpenDialog1)) return;
+    const std::string path = OpenDialog1.FileName;
+    // The whole file is read before the list is touched, so a file that cannot be read
+    // never costs the user the list on screen.
+    TCoeffTexts texts;
+    if (!ReadCoefficientFile(path, texts)) {
+        MessageDlg(CoeffLoadErrorMessage(path), mtError, {mbOK}, 0);
+        return;
+    }
+    SetCoefficientTexts(ListBoxCoeff, texts);
+    StaticTextFileName->setText(ToQt(FileNameOnly(path)));
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+}
+
+void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName) {
+    SaveDialog1.Filter = kCoeffFileFilter;
+    SaveDialog1.FileName = ProposedCoefficientFileName(ToUtf8(StaticTextFileName->text()));
+    if (!ExecuteSaveDialog(SaveDialog1)) return;
+    const std::string path = CoefficientFilePath(SaveDialog1.FileName);
+    if (textfile::FileExists(path) &&
+        MessageDlg(kCoeffFileExistsQuestion, mtInformation, {mbYes, mbNo}, 0) != mrYes)
+        return;
+    if (!WriteCoefficientFile(path, CoefficientTexts(ListBoxCoeff))) {
+        MessageDlg(CoeffSaveErrorMessage(path), mtError, {mbOK}, 0);
+        return;
+    }
+    StaticTextFileName->setText(ToQt(FileNameOnly(path)));
+}
+
+void LoadCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName, QLabel* StaticTextCoffCount,
+                      QLabel* StaticTextMaxPower) {
+    TFileDialogParams dialog;
+    LoadCoefficients(dialog, ListBoxCoeff, StaticTextFileName, StaticTextCoffCount, StaticTextMaxPower);
+}
+
+void SaveCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName) {
+    TFileDialogParams dialog;
+    SaveCoefficients(dialog, ListBoxCoeff, StaticTextFileName);
+}
+
+void LoadFunctionCoefficients(int FuncIndex, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff) {
+    TD1ArrA coeffs;
+    if (!MaclaurinCoefficients(FuncIndex, coeffs)) return;
+    TCoeffTexts texts;
+    texts.reserve(coeffs.size());
+    for (Extended c : coeffs) texts.push_back(FloatToStr(c));
+    SetCoefficientTexts(ListBoxCoeff, texts);
+    ArrCoeff = std::move(coeffs);
+}
+
+int ComboItemIndex(const QComboBox* ComboBox) {
+    const int index = ComboBox->currentIndex();
+    if (!ComboBox->isEditable()) return index;
+    const QString text = ComboBox->currentText();
+    if (index >= 0 && ComboBox->itemText(index) == text) return index;
+    return ComboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void LoadFunctionCoefficientsAction(QComboBox* CmbBoxFuncInd, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff,
+                                    QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
+    LoadFunctionCoefficients(ComboItemIndex(CmbBoxFuncInd), ListBoxCoeff, ArrCoeff);
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+}

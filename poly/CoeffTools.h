@@ -1,0 +1,70 @@
+#pragma once
+// The coefficient tools of the main window: editing the coefficient list, evaluating it at
+// the X field, the coefficient file and the Maclaurin lists. Free routines over the
+// window's controls; the window's handlers only call them.
+
+#include <string>
+
+#include "platform/Dialogs.h"
+#include "platform/Types.h"
+#include "poly/Polinom01.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// Message of an append with an empty field.
+inline constexpr const char* kSetCoefficientFirstMessage = "Внаале установите значение коэффициента.";
+
+// The texts of the list box in order (UTF-8), and the list box filled with texts (no item
+// selected afterwards).
+TCoeffTexts CoefficientTexts(const QListWidget* ListBoxCoeff);
+void SetCoefficientTexts(QListWidget* ListBoxCoeff, const TCoeffTexts& texts);
+// The row of the selected item, or -1 when no item is selected.
+int SelectedCoefficientRow(const QListWidget* ListBoxCoeff);
+
+// Count text := number of texts; highest-power text := that number less one, "0" for an
+// empty list.
+void UpdateCoeffInfo(QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
+// Appends the text of EditCoeff, exactly as typed, as the coefficient of the next power.
+// A blank field: the information box kSetCoefficientFirstMessage (button mbYes); a text
+// that is not a number: ReadCoefficient's colour and message. The list is then unchanged.
+void AddCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                    QLabel* StaticTextMaxPower);
+// Shows the selected text in EditCoeff and its power in StaticTextCoeffPower.
+void ShowSelectedCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff);
+// Replaces the selected text by the text of EditCoeff when that reads as a number.
+void ChangeCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff);
+// Deletes the selected text (later texts move one power down); empties EditCoeff and
+// StaticTextCoeffPower; no item is selected afterwards.
+void DeleteCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff,
+                       QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
+
+// Reads X from EditX and shows P(X) of the list in EditPolinom ("ERROR" when the
+// evaluation fails; EditPolinom unchanged when EditX is not a number).
+void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* ListBoxCoeff);
+
+// The coefficient file. OpenDialog1 / SaveDialog1 are the window's dialog settings, kept
+// from one use to the next (the last chosen name stays proposed by the open dialog).
+// Load: the file is read completely before the list is replaced; a file that cannot be read
+// gives its message and leaves the list, its count texts and the file-name text as they were.
+void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
+                      QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
+void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName);
+// The same with dialog settings of their own.
+void LoadCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName, QLabel* StaticTextCoffCount,
+                      QLabel* StaticTextMaxPower);
+void SaveCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName);
+
+// Replaces the list (and ArrCoeff) by the Maclaurin coefficients of function FuncIndex
+// (0 … 8), each text written by FloatToStr; any other index changes nothing. The caller
+// then runs UpdateCoeffInfo.
+void LoadFunctionCoefficients(int FuncIndex, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff);
+// The item index of a combo box with editable text: -1 when the text in its edit field is
+// not the text of an item (the user typed something else).
+int ComboItemIndex(const QComboBox* ComboBox);
+// The action of SpButLoadFuncCoeff and of choosing an item in CmbBoxFuncInd:
+// LoadFunctionCoefficients with the item index of CmbBoxFuncInd, then UpdateCoeffInfo.
+void LoadFunctionCoefficientsAction(QComboBox* CmbBoxFuncInd, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff,
+                                    QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
