@@ -5,6 +5,7 @@
 #include <new>
 
 #include "calc/NumberText.h"
+#include "dtf/Parallel.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
@@ -76,20 +77,26 @@ void TDTF03::SetXEnd(Extended x) {
 
 // ---- Computation -------------------------------------------------------------------------
 
-void TDTF03::Calculate(std::span<const Extended> Y) {
-    if (Y.size() < static_cast<size_t>(kMinPoints)) return;
+bool TDTF03::Calculate(std::span<const Extended> Y, IDTFProgress* progress) {
+    if (Y.size() < static_cast<size_t>(kMinPoints)) return true;
     // A count beyond the 32-bit point count cannot be sized: as a failed allocation.
-    if (Y.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return;
+    if (Y.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return true;
     const auto N = static_cast<int32_t>(Y.size());
+    const int32_t previousCount = PointCount;
     PointCount = N;
     if (!(XBegin < XEnd)) {
         ErrorBox(kMsgEndNotAboveBegin);
-        return;
+        return true;
     }
     TDTFHarmonicArr table;
-    if (!SizeHarmonics(N, table)) return;
+    if (!SizeHarmonics(N, table)) return true;
     TDTFGrid grid;
-    const bool swept = ComputeHarmonics(Y, table, grid);
+    bool swept = false;
+    if (!ComputeHarmonics(Y, table, grid, progress, swept)) {
+        // Cancelled: as if nothing had been computed.
+        PointCount = previousCount;
+        return false;
+    }
 
     // Complete and free of faults: the new table replaces the old one.
     const auto M = static_cast<int32_t>(table.size() - 1);
@@ -102,6 +109,7 @@ void TDTF03::Calculate(std::span<const Extended> Y) {
         // The pair a sweep ends with: the last sample of the highest harmonic.
         CurTrig = NextTrig = TrigAt(grid, M, N - 1);
     }
+    return true;
 }
 
 bool TDTF03::SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const {
@@ -143,16 +151,13 @@ TSinCos TDTF03::TrigAt(const TDTFGrid& grid, int32_t n, int32_t k) {
     return t;
 }
 
-bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const {
-    if (y.size() < static_cast<size_t>(kMinPoints)) return false;
+bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                              IDTFProgress* progress, bool& swept) const {
+    swept = false;
+    if (y.size() < static_cast<size_t>(kMinPoints)) return true;
     const auto N = static_cast<int32_t>(y.size());
-    bool swept = false;
-    // The quadratures' success flags are not needed here: the samples are enough for both.
-    if (MethodIndex == 0) {
-        TrapezoidSums(y, table, grid);
-        swept = true;
-    } else if (MethodIndex == 1) {
-        SimpsonSums(y, table, grid);
+    if (MethodIndex == 0 || MethodIndex == 1) {
+        if (!QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
         swept = true;
     }
     for (size_t n = 0; n < table.size(); ++n) {
@@ -160,27 +165,23 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
         AmplitudePhase(table[n]);
         if (!CoefficientsFinite(table[n])) ThrowValueFault(y);
     }
-    return swept;
-}
-
-bool TDTF03::TrapezoidSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const {
-    ClearHarmonics(table);
-    grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
-    for (size_t n = 0; n < table.size(); ++n) {
-        TrapezoidHarmonicSums(y, grid, static_cast<int32_t>(n), table[n]);
-        if (!SumsFinite(table[n])) ThrowValueFault(y);
-    }
     return true;
 }
 
-bool TDTF03::SimpsonSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const {
+bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table,
+                            TDTFGrid& grid, IDTFProgress* progress) const {
     ClearHarmonics(table);
-    if (y.size() < static_cast<size_t>(kMinPoints)) return false;
     grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
-    for (size_t n = 0; n < table.size(); ++n) {
-        SimpsonHarmonicSums(y, grid, static_cast<int32_t>(n), table[n]);
-        if (!SumsFinite(table[n])) ThrowValueFault(y);
-    }
+    const TDTFGrid g = grid;
+    // Harmonics side by side: each record depends only on the samples, n and the grid.
+    const bool complete = DTFParallelFor(
+        table.size(), static_cast<double>(y.size()),
+        [&](size_t n) { HarmonicSums(method, y, g, static_cast<int32_t>(n), table[n]); }, progress,
+        kStageHarmonics);
+    if (!complete) return false;
+    // The first harmonic in order whose sums are not finite ends the computation.
+    for (const TDTFHarmonic& h : table)
+        if (!SumsFinite(h)) ThrowValueFault(y);
     return true;
 }
 
@@ -290,28 +291,69 @@ void TDTF03::AmplitudePhase(TDTFHarmonic& h) {
 
 // ---- The series and the accessors -------------------------------------------------------
 
-Extended TDTF03::SeriesValue(Extended x) {
-    if (Harmonics.empty()) return 0;
-    if (XBegin > XEnd) return 0;
+bool TDTF03::PrepareSeries(Extended& w) {
+    if (Harmonics.empty()) return false;
+    if (XBegin > XEnd) return false;
     if (std::fabs(XEnd - XBegin) < kMinLength) XEnd = XBegin + kMinLength;
     const Extended length = XEnd - XBegin;
     if (!std::isfinite(length)) throw EDTFMathError(TDTFFault::Overflow);
     if (length == 0) throw EDTFMathError(TDTFFault::ZeroDivide);
     // The frequency of the current interval (not the stored Omega of the last computation).
-    const Extended w = kDTFTwoPi / length;
+    w = kDTFTwoPi / length;
     if (!std::isfinite(w)) throw EDTFMathError(TDTFFault::Overflow);
+    return true;
+}
 
-    const TDTFFault argFault = std::isfinite(x) ? TDTFFault::Overflow : TDTFFault::InvalidOp;
-    Extended sum = Harmonics[0].Cn * std::sin(Harmonics[0].Pn);  // the signed mean B0
+bool TDTF03::SeriesAt(Extended x, Extended w, Extended& sum, TDTFFault& fault) const {
+    sum = Harmonics[0].Cn * std::sin(Harmonics[0].Pn);  // the signed mean B0
     const auto M = std::min<size_t>(static_cast<size_t>(std::max(MaxHarmonic, 0)), Harmonics.size() - 1);
     for (size_t n = 1; n <= M; ++n) {
         const TDTFHarmonic& h = Harmonics[n];
         const Extended arg = (static_cast<Extended>(n) * w) * x + h.Pn;
-        if (!std::isfinite(arg)) throw EDTFMathError(argFault);
+        if (!std::isfinite(arg)) {
+            fault = std::isfinite(x) ? TDTFFault::Overflow : TDTFFault::InvalidOp;
+            return false;
+        }
         sum = std::sin(arg) * h.Cn + sum;
     }
-    if (!std::isfinite(sum)) throw EDTFMathError(TDTFFault::Overflow);
+    if (!std::isfinite(sum)) {
+        fault = TDTFFault::Overflow;
+        return false;
+    }
+    return true;
+}
+
+Extended TDTF03::SeriesValue(Extended x) {
+    Extended w = 0;
+    if (!PrepareSeries(w)) return 0;
+    Extended sum = 0;
+    TDTFFault fault{};
+    if (!SeriesAt(x, w, sum, fault)) throw EDTFMathError(fault);
     return sum;
+}
+
+bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IDTFProgress* progress) {
+    const size_t count = std::min(xs.size(), out.size());
+    Extended w = 0;
+    if (!PrepareSeries(w)) {
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), Extended{0});
+        return true;
+    }
+    std::vector<Extended> values(count);
+    std::vector<unsigned char> faults(count, 0);
+    std::vector<TDTFFault> kinds(count);
+    const bool complete = DTFParallelFor(
+        count, static_cast<double>(MaxHarmonic) + 1,
+        [&](size_t i) {
+            if (!SeriesAt(xs[i], w, values[i], kinds[i])) faults[i] = 1;
+        },
+        progress, kStageSeries);
+    if (!complete) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (faults[i]) throw EDTFMathError(kinds[i]);
+        out[i] = values[i];
+    }
+    return true;
 }
 
 const TDTFHarmonic* TDTF03::Record(uint32_t n) const {

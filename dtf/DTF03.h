@@ -17,6 +17,7 @@
 #include "platform/Types.h"
 
 class TLog;
+class IDTFProgress;
 
 // Sine and cosine of one kernel angle.
 struct TSinCos {
@@ -95,11 +96,20 @@ public:
     // Sizes the table for N = Y.size() samples and computes every harmonic. Fewer than 6
     // samples: nothing at all. Xe <= Xb: the error box of SetXEnd, the table stays.
     // Throws EDTFMathError on a floating-point fault; the previous table then stays.
-    void Calculate(std::span<const Extended> Y);
+    // The harmonics are computed side by side on the machine's cores. A progress observer
+    // is told how far it is and may cancel: Calculate then returns false and the engine is
+    // exactly as before the call.
+    bool Calculate(std::span<const Extended> Y, IDTFProgress* progress = nullptr);
 
     // The series at x (0 without a table). An interval shorter than 1e-10 is first widened
     // to that length (the new Xe is kept). Throws EDTFMathError on a floating-point fault.
     Extended SeriesValue(Extended x);
+
+    // The series at every x of xs into out (of the same length), side by side on the
+    // machine's cores, with the same bits as SeriesValue called for each x in order. A fault
+    // throws EDTFMathError for the first x in order that faults, after out has received the
+    // values before it. False when the progress observer cancelled (out is then untouched).
+    bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IDTFProgress* progress = nullptr);
 
     // An, Bn, Cn, Pn of harmonic n; 0 for n > M or without a table. GetPn gives degrees
     // when PhaseInDegrees is set. n is a 32-bit harmonic number.
@@ -139,9 +149,16 @@ private:
     bool SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const;
     static void ClearHarmonics(TDTFHarmonicArr& table);
     TDTFGrid SetStepAndOmega(int32_t N) const;
-    // True when a quadrature ran (MethodIndex 0 or 1); grid then holds its step and w.
-    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
-    bool TrapezoidSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
-    bool SimpsonSums(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid) const;
+    // False when cancelled; swept is true when a quadrature ran.
+    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                          IDTFProgress* progress, bool& swept) const;
+    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson); false when cancelled.
+    bool QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                        IDTFProgress* progress) const;
     const TDTFHarmonic* Record(uint32_t n) const;
+    // Widens a too short interval; w of the current interval. False without a table or
+    // with Xb > Xe (the series is then 0).
+    bool PrepareSeries(Extended& w);
+    // The sum of the series at x for w; false with the fault's kind when a value overflows.
+    bool SeriesAt(Extended x, Extended w, Extended& sum, TDTFFault& fault) const;
 };

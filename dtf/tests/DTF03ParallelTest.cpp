@@ -1,0 +1,127 @@
+// Spreading the work across threads changes no bit of any result, and a cancelled
+// computation leaves the engine as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dtf/DTF03.h"
+#include "dtf/Parallel.h"
+#include "testing/ScriptedDialogs.h"
+
+namespace {
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+struct TRunResult {
+    TDTFHarmonicArr harmonics;
+    std::vector<Extended> series;
+};
+
+TRunResult RunWithThreads(int threads, uint8_t method, int N) {
+    SetDTFThreadCount(threads);
+    TDTF03 engine;
+    engine.MethodIndex = method;
+    engine.SetXEnd(2.5L);
+    engine.SetXBegin(-1.25L);
+    std::vector<Extended> xs(static_cast<size_t>(N)), y(static_cast<size_t>(N));
+    const Extended h = (engine.XEnd - engine.XBegin) / (N - 1);
+    for (int i = 0; i < N; ++i) {
+        const Extended x = static_cast<Extended>(i) * h + engine.XBegin;
+        xs[static_cast<size_t>(i)] = x;
+        y[static_cast<size_t>(i)] = ((0.4L * x - 1.2L) * x + 3) * x * x + 0.8L;
+    }
+    EXPECT_TRUE(engine.Calculate(y));
+    TRunResult r;
+    r.harmonics = engine.Harmonics;
+    r.series.resize(xs.size());
+    EXPECT_TRUE(engine.SeriesValues(xs, r.series));
+    SetDTFThreadCount(0);
+    return r;
+}
+
+class CancelAfter : public IDTFProgress {
+public:
+    explicit CancelAfter(int calls) : calls_(calls) {}
+    bool Continue(int stage, int64_t done, int64_t total) override {
+        stages.push_back(stage);
+        EXPECT_LE(done, total);
+        return --calls_ > 0;
+    }
+    std::vector<int> stages;
+private:
+    int calls_;
+};
+
+}  // namespace
+
+TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
+    for (uint8_t method : {uint8_t{0}, uint8_t{1}}) {
+        for (int N : {1001, 1000}) {
+            const TRunResult one = RunWithThreads(1, method, N);
+            for (int threads : {2, 7}) {
+                const TRunResult many = RunWithThreads(threads, method, N);
+                ASSERT_EQ(one.harmonics.size(), many.harmonics.size());
+                for (size_t n = 0; n < one.harmonics.size(); ++n) {
+                    const auto& a = one.harmonics[n];
+                    const auto& b = many.harmonics[n];
+                    ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) &&
+                                SameBits(a.Pn, b.Pn) && SameBits(a.SSn, b.SSn) && SameBits(a.SCs, b.SCs))
+                        << "method " << int(method) << " N " << N << " threads " << threads << " n " << n;
+                }
+                for (size_t i = 0; i < one.series.size(); ++i)
+                    ASSERT_TRUE(SameBits(one.series[i], many.series[i])) << "point " << i;
+            }
+        }
+    }
+}
+
+TEST(DTFParallel, SeriesValuesMatchSeriesValueOneByOne) {
+    TDTF03 engine;
+    engine.SetXEnd(1);
+    std::vector<Extended> y(101);
+    for (size_t i = 0; i < y.size(); ++i) y[i] = std::exp(static_cast<Extended>(i) / 100);
+    engine.Calculate(y);
+    std::vector<Extended> xs = {0, 0.125L, 0.5L, 1, 7.75L, -3};
+    std::vector<Extended> out(xs.size());
+    engine.SeriesValues(xs, out);
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_TRUE(SameBits(out[i], engine.SeriesValue(xs[i])));
+}
+
+TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
+    TScriptedDialogs dialogs;
+    for (int threads : {1, 4}) {
+        SetDTFThreadCount(threads);
+        TDTF03 engine;
+        engine.SetXEnd(1);
+        std::vector<Extended> first(9, 1.0L);
+        engine.Calculate(first);
+        const TDTFHarmonicArr before = engine.Harmonics;
+        const int32_t m = engine.MaxHarmonic, count = engine.PointCount;
+
+        // Big enough that the observer is asked before the end.
+        std::vector<Extended> y(4001);
+        for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<Extended>(i % 7);
+        CancelAfter cancel(1);
+        EXPECT_FALSE(engine.Calculate(y, &cancel));
+        ASSERT_FALSE(cancel.stages.empty());
+        EXPECT_EQ(cancel.stages.front(), kStageHarmonics);
+        EXPECT_EQ(engine.MaxHarmonic, m);
+        EXPECT_EQ(engine.PointCount, count);
+        ASSERT_EQ(engine.Harmonics.size(), before.size());
+        for (size_t n = 0; n < before.size(); ++n) EXPECT_TRUE(SameBits(engine.Harmonics[n].Cn, before[n].Cn));
+
+        if (threads > 1) {
+            std::vector<Extended> xs(4000, 0.5L), out(4000, 42.0L);
+            CancelAfter cancelSeries(1);
+            EXPECT_TRUE(engine.Calculate(y));
+            EXPECT_FALSE(engine.SeriesValues(xs, out, &cancelSeries));
+            ASSERT_FALSE(cancelSeries.stages.empty());
+            EXPECT_EQ(cancelSeries.stages.front(), kStageSeries);
+            EXPECT_EQ(out[0], 42.0L);
+        }
+    }
+    SetDTFThreadCount(0);
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
