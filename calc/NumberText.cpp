@@ -1,0 +1,588 @@
+#include "calc/NumberText.h"
+
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+// Everything here is locale-free: the C library's locale (which the Qt application object
+// sets from the environment) never takes part. Digits come from an exact decimal expansion
+// of the binary value, so every rounding decision is taken on the exact value; a dropped
+// part of one half or more rounds away from zero (FloatToStr and every Format layout).
+
+namespace {
+
+char gDecimalSeparator = '.';
+
+constexpr int kGeneralDigits = 15;     // FloatToStr
+constexpr int kFixedMaxDigits = 18;    // Format %f and %e
+constexpr int kMaxDecimals = 100;      // the longest %W.Df precision we lay out
+constexpr int kDefaultFixedDecimals = 2;
+constexpr int kDefaultExpDigits = 15;
+
+// ---------------------------------------------------------------------------------------
+// Exact decimal digits of a positive finite value.
+
+// The first kKeptDigits decimal digits of the exact value, truncated (not rounded):
+// value = 0.d[0]d[1]d[2]... × 10^e with d[0] != '0'. The digit after the last one kept
+// decides a half-up rounding, so nothing more of the tail is ever needed.
+constexpr int kKeptDigits = 20;
+struct TExactDigits {
+    char d[kKeptDigits];
+    int e;
+};
+
+constexpr std::uint32_t kLimbBase = 1000000000u;  // limbs of nine decimal digits
+
+void MulSmall(std::uint32_t* limb, int& n, std::uint32_t mul) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t t = std::uint64_t(limb[i]) * mul + carry;
+        limb[i] = std::uint32_t(t % kLimbBase);
+        carry = t / kLimbBase;
+    }
+    while (carry != 0) {
+        limb[n++] = std::uint32_t(carry % kLimbBase);
+        carry /= kLimbBase;
+    }
+}
+
+// The whole integer: m·2^k needs at most 11558 decimal digits (m < 2^64, k >= -16508 for
+// the smallest subnormal); 1300 limbs hold them.
+struct TExactInteger {
+    static constexpr int kMaxLimbs = 1300;
+    std::uint32_t limb[kMaxLimbs];
+    int n = 0;
+    int shift = 0;  // never drops limbs
+    void Mul(std::uint32_t mul) { MulSmall(limb, n, mul); }
+};
+
+// The integer kept to its leading kKeep limbs, truncated downwards (a lower bound) or
+// upwards (an upper bound); value = limbs × 10^(9·shift).
+template <bool Upper>
+struct TBoundedInteger {
+    static constexpr int kKeep = 6;  // 46 digits or more
+    std::uint32_t limb[kKeep + 3] = {};
+    int n = 0;
+    int shift = 0;
+    void Mul(std::uint32_t mul) {
+        MulSmall(limb, n, mul);
+        if (n <= kKeep) return;
+        const int drop = n - kKeep;
+        bool dropped = false;
+        for (int i = 0; i < drop; ++i) dropped = dropped || limb[i] != 0;
+        std::memmove(limb, limb + drop, sizeof(std::uint32_t) * kKeep);
+        n = kKeep;
+        shift += drop;
+        if (Upper && dropped) {
+            int i = 0;
+            while (i < n && ++limb[i] == kLimbBase) limb[i++] = 0;
+            if (i == n) limb[n++] = 1;
+        }
+    }
+};
+
+// N := m·2^k for k > 0, m·5^-k for k < 0 (the value is then N·10^k).
+template <class Integer>
+void Scale(Integer& big, std::uint64_t m, int k) {
+    big.n = 0;
+    big.shift = 0;
+    while (m != 0) {
+        big.limb[big.n++] = std::uint32_t(m % kLimbBase);
+        m /= kLimbBase;
+    }
+    if (k > 0) {
+        int rest = k;
+        for (; rest >= 31; rest -= 31) big.Mul(1u << 31);
+        if (rest > 0) big.Mul(1u << rest);
+    } else if (k < 0) {
+        static constexpr std::uint32_t kPow5[14] = {1,       5,        25,        125,        625,
+                                                    3125,    15625,    78125,     390625,     1953125,
+                                                    9765625, 48828125, 244140625, 1220703125};
+        int rest = -k;
+        for (; rest >= 13; rest -= 13) big.Mul(kPow5[13]);
+        if (rest > 0) big.Mul(kPow5[rest]);
+    }
+}
+
+int DecimalLength(std::uint32_t v) {
+    int t = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++t;
+    }
+    return t;
+}
+
+// The leading digits of the integer; returns its number of decimal digits.
+template <class Integer>
+int LeadingDigits(const Integer& big, char* d) {
+    const int n = big.n;
+    const int top = DecimalLength(big.limb[n - 1]);
+    int count = 0;
+    char chunk[9];
+    for (int i = n - 1; i >= 0 && count < kKeptDigits; --i) {
+        std::uint32_t v = big.limb[i];
+        const int width = i == n - 1 ? top : 9;
+        for (int j = width - 1; j >= 0; --j) {
+            chunk[j] = char('0' + v % 10);
+            v /= 10;
+        }
+        for (int j = 0; j < width && count < kKeptDigits; ++j) d[count++] = chunk[j];
+    }
+    while (count < kKeptDigits) d[count++] = '0';
+    return 9 * (n - 1) + top + 9 * big.shift;
+}
+
+// Up to these binary exponents N has at most about a hundred digits and is computed whole.
+constexpr int kExactBinaryExponentMax = 300;
+constexpr int kExactBinaryExponentMin = -120;
+
+void ExactDigits(Extended ax, TExactDigits& out) {
+    int binExp = 0;
+    const Extended f = std::frexp(ax, &binExp);                       // ax = f·2^binExp, f in [0.5, 1)
+    std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(f, 64));  // exact: 64-bit significand
+    int k = binExp - 64;                                              // ax = m·2^k
+    const int tz = std::countr_zero(m);
+    m >>= tz;
+    k += tz;
+
+    int length = 0;
+    if (k > kExactBinaryExponentMax || k < kExactBinaryExponentMin) {
+        // A long integer: first a lower and an upper bound of N with 46 digits or more.
+        // When both have the same length and leading digits, those are the exact ones.
+        TBoundedInteger<false> lower;
+        TBoundedInteger<true> upper;
+        Scale(lower, m, k);
+        Scale(upper, m, k);
+        char upperDigits[kKeptDigits];
+        length = LeadingDigits(lower, out.d);
+        if (length == LeadingDigits(upper, upperDigits) && std::memcmp(out.d, upperDigits, kKeptDigits) == 0) {
+            out.e = k >= 0 ? length : length + k;
+            return;
+        }
+        // Digits 21 and on are all nines or all zeros within the bounds: the whole number.
+    }
+    TExactInteger exact;
+    Scale(exact, m, k);
+    length = LeadingDigits(exact, out.d);
+    out.e = k >= 0 ? length : length + k;
+}
+
+// A value rounded to n significant digits, half away from zero on the exact value:
+// value = 0.d[0]...d[n-1] × 10^e; n == 0 means the value rounded to zero.
+struct TRounded {
+    char d[kKeptDigits];
+    int n;
+    int e;
+};
+
+void RoundDigits(const TExactDigits& src, int n, TRounded& r) {
+    if (n < 0) {
+        r.n = 0;
+        r.e = 0;
+        return;
+    }
+    if (n > kKeptDigits - 1) n = kKeptDigits - 1;
+    std::memcpy(r.d, src.d, std::size_t(n));
+    r.n = n;
+    r.e = src.e;
+    if (src.d[n] < '5') {
+        if (n == 0) r.e = 0;
+        return;
+    }
+    int i = n - 1;
+    while (i >= 0 && r.d[i] == '9') r.d[i--] = '0';
+    if (i >= 0) {
+        ++r.d[i];
+        return;
+    }
+    // Carried out of the leading digit (or rounded up from no digit at all): 10^e.
+    if (n == 0) r.n = 1;
+    r.d[0] = '1';
+    ++r.e;
+}
+
+int DropTrailingZeros(const TRounded& r) {
+    int k = r.n;
+    while (k > 0 && r.d[k - 1] == '0') --k;
+    return k;
+}
+
+// ---------------------------------------------------------------------------------------
+// Layouts, written into a caller's buffer; each returns the end.
+
+char* PutZeros(char* p, int count) {
+    for (int i = 0; i < count; ++i) *p++ = '0';
+    return p;
+}
+
+char* PutUnsigned(char* p, unsigned long long v) {
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+// The general format: digits d1…dk (no trailing zeros), value 0.d1…dk × 10^e.
+char* PutGeneral(char* p, bool negative, const char* d, int k, int e, int precision) {
+    const char sep = gDecimalSeparator;
+    if (negative) *p++ = '-';
+    if (e >= -3 && e <= precision) {
+        if (e <= 0) {
+            *p++ = '0';
+            *p++ = sep;
+            p = PutZeros(p, -e);
+            std::memcpy(p, d, std::size_t(k));
+            p += k;
+        } else if (k <= e) {
+            std::memcpy(p, d, std::size_t(k));
+            p = PutZeros(p + k, e - k);
+        } else {
+            std::memcpy(p, d, std::size_t(e));
+            p += e;
+            *p++ = sep;
+            std::memcpy(p, d + e, std::size_t(k - e));
+            p += k - e;
+        }
+    } else {
+        *p++ = d[0];
+        if (k > 1) {
+            *p++ = sep;
+            std::memcpy(p, d + 1, std::size_t(k - 1));
+            p += k - 1;
+        }
+        *p++ = 'E';
+        const int x = e - 1;
+        if (x < 0) *p++ = '-';
+        p = PutUnsigned(p, static_cast<unsigned long long>(x < 0 ? -x : x));
+    }
+    return p;
+}
+
+char* PutSpecial(char* p, Extended value) {
+    const char* text = std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF";
+    const std::size_t len = std::strlen(text);
+    std::memcpy(p, text, len);
+    return p + len;
+}
+
+// Fixed notation with `decimals` decimals after rounding to at most 18 significant digits;
+// 10^18 and more in the general format with 18 digits.
+char* PutFixed(char* p, Extended value, int decimals) {
+    if (!std::isfinite(value)) return PutSpecial(p, value);
+    TRounded r{};  // n == 0: zero until rounded
+    const bool negative = std::signbit(value);
+    if (value != 0) {
+        TExactDigits exact;
+        ExactDigits(std::fabs(value), exact);
+        const int keep = exact.e + decimals < kFixedMaxDigits ? exact.e + decimals : kFixedMaxDigits;
+        RoundDigits(exact, keep, r);
+        if (r.n > 0 && r.e > kFixedMaxDigits) {
+            RoundDigits(exact, kFixedMaxDigits, r);
+            return PutGeneral(p, negative, r.d, DropTrailingZeros(r), r.e, kFixedMaxDigits);
+        }
+    }
+    const char sep = gDecimalSeparator;
+    if (r.n == 0) {  // zero, or rounded to zero: no sign
+        *p++ = '0';
+        if (decimals > 0) {
+            *p++ = sep;
+            p = PutZeros(p, decimals);
+        }
+        return p;
+    }
+    if (negative) *p++ = '-';
+    if (r.e <= 0) {
+        *p++ = '0';
+    } else {
+        const int fromDigits = r.n < r.e ? r.n : r.e;
+        std::memcpy(p, r.d, std::size_t(fromDigits));
+        p = PutZeros(p + fromDigits, r.e - fromDigits);
+    }
+    if (decimals > 0) {
+        *p++ = sep;
+        for (int i = 1; i <= decimals; ++i) {
+            const int index = r.e + i - 1;  // position in r.d of the i-th decimal
+            *p++ = index >= 0 && index < r.n ? r.d[index] : '0';
+        }
+    }
+    return p;
+}
+
+// d1, D, d2…dP, "E", the exponent's sign, at least three exponent digits.
+char* PutExponent(char* p, Extended value, int precision) {
+    if (!std::isfinite(value)) return PutSpecial(p, value);
+    if (precision < 2) precision = 2;
+    if (precision > kFixedMaxDigits) precision = kFixedMaxDigits;
+    const char sep = gDecimalSeparator;
+    int exponent = 0;
+    if (value == 0) {
+        *p++ = '0';
+        *p++ = sep;
+        p = PutZeros(p, precision - 1);
+    } else {
+        TExactDigits exact;
+        ExactDigits(std::fabs(value), exact);
+        TRounded r;
+        RoundDigits(exact, precision, r);
+        if (value < 0) *p++ = '-';
+        *p++ = r.d[0];
+        *p++ = sep;
+        std::memcpy(p, r.d + 1, std::size_t(precision - 1));
+        p += precision - 1;
+        exponent = r.e - 1;
+    }
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const unsigned magnitude = unsigned(exponent < 0 ? -exponent : exponent);
+    if (magnitude < 100) *p++ = '0';
+    if (magnitude < 10) *p++ = '0';
+    return PutUnsigned(p, magnitude);
+}
+
+// ---------------------------------------------------------------------------------------
+// Format patterns: literal text, one conversion "%[-][width][.precision](d|f|e)", literal
+// text; "%%" stands for a percent sign in the literal parts.
+
+struct TPattern {
+    std::string_view prefix;
+    std::string_view suffix;
+    bool left = false;
+    int width = 0;
+    int precision = -1;
+    char conversion = 0;
+};
+
+[[noreturn]] void BadFormat(std::string_view pattern) {
+    throw EConvertError("Format '" + std::string(pattern) + "' invalid or incompatible with argument");
+}
+
+TPattern ParsePattern(std::string_view pattern) {
+    TPattern t;
+    std::size_t i = 0;
+    for (;;) {
+        i = pattern.find('%', i);
+        if (i == std::string_view::npos || i + 1 >= pattern.size()) BadFormat(pattern);
+        if (pattern[i + 1] != '%') break;
+        i += 2;
+    }
+    t.prefix = pattern.substr(0, i);
+    ++i;
+    if (i < pattern.size() && pattern[i] == '-') {
+        t.left = true;
+        ++i;
+    }
+    auto number = [&](int& out) {
+        out = 0;
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
+            out = out * 10 + (pattern[i] - '0');
+            if (out > 1000) BadFormat(pattern);
+            ++i;
+        }
+    };
+    number(t.width);
+    if (i < pattern.size() && pattern[i] == '.') {
+        ++i;
+        number(t.precision);
+    }
+    if (i >= pattern.size()) BadFormat(pattern);
+    const char c = pattern[i];
+    if (c == 'd' || c == 'D') t.conversion = 'd';
+    else if (c == 'f' || c == 'F') t.conversion = 'f';
+    else if (c == 'e' || c == 'E') t.conversion = 'e';
+    else BadFormat(pattern);
+    t.suffix = pattern.substr(i + 1);
+    if (t.suffix.find('%') != std::string_view::npos) {
+        for (std::size_t j = 0; j < t.suffix.size(); ++j) {
+            if (t.suffix[j] != '%') continue;
+            if (j + 1 >= t.suffix.size() || t.suffix[j + 1] != '%') BadFormat(pattern);
+            ++j;
+        }
+    }
+    return t;
+}
+
+void AppendLiteral(std::string& out, std::string_view text) {
+    if (text.find('%') == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    for (std::size_t j = 0; j < text.size(); ++j) {
+        out.push_back(text[j]);
+        if (text[j] == '%') ++j;  // "%%"
+    }
+}
+
+std::string Assemble(const TPattern& t, const char* body, std::size_t len) {
+    const std::size_t pad = t.width > int(len) ? std::size_t(t.width) - len : 0;
+    std::string out;
+    out.reserve(t.prefix.size() + len + pad + t.suffix.size());
+    AppendLiteral(out, t.prefix);
+    if (!t.left) out.append(pad, ' ');
+    out.append(body, len);
+    if (t.left) out.append(pad, ' ');
+    AppendLiteral(out, t.suffix);
+    return out;
+}
+
+std::string FormatReal(const TPattern& t, std::string_view pattern, Extended value) {
+    char buf[kMaxDecimals + 64];
+    char* end = buf;
+    if (t.conversion == 'f') {
+        const int decimals = t.precision < 0 ? kDefaultFixedDecimals : t.precision;
+        if (decimals > kMaxDecimals) BadFormat(pattern);
+        end = PutFixed(buf, value, decimals);
+    } else {
+        end = PutExponent(buf, value, t.precision < 0 ? kDefaultExpDigits : t.precision);
+    }
+    return Assemble(t, buf, std::size_t(end - buf));
+}
+
+std::string FormatInteger(std::string_view pattern, long long value) {
+    const TPattern t = ParsePattern(pattern);
+    if (t.conversion != 'd') return FormatReal(t, pattern, static_cast<Extended>(value));
+    if (t.precision > kMaxDecimals) BadFormat(pattern);
+    char buf[kMaxDecimals + 32];
+    char* p = buf;
+    if (value < 0) *p++ = '-';
+    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (t.precision > count) p = PutZeros(p, t.precision - count);
+    std::memcpy(p, digits, std::size_t(count));
+    p += count;
+    return Assemble(t, buf, std::size_t(p - buf));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+char DecimalSeparator() { return gDecimalSeparator; }
+void SetDecimalSeparator(char d) { gDecimalSeparator = d; }
+
+bool TryStrToFloat(std::string_view text, Extended& value) {
+    const char sep = gDecimalSeparator;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t intBegin = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    const std::size_t intEnd = i;
+    std::size_t fracBegin = i, fracEnd = i;
+    bool hasSeparator = false;
+    if (i < n && text[i] == sep) {
+        hasSeparator = true;
+        fracBegin = ++i;
+        while (i < n && IsDigit(text[i])) ++i;
+        fracEnd = i;
+    }
+    if (intEnd == intBegin && !hasSeparator) return false;  // neither a digit nor D
+    int exponent = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        // Digits are taken while the exponent is below 500; one left over stays in the text
+        // and refuses it below.
+        while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+        if (negativeExponent) exponent = -exponent;
+    }
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) return false;
+
+    // Leading zeros of the whole digit string do not count; no nonzero digit means zero.
+    std::size_t firstNonZero = intBegin;
+    while (firstNonZero < intEnd && text[firstNonZero] == '0') ++firstNonZero;
+    bool zero = firstNonZero == intEnd;
+    if (zero) {
+        std::size_t j = fracBegin;
+        while (j < fracEnd && text[j] == '0') ++j;
+        zero = j == fracEnd;
+    }
+    if (zero) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+
+    // The canonical text "[-]digits.digits e exponent" for the correctly rounded reading.
+    std::string canonical;
+    canonical.reserve((intEnd - intBegin) + (fracEnd - fracBegin) + 12);
+    if (negative) canonical.push_back('-');
+    if (intEnd == intBegin) canonical.push_back('0');
+    else canonical.append(text.substr(intBegin, intEnd - intBegin));
+    if (fracEnd > fracBegin) {
+        canonical.push_back('.');
+        canonical.append(text.substr(fracBegin, fracEnd - fracBegin));
+    }
+    char expText[16];
+    expText[0] = 'e';
+    char* expEnd = std::to_chars(expText + 1, expText + sizeof expText, exponent).ptr;
+    canonical.append(expText, std::size_t(expEnd - expText));
+
+    Extended result = 0;
+    const auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), result);
+    if (ec == std::errc::result_out_of_range) {
+        // Overflow or underflow: the decimal magnitude tells which. Leading digit at
+        // 10^(exponent + digits before D after leading zeros - 1), or after D.
+        long long magnitude = exponent;
+        if (firstNonZero < intEnd) {
+            magnitude += static_cast<long long>(intEnd - firstNonZero) - 1;
+        } else {
+            std::size_t j = fracBegin;
+            while (text[j] == '0') ++j;
+            magnitude -= static_cast<long long>(j - fracBegin) + 1;
+        }
+        if (magnitude > 0) return false;  // beyond the Extended range
+        value = negative ? -0.0L : 0.0L;  // below the smallest normal Extended
+        return true;
+    }
+    if (ec != std::errc() || ptr != canonical.data() + canonical.size() || !std::isfinite(result)) return false;
+    value = result;
+    return true;
+}
+
+Extended StrToFloat(std::string_view text) {
+    Extended value = 0;
+    if (!TryStrToFloat(text, value))
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return value;
+}
+
+std::string FloatToStr(Extended value) {
+    char buf[64];
+    char* end;
+    if (!std::isfinite(value)) {
+        end = PutSpecial(buf, value);
+    } else {
+        const Extended magnitude = std::fabs(value);
+        if (magnitude < LDBL_MIN) return "0";  // zero, -0 and the subnormals
+        TExactDigits exact;
+        ExactDigits(magnitude, exact);
+        TRounded r;
+        RoundDigits(exact, kGeneralDigits, r);
+        end = PutGeneral(buf, value < 0, r.d, DropTrailingZeros(r), r.e, kGeneralDigits);
+    }
+    return std::string(buf, std::size_t(end - buf));
+}
+
+std::string IntToStr(int value) { return IntToStr(static_cast<long long>(value)); }
+
+std::string IntToStr(long long value) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, std::size_t(end - buf));
+}
+
+std::string Format(std::string_view pattern, int value) { return FormatInteger(pattern, value); }
+std::string Format(std::string_view pattern, long long value) { return FormatInteger(pattern, value); }
+
+std::string Format(std::string_view pattern, Extended value) {
+    const TPattern t = ParsePattern(pattern);
+    if (t.conversion == 'd') BadFormat(pattern);
+    return FormatReal(t, pattern, value);
+}
