@@ -1,0 +1,19 @@
+#pragma once
+// Picture files from 24-bit RGB rows: JPEG through libjpeg and the Windows bitmap (BMP).
+// Both encode into memory; the caller writes the bytes.
+
+#include <string>
+
+namespace imagefile {
+
+// rgb holds height rows of width * 3 bytes (red, green, blue), the top row first.
+// JPEG: libjpeg's default parameters at the given quality with baseline tables, colour,
+// sequential. On an encoder error returns false with libjpeg's message in errorText.
+bool EncodeJpeg(const unsigned char* rgb, int width, int height, int quality, std::string& bytes,
+                std::string* errorText = nullptr);
+
+// BMP: file header, BITMAPINFOHEADER, 24 bits per pixel, uncompressed, rows bottom-up and
+// padded to 4 bytes, 96 dots per inch.
+std::string EncodeBmp24(const unsigned char* rgb, int width, int height);
+
+}  // namespace imagefile
