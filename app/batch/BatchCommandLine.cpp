@@ -20,6 +20,23 @@ bool PickName(std::string_view value, std::initializer_list<std::string_view> na
     return false;
 }
 
+// An argument as shown in a one-line error message: control characters as \xNN.
+std::string Shown(std::string_view text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCoefficientTexts(const std::string& text) {
@@ -41,7 +58,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
         const std::string& opt = args[i];
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
-                error = "option " + opt + " needs a value";
+                error = "option " + Shown(opt) + " needs a value";
                 return false;
             }
             v = args[++i];
@@ -54,7 +71,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             if (!PickName(v, names, step.index)) {
                 std::string list;
                 for (auto n : names) list += (list.empty() ? "" : "|") + std::string(n);
-                error = "option " + opt + " takes " + list + ", not '" + v + "'";
+                error = "option " + Shown(opt) + " takes " + list + ", not '" + Shown(v) + "'";
                 return false;
             }
             out.steps.push_back(step);
@@ -70,7 +87,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             TBatchStep step{kind, ""};
             if (!value(step.text)) return false;
             if (step.text.empty()) {
-                error = "option " + opt + " needs a file name";
+                error = "option " + Shown(opt) + " needs a file name";
                 return false;
             }
             out.steps.push_back(step);
@@ -120,7 +137,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             std::string which;
             ok = value(which);
             if (ok && which != "p" && which != "i" && which != "d") {
-                error = "option --save-graph takes p|i|d and a file name, not '" + which + "'";
+                error = "option --save-graph takes p|i|d and a file name, not '" + Shown(which) + "'";
                 ok = false;
             }
             if (ok) {
@@ -138,7 +155,7 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             ok = value(v);
             if (ok) {
                 if (v.size() != 1 || v[0] < '0' || v[0] > '8') {
-                    error = "option --maclaurin takes a function number 0 to 8, not '" + v + "'";
+                    error = "option --maclaurin takes a function number 0 to 8, not '" + Shown(v) + "'";
                     ok = false;
                 } else {
                     TBatchStep step{Kind::Maclaurin, v};
@@ -160,11 +177,11 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             ok = value(out.dateText);
             out.hasDateText = ok;
         } else {
-            error = "unknown option '" + opt + "'";
+            error = "unknown option '" + Shown(opt) + "'";
             ok = false;
         }
         if (!ok) {
-            if (error.empty()) error = "bad option " + opt;
+            if (error.empty()) error = "bad option " + Shown(opt);
             return false;
         }
     }

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "app/batch/BatchCommandLine.h"
+
+using Kind = TBatchStep::Kind;
+
+TEST(BatchCommandLine, StepsInOrder) {
+    TBatchCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseBatchCommandLine({"--coeffs", "0,8; 1,2;-3", "-n", "64", "--xb", "-1", "--xe", "3,5",
+                                       "--method", "simpson", "--degrees", "on", "--coeff-style", "an-bn",
+                                       "--report", "sums", "--run", "--save-graph", "d", "e.jpg", "--maclaurin",
+                                       "6", "--decimal-separator", ".", "--date-text", "today", "--print-log"},
+                                      cl, error))
+        << error;
+    ASSERT_EQ(cl.steps.size(), 12u);
+    EXPECT_EQ(cl.steps[0].kind, Kind::Coeffs);
+    EXPECT_EQ(cl.steps[0].list, (std::vector<std::string>{"0,8", " 1,2", "-3"}));
+    EXPECT_EQ(cl.steps[1].kind, Kind::N);
+    EXPECT_EQ(cl.steps[1].text, "64");
+    EXPECT_EQ(cl.steps[3].text, "3,5");
+    EXPECT_EQ(cl.steps[4].index, 1);
+    EXPECT_EQ(cl.steps[5].index, 1);
+    EXPECT_EQ(cl.steps[6].index, 1);
+    EXPECT_EQ(cl.steps[7].index, 0);
+    EXPECT_EQ(cl.steps[8].kind, Kind::Run);
+    EXPECT_EQ(cl.steps[9].graph, 'd');
+    EXPECT_EQ(cl.steps[9].text, "e.jpg");
+    EXPECT_EQ(cl.steps[10].index, 6);
+    EXPECT_EQ(cl.steps[11].kind, Kind::PrintLog);
+    EXPECT_EQ(cl.decimalSeparator, '.');
+    EXPECT_TRUE(cl.hasDateText);
+    EXPECT_EQ(cl.dateText, "today");
+}
+
+TEST(BatchCommandLine, RefusedArguments) {
+    struct { std::vector<std::string> args; const char* error; } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"\n"}, "unknown option '\\x0A'"},  // the message stays on one line
+        {{"-n"}, "option -n needs a value"},
+        {{"--method", "gauss"}, "option --method takes trapezoid|simpson, not 'gauss'"},
+        {{"--degrees", "yes"}, "option --degrees takes off|on, not 'yes'"},
+        {{"--save-graph", "x", "a.jpg"}, "option --save-graph takes p|i|d and a file name, not 'x'"},
+        {{"--save-graph", "p"}, "option --save-graph needs a value"},
+        {{"--save-log", ""}, "option --save-log needs a file name"},
+        {{"--maclaurin", "9"}, "option --maclaurin takes a function number 0 to 8, not '9'"},
+        {{"--decimal-separator", "5"},
+         "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
+        {{"--decimal-separator", ",,"},
+         "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
+    };
+    for (const auto& c : cases) {
+        TBatchCommandLine cl;
+        std::string error;
+        EXPECT_FALSE(ParseBatchCommandLine(c.args, cl, error)) << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(BatchCommandLine, CoefficientTexts) {
+    EXPECT_EQ(SplitCoefficientTexts(""), std::vector<std::string>{});
+    EXPECT_EQ(SplitCoefficientTexts("1"), std::vector<std::string>{"1"});
+    EXPECT_EQ(SplitCoefficientTexts(";a;"), (std::vector<std::string>{"", "a", ""}));
+}
