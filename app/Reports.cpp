@@ -1,0 +1,150 @@
+#include "app/Reports.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/Run.h"
+#include "calc/NumberText.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+const std::string kSpaces2 = "  ";
+const std::string kSpaces3 = "   ";
+
+// The root of a sum of squares that overflows as it stands: the same value with every
+// error scaled by the largest one first.
+Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended largest) {
+    if (!(largest > 0)) return 0;
+    Extended sum = 0;
+    for (Extended e : errors) {
+        const Extended r = e / largest;
+        sum += r * r;
+    }
+    return largest * std::sqrt(sum);
+}
+
+}  // namespace
+
+void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
+    TLogUpdate update(log);
+    if (Table.empty()) {
+        log.Add("Полином не задан");
+        return;
+    }
+    const Extended h = (Xe - Xb) / static_cast<Extended>(static_cast<long long>(Table.size()) - 1);
+    log.Add("=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===");
+    log.Add("    Шаг (по X) вычислений полинома = " + FloatToStr(h));
+    log.Add("    i - номер точки табличной функции");
+    log.Add("    Столбцы: i, Xi, Yi");
+    log.Add("");
+    for (size_t i = 0; i < Table.size(); ++i)
+        log.Add(Format("%3d", static_cast<long long>(i)) + kSpaces3 + Format("%24.16f", Table[i].X) + kSpaces3 +
+                Format("%24.16f", Table[i].Y));
+}
+
+void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
+    if (!Engine || Engine->MaxHarmonic < 0) return;
+    TLogUpdate update(log);
+    log.Add("");
+    log.Add("=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===");
+    log.Add("    n - номер гармоники");
+    log.Add(Style == 0 ? "    Столбцы: n, Cn, Pn" : Style == 1 ? "    Столбцы: n, An, Bn" : "");
+    log.Add("");
+    // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
+    for (int32_t n = 0; n <= Engine->MaxHarmonic; ++n) {
+        const auto k = static_cast<uint32_t>(n);
+        if (Style == 0)
+            log.Add(Format("%4d", n) + kSpaces2 + Format("%22.16f", Engine->GetCn(k)) + kSpaces3 +
+                    Format("%22.16f", Engine->GetPn(k)));
+        else if (Style == 1)
+            log.Add(Format("%3d", n) + kSpaces2 + Format("%22.16f", Engine->GetAn(k)) + kSpaces3 +
+                    Format("%22.16f", Engine->GetBn(k)));
+        else
+            log.Add("");
+    }
+}
+
+void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log) {
+    // The run always leaves at least as many approximation points as table points.
+    if (Table.empty() || Approx.empty() || Approx.size() < Table.size()) return;
+    const size_t L = Table.size();
+
+    // The signed errors first: one that leaves the range of the numbers ends the report
+    // before it writes anything.
+    std::vector<Extended> errors(L);
+    for (size_t i = 0; i < L; ++i) {
+        errors[i] = Approx[i].Y - Table[i].Y;
+        if (!std::isfinite(errors[i])) {
+            MessageDlg(DTFFaultMessage(EDTFMathError(TDTFFault::Overflow).what()), mtError, {mbOK});
+            return;
+        }
+    }
+
+    TLogUpdate update(log);
+    Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
+    size_t k = 0;
+    log.Add("");
+    log.Add("=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===");
+    log.Add("    i - номер точки табличной функции");
+    log.Add("    Столбцы: i, Xi, Yi, DTF-Yi, AbsError");
+    log.Add("");
+    for (size_t i = 0; i < L; ++i) {
+        const Extended X = Table[i].X, Y = Table[i].Y, S = Approx[i].Y, e = errors[i];
+        log.Add(Format("%4d", static_cast<long long>(i)) + kSpaces3 + Format("%12.6f", X) + kSpaces3 +
+                Format("%12.6f", Y) + kSpaces3 + Format("%12.6f", S) + kSpaces3 + Format("%22.16f", e));
+        if (std::fabs(Y) > Ymax) Ymax = std::fabs(Y);
+        if (std::fabs(e) > Emax) {   // strict: the first point of the largest error wins
+            Emax = std::fabs(e);
+            k = i;
+        }
+        SumAbs = SumAbs + std::fabs(e);
+        SumSq = SumSq + e * e;
+    }
+    const Extended intervals = static_cast<Extended>(L - 1);
+
+    // Each error is finite, but their sums may not be: then the same quantities are formed
+    // in an order that stays in range.
+    Extended mean = SumAbs / intervals;
+    if (!std::isfinite(SumAbs)) {
+        mean = 0;
+        for (Extended e : errors) mean += std::fabs(e) / intervals;
+    }
+    Extended root = std::sqrt(SumSq);
+    if (!std::isfinite(SumSq)) root = ScaledRootOfSquares(errors, Emax);
+    root = root / intervals;
+    // Ymax = 0 (a table that is 0 everywhere) has no defined relative error: the line shows
+    // the IEEE result as FloatToStr writes it, "NAN" (0/0) or "INF".
+    Extended relative = (Emax * 100) / Ymax;
+    if (!std::isfinite(Emax * 100) && Ymax > 0) relative = (Emax / Ymax) * 100;
+
+    log.Add("");
+    log.Add("Индекс макс.абс.ошиб. = " + IntToStr(static_cast<long long>(k)));
+    log.Add("Макс.абс.ошибка       = " + FloatToStr(Emax));
+    log.Add("Средняя абс.ошибка    = " + FloatToStr(mean));
+    log.Add("Дисперсия абс.ошибки  = " + FloatToStr(root));
+    log.Add("Прив.относит.ошибка   = " + FloatToStr(relative) + "(%)");
+}
+
+std::string LogFilePath(const std::string& chosenPath) {
+    if (textfile::UpperCase(textfile::ExtractFileExt(chosenPath)) != ".TXT") return chosenPath + ".txt";
+    return chosenPath;
+}
+
+std::string LogSaveErrorMessage(const std::string& path) {
+    return "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n" + path + "\r\n" + "Возможно диск переполнен или защищен." +
+           "\r\n" + "Проверьте также права доступа ...";
+}
+
+void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
+    if (log.Count() == 0) return;
+    Dialog.Filter = kLogFileFilter;
+    if (!ExecuteSaveDialog(Dialog)) return;
+    const std::string name = LogFilePath(Dialog.FileName);
+    if (textfile::FileExists(name) &&
+        MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes)
+        return;
+    if (!textfile::WriteTextLines(name, log.Lines()))
+        MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+}

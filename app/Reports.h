@@ -1,0 +1,37 @@
+#pragma once
+// The log reports of a run (the polynomial table, the harmonics table, the approximation
+// table with its error statistics) and saving the log as a text file. Window-free: they
+// work on the run's arrays, the engine and the log.
+
+#include <cstdint>
+#include <string>
+
+#include "dtf/DTF03.h"
+#include "platform/Dialogs.h"
+#include "platform/Log.h"
+#include "platform/Types.h"
+
+inline constexpr const char* kLogFileFilter = "Memo string files (*.txt)|*.TXT";
+inline constexpr const char* kLogFileExistsQuestion = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
+
+// The table of P(X): a title, the step line, the column lines and one row per point;
+// "Полином не задан" for an empty table.
+void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe);
+
+// The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
+// empty lines. Nothing without an engine or harmonic.
+void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log);
+
+// Table point, approximation, signed error (series minus table) per row, then the index of
+// the largest error, the largest error, the mean, the root line and the reduced relative
+// error. Nothing when Table or Approx is empty.
+void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log);
+
+// The log file name for a chosen name: ".txt" appended unless the extension is ".txt" in
+// any letter case.
+std::string LogFilePath(const std::string& chosenPath);
+std::string LogSaveErrorMessage(const std::string& path);
+
+// Asks for a file name and writes every line of the log to it (Windows-1251, CR LF). An
+// empty log does nothing; an existing file is replaced only after a yes.
+void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log);

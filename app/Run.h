@@ -1,0 +1,94 @@
+#pragma once
+// The approximation run on plain values: the window (or a command-line front end) reads
+// its inputs once, and everything after that works on the run state below.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dtf/DTF03.h"
+#include "platform/Log.h"
+#include "platform/Types.h"
+
+// Curve colours of a run (0x00BBGGRR).
+inline constexpr TColor kTableColour = RGB(0, 127, 0);    // the table of P(X) and the error
+inline constexpr TColor kSeriesColour = RGB(0, 0, 127);   // the series approximation
+
+// What a run asks of a graph. The window hands its TGraphXY objects through an adapter;
+// a front end without graphs hands none (nullptr).
+class IRunGraph {
+public:
+    virtual ~IRunGraph() = default;
+    virtual void ClearGraph() = 0;
+    // The arrays are the run's own: the graph keeps a reference to them, and fitting its
+    // scales may replace values beyond its range limit in them.
+    virtual void PlotCurve(TGraphArr& points, TColor colour) = 0;
+    virtual void DrawCurve(TGraphArr& points, TColor colour) = 0;
+};
+
+struct TRunGraphs {
+    IRunGraph* GraphP = nullptr;   // P(X)
+    IRunGraph* GraphI = nullptr;   // the table and its approximation
+    IRunGraph* GraphD = nullptr;   // the approximation error
+};
+
+// The run state: the engine and the six arrays, alive for the whole program. Between runs
+// every array keeps what the last step that wrote it left there.
+struct TRunState {
+    std::unique_ptr<TDTF03> DTFEngine;
+    TD1ArrA ArrCoeff;          // coefficients C0 ... Cn, index = power
+    TD1ArrExt ArrY;            // y_i = P(x_i), the engine's samples
+    TD1ArrP ArrP;              // (x_i, y_i) as computed: the approximation and the reports work from it
+    TGraphArr GraphArrP;       // the same points, handed to the graphs
+    TGraphArr GraphArrDTF;     // (x_i, S(x_i)), S the series
+    TGraphArr GraphArrErr;     // (x_i, S(x_i) - y_i)
+
+    void EmptyArrays() {
+        ArrCoeff.clear();
+        ArrY.clear();
+        ArrP.clear();
+        GraphArrP.clear();
+        GraphArrDTF.clear();
+        GraphArrErr.clear();
+    }
+};
+
+// The inputs of one run, read from the window at its start.
+struct TRunInputs {
+    std::vector<std::string> Coefficients;  // the texts of the coefficient list
+    Extended Nx = 128;                      // the point count as read (rounded by the run)
+    Extended Xb = -1;
+    Extended Xe = 1;
+    int MethodIndex = 0;                    // item index of the method list (-1: none selected)
+    bool PhaseInDegrees = false;
+    int CoeffStyle = 0;                     // 0 "Cn, Pn", 1 "An, Bn"
+    int ReportStyle = 1;                    // 0 "DTF- суммы", 1 "Абс. ошибки"
+};
+
+// Messages of the run's own guards: a point count beyond the 32-bit integers, a table the
+// machine cannot hold, and a floating-point fault of the computation (its text after it).
+std::string PointCountRangeMessage(Extended Nx);
+std::string PointCountMemoryMessage(int32_t N);
+std::string DTFFaultMessage(const std::string& faultText);
+
+// Whether the arrays of a table of N points (and the engine's harmonics for it) fit into
+// the machine's memory.
+bool RunArraysFit(int32_t N);
+
+// N := Nx rounded to the nearest integer, halves to the even neighbour. False when that
+// integer does not fit a 32-bit signed integer.
+bool RoundPointCount(Extended Nx, int32_t& N);
+
+// The run from the coefficient list on (the window has read N, Xb and Xe): coefficient
+// array, table, log, engine, approximation, graphs, reports.
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log);
+
+// Fills ArrY, ArrP and GraphArrP with P at N points of [Xb, Xe] and redraws GraphP.
+// Coeffs empty, Xe <= Xb or N < 2: nothing changes.
+void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunState& state,
+                        IRunGraph* GraphP);
+
+// The series at every table point (DTF) and its signed error against the table (Err).
+// Fewer than 5 points or no engine: both keep what they held.
+void CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err);

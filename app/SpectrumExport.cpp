@@ -1,0 +1,96 @@
+#include "app/SpectrumExport.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <optional>
+
+#include "calc/NumberText.h"
+#include "dtf/DTF03.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+std::optional<std::string> gDateTimeOverride;
+
+// Phase in radians whatever the engine's degree setting: the column is declared "Phs(rad)".
+Extended PhaseRadians(const TDTF03& engine, uint32_t n) {
+    return n < engine.Harmonics.size() ? engine.Harmonics[n].Pn : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
+                                            const std::string& dateText) {
+    const bool vexilor = kind == kSpectrumVexilor;
+    const int32_t m = engine.MaxHarmonic;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(m) + 11);
+    lines.push_back(vexilor ? "// СПЕКТР(Cn,Pn) Vexilor" : "// СПЕКТР(Cn,Pn) Lumenar");
+    lines.push_back("// ФАЙЛ : " + fileName);
+    lines.push_back("// СПЕКТР Ver 1.01.");
+    lines.push_back("// ФАЙЛ СОХРАНЕН : " + dateText);
+    lines.push_back("// XB " + FloatToStr(engine.XBegin));
+    lines.push_back("// XE " + FloatToStr(engine.XEnd));
+    lines.push_back(vexilor ? "// Колонки :  Num,  Amp,  Phs(rad)" : "// Колонки : Amp,  Phs(rad)");
+    lines.push_back("//");
+    for (int32_t n = 0; n <= m; ++n) {
+        const auto un = static_cast<uint32_t>(n);
+        std::string line;
+        if (vexilor) line = IntToStr(n) + "\t";
+        line += FloatToStr(engine.GetCn(un));
+        line += '\t';
+        line += FloatToStr(PhaseRadians(engine, un));
+        lines.push_back(std::move(line));
+    }
+    lines.push_back("// ");
+    lines.push_back("// КОНЕЦ");
+    return lines;
+}
+
+bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int kind, bool askOverwrite) {
+    if (!engine || engine->MaxHarmonic <= 0) return false;
+    if (askOverwrite && textfile::FileExists(fileName)) {
+        const std::string question = "Уже существует файл с именем:\r\n" + fileName + "\r\n" + "Заменить его на новый?";
+        if (MessageDlg(question, mtInformation, {mbYes, mbNo}, 0) != mrYes) return false;
+    }
+    bool written = false;
+    try {
+        const std::string bytes =
+            textfile::LinesToCp1251Text(HarmonicsFileLines(*engine, kind, fileName, DateTimeNowText()));
+        written = textfile::WriteFileReplacing(fileName, bytes);
+    } catch (const std::exception&) {
+        written = false;  // the lines built so far are dropped
+    }
+    if (!written) MessageDlg("Ошибка при сохранении файла: \r\n" + fileName, mtError, {mbOK}, 0);
+    return written;
+}
+
+void ExportHarmonics(const TDTF03* engine, int kind) {
+    const std::string ext = ".txt";
+    TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
+    dialog.Filter = "Spectr files (*" + textfile::LowerCase(ext) + ")|*" + textfile::UpperCase(ext);
+    if (!ExecuteSaveDialog(dialog)) return;
+    std::string name = dialog.FileName;
+    if (textfile::UpperCase(textfile::ExtractFileExt(name)) != textfile::UpperCase(ext)) name += ext;
+    WriteHarmonicsFile(engine, name, kind);
+}
+
+std::string DateTimeNowText() {
+    if (gDateTimeOverride) return *gDateTimeOverride;
+    const QLocale locale = QLocale::system();
+    // The long time format without the time zone, as the system's clock shows it.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    timeFormat = timeFormat.trimmed();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.toString(now.time(), timeFormat);
+    return text.toStdString();
+}
+
+void SetDateTimeTextOverride(const std::string* text) {
+    if (text) gDateTimeOverride = *text;
+    else gDateTimeOverride.reset();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Export of the harmonics of the last run as a text file for outside spectral tools: kind 0
+// is the Lumenar format, kind 1 the Vexilor format. Both are Windows-1251 text, CR LF after
+// every line, TAB between fields.
+
+#include <string>
+#include <vector>
+
+class TDTF03;
+
+inline constexpr int kSpectrumLumenar = 0;
+inline constexpr int kSpectrumVexilor = 1;
+
+// The file's lines (UTF-8) for the engine's harmonics; dateText is line 4's date and time.
+// The phase column is always in radians, as both formats declare it ("Phs(rad)").
+std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
+                                            const std::string& dateText);
+
+// Writes the file of that kind: nothing without harmonics (M <= 0); the overwrite question
+// when the file exists (unless askOverwrite is false); the error box when writing fails.
+// An existing file is replaced only once the new one is complete. True when written.
+bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int kind, bool askOverwrite = true);
+
+// Asks for the file name in a save dialog made for this call, adds ".txt" unless the name
+// has that extension in any letter case, then WriteHarmonicsFile.
+void ExportHarmonics(const TDTF03* engine, int kind);
+
+// The current date and time as the system writes them (short date, long time); a fixed
+// text once SetDateTimeTextOverride has been given one (for reproducible files).
+std::string DateTimeNowText();
+void SetDateTimeTextOverride(const std::string* text);

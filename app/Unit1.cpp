@@ -1,0 +1,424 @@
+#include "app/Unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <exception>
+
+#include "app/Glyphs.h"
+#include "app/Reports.h"
+#include "calc/EditRead.h"
+#include "calc/MiniCalc01.h"
+#include "calc/NumberText.h"
+#include "graph/GraphXYv51.h"
+#include "poly/CoeffTools.h"
+#include "poly/Polinom01.h"
+#include "ui_Unit1.h"
+
+#if DTF_HAVE_SPECTRUM_EXPORT
+#include "app/SpectrumExport.h"
+#endif
+
+namespace {
+
+// Every list and drop-down row of the window is 13 pixels high.
+constexpr int kItemHeight = 13;
+// The client area below the menu; with the frame the window is 1020 x 692.
+constexpr int kClientWidth = 1012;
+constexpr int kClientHeight = 646;
+
+class TFixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
+
+std::vector<std::string> ListTexts(const QListWidget* list) {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    return texts;
+}
+
+// The run's view of a graph panel.
+class TGraphAdapter : public IRunGraph {
+public:
+    explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
+    void ClearGraph() override { graph_->ClearGraph(); }
+    void PlotCurve(TGraphArr& points, TColor colour) override { graph_->PlotCurve(points, colour); }
+    void DrawCurve(TGraphArr& points, TColor colour) override { graph_->DrawCurve(points, colour); }
+private:
+    TGraphXY* graph_;
+};
+
+}  // namespace
+
+int ComboItemIndexOf(const QComboBox* combo) {
+    const int current = combo->currentIndex();
+    if (!combo->isEditable()) return current;
+    const QString text = combo->currentText();
+    if (current >= 0 && combo->itemText(current) == text) return current;
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+QString LogText(const std::vector<std::string>& lines) {
+    size_t size = 0;
+    for (const auto& line : lines) size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return QString::fromStdString(text);
+}
+
+std::vector<std::string> MemoLines(const QString& text) {
+    std::vector<std::string> lines;
+    if (text.isEmpty()) return lines;
+    const std::string all = text.toStdString();
+    size_t start = 0;
+    while (true) {
+        const size_t end = all.find('\n', start);
+        if (end == std::string::npos) {
+            // A break at the very end does not begin a further line (as the memo counts).
+            if (start < all.size()) lines.push_back(all.substr(start));
+            break;
+        }
+        lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    FinishForm();
+    BindLog();
+    BindEvents();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+    run_.EmptyArrays();
+}
+
+void TForm1::FinishForm() {
+    setWindowIcon(glyphs::ProgramIcon());
+
+    // The menu's separators carry their names as the other items do.
+    const char* separatorNames[] = {"N6", "N4", "N2"};
+    int separator = 0;
+    for (QAction* action : ui->N1->actions())
+        if (action->isSeparator() && separator < 3) action->setObjectName(separatorNames[separator++]);
+
+    // Fonts: the faces asked for, with the kind to fall back on when the face is missing.
+    // Where the system has no "MS Sans Serif", a face of similar width stands in for it, so
+    // that the texts fit their fixed places.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    QFont windowFont = font();
+    windowFont.setStyleHint(QFont::SansSerif);
+    setFont(windowFont);
+    QFont memoFont = ui->MemoReport->font();
+    memoFont.setStyleHint(QFont::TypeWriter);
+    memoFont.setFixedPitch(true);
+    ui->MemoReport->setFont(memoFont);
+    ui->MemoReport->setTabChangesFocus(true);
+
+    // Labels marked in the form as sized to their text.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->property("autoSize").toBool()) label->resize(label->sizeHint());
+
+    // Speed buttons: glyph and hint.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        button->setIcon(glyphs::SpeedButtonGlyph(button->objectName()));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+
+    ui->Image1->setPixmap(glyphs::FormulaPicture(ui->Image1->width(), ui->Image1->height()));
+
+    ui->ListBoxCoeff->setItemDelegate(new TFixedHeightDelegate(ui->ListBoxCoeff));
+    ui->ListBoxCoeff->setUniformItemSizes(true);
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setItemDelegate(new TFixedHeightDelegate(combo));
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+
+    ui->PageControl1->setCurrentIndex(0);
+
+    // Outer size 1020 x 692 with the frame, in the centre of the screen.
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(kClientWidth, kClientHeight + menuHeight);
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2 + 4, (kClientHeight + menuHeight) / 2 + 12));
+    }
+}
+
+void TForm1::BindLog() {
+    log_.SetOnChange([this] {
+        if (syncingLog_) return;   // the memo already shows these lines
+        refreshingMemo_ = true;
+        ui->MemoReport->setPlainText(LogText(log_.Lines()));
+        refreshingMemo_ = false;
+        memoEdited_ = false;
+    });
+    connect(ui->MemoReport, &QPlainTextEdit::textChanged, this, [this] {
+        if (!refreshingMemo_) memoEdited_ = true;
+    });
+}
+
+void TForm1::SyncLogFromMemo() {
+    if (!memoEdited_) return;
+    syncingLog_ = true;
+    log_.SetLines(MemoLines(ui->MemoReport->toPlainText()));
+    syncingLog_ = false;
+    memoEdited_ = false;
+}
+
+void TForm1::BindEvents() {
+    struct TClick { QToolButton* button; void (TForm1::*handler)(); };
+    const TClick clicks[] = {
+        {ui->SpButCalcDTF, &TForm1::SpButCalcDTFClick},
+        {ui->SpButRunReportFunc, &TForm1::SpButRunReportFuncClick},
+        {ui->SpButPi, &TForm1::SpButPiClick},
+        {ui->SpButE, &TForm1::SpButEClick},
+        {ui->SpButSavePolinomGraphic, &TForm1::SpButSavePolinomGraphicClick},
+        {ui->SpButSaveGraphIntegtal, &TForm1::SpButSaveGraphIntegtalClick},
+        {ui->SpButSaveAbsErrorGraphic, &TForm1::SpButSaveAbsErrorGraphicClick},
+        {ui->SpButAddCoeff, &TForm1::SpButAddCoeffClick},
+        {ui->SpButEditCoeff, &TForm1::SpButEditCoeffClick},
+        {ui->SpButDelCoeff, &TForm1::SpButDelCoeffClick},
+        {ui->SpButCalcPolinom, &TForm1::SpButCalcPolinomClick},
+        {ui->SpButLoadCoeff, &TForm1::SpButLoadCoeffClick},
+        {ui->SpButSaveCoeff, &TForm1::SpButSaveCoeffClick},
+        {ui->SpButLoadFuncCoeff, &TForm1::SpButLoadFuncCoeffClick},
+        {ui->SpButPlus, &TForm1::SpButPlusClick},
+        {ui->SpButMinus, &TForm1::SpButMinusClick},
+        {ui->SpButMult, &TForm1::SpButMultClick},
+        {ui->SpButDiv, &TForm1::SpButDivClick},
+        {ui->SpButFunc, &TForm1::SpButFuncClick},
+    };
+    for (const TClick& c : clicks) connect(c.button, &QToolButton::clicked, this, c.handler);
+
+    struct TMenuClick { QAction* action; void (TForm1::*handler)(); };
+    const TMenuClick menuClicks[] = {
+        {ui->N5, &TForm1::N5Click},
+        {ui->N7, &TForm1::N7Click},
+        {ui->Lumenar1, &TForm1::Lumenar1Click},
+        {ui->Vexilor1, &TForm1::Vexilor1Click},
+        {ui->N3, &TForm1::N3Click},
+    };
+    for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
+
+    // A click on the list, or moving through it with the keys.
+    connect(ui->ListBoxCoeff, &QListWidget::clicked, this, &TForm1::ListBoxCoeffClick);
+    connect(ui->ListBoxCoeff, &QListWidget::currentRowChanged, this, [this](int) {
+        if (ui->ListBoxCoeff->hasFocus()) ListBoxCoeffClick();
+    });
+    // Choosing a function in the list (by mouse or keys) loads its coefficients at once.
+    connect(ui->CmbBoxFuncInd, &QComboBox::activated, this, &TForm1::CmbBoxFuncIndClick);
+}
+
+// ---- Start and end ---------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    run_.DTFEngine = std::make_unique<TDTF03>();
+    UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    graphP_ = TGraphXY::Create(ui->PanelP);
+    graphP_->SetTitle("График полинома Y = P(X)");
+    graphI_ = TGraphXY::Create(ui->PanelI);
+    graphI_->SetTitle("График DTF");
+    graphD_ = TGraphXY::Create(ui->PanelD);
+    graphD_->SetTitle("График Y = Abs-ошибка аппроксимации");
+    graphD_->SetNumberFormat("%18.17f");
+}
+
+void TForm1::FormDestroy() {
+    if (run_.DTFEngine) {
+        run_.DTFEngine->Release();
+        run_.DTFEngine.reset();
+    }
+    for (TGraphXY** graph : {&graphP_, &graphI_, &graphD_}) {
+        if (*graph) (*graph)->Destroy();
+        *graph = nullptr;
+    }
+}
+
+void TForm1::N3Click() { close(); }
+
+// ---- The run and the log ---------------------------------------------------------------
+
+void TForm1::SpButCalcDTFClick() {
+    if (ui->ListBoxCoeff->count() == 0) return;
+    TRunInputs in;
+    if (!ReadNumber(ui->EditNumP, in.Nx)) return;
+    if (!ReadNumber(ui->EditXB, in.Xb)) return;
+    if (!ReadNumber(ui->EditXE, in.Xe)) return;
+    in.Coefficients = ListTexts(ui->ListBoxCoeff);
+    in.MethodIndex = ComboItemIndexOf(ui->CmbBoxDTFMhet);
+    in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
+    in.CoeffStyle = ComboItemIndexOf(ui->ComboBoxDTFCoeffStyle);
+    in.ReportStyle = ComboItemIndexOf(ui->ComboBoxReportStyle);
+
+    TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
+    const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
+    SyncLogFromMemo();
+    RunApproximation(in, run_, graphs, log_);
+}
+
+void TForm1::SpButRunReportFuncClick() {
+    SyncLogFromMemo();
+    switch (ComboItemIndexOf(ui->CBoxReportCmd)) {
+    case 0:
+        log_.Clear();
+        break;
+    case 1:
+        WriteCoefficients(ListTexts(ui->ListBoxCoeff), log_);
+        break;
+    case 2:
+        SaveLogToFile(saveDialog1_, log_);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Interval multipliers --------------------------------------------------------------
+
+void TForm1::SpButPiClick() { MultiplyInterval(true); }
+void TForm1::SpButEClick() { MultiplyInterval(false); }
+
+void TForm1::MultiplyInterval(bool byPi) {
+    Extended k = 0;
+    if (!ReadNumber(ui->EditScale, k)) return;
+    const Extended v = byPi ? k * kDTFPi : std::exp(1.0L) * k;
+    if (!std::isfinite(v)) {
+        MessageDlg(kMultiplierOverflowMessage, mtError, {mbOK});
+        return;
+    }
+    const QString text = QString::fromStdString(FloatToStr(v));
+    QLineEdit* target = nullptr;
+    switch (ComboItemIndexOf(ui->CbBoxXbXeX)) {
+    case 0: target = ui->EditXE; break;
+    case 1: target = ui->EditXB; break;
+    case 2: target = ui->EditX; break;
+    default: return;
+    }
+    target->setText(text);
+}
+
+// ---- Graph images ----------------------------------------------------------------------
+
+void TForm1::SpButSavePolinomGraphicClick() { SaveGraphImage(graphP_); }
+void TForm1::SpButSaveGraphIntegtalClick() { SaveGraphImage(graphI_); }
+void TForm1::SpButSaveAbsErrorGraphicClick() { SaveGraphImage(graphD_); }
+
+void TForm1::SaveGraphImage(TGraphXY* Graph) {
+    if (!Graph) return;
+    saveDialog1_.Filter = "Graphics files (*.jpg)|*.JPG";
+    if (!ExecuteSaveDialog(saveDialog1_)) return;
+    try {
+        Graph->SaveImage(saveDialog1_.FileName, 'J');
+    } catch (const std::exception& e) {
+        // The graph reports a failed write by its error; the window shows it.
+        MessageDlg(e.what(), mtError, {mbOK});
+    }
+}
+
+// ---- Coefficient tools -----------------------------------------------------------------
+
+void TForm1::ListBoxCoeffClick() {
+    ShowSelectedCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff);
+}
+
+void TForm1::SpButAddCoeffClick() {
+    AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+}
+
+void TForm1::SpButEditCoeffClick() {
+    ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff);
+}
+
+void TForm1::SpButDelCoeffClick() {
+    DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
+                      ui->StaticTextMaxPower);
+}
+
+void TForm1::SpButCalcPolinomClick() {
+    CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff);
+}
+
+void TForm1::SpButLoadCoeffClick() {
+    LoadCoefficients(openDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                     ui->StaticTextMaxPower);
+}
+
+void TForm1::N5Click() { SpButLoadCoeffClick(); }
+
+void TForm1::SpButSaveCoeffClick() {
+    SaveCoefficients(saveDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName);
+}
+
+void TForm1::N7Click() { SpButSaveCoeffClick(); }
+
+void TForm1::SpButLoadFuncCoeffClick() {
+    LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, run_.ArrCoeff, ui->StaticTextCoffCount,
+                                   ui->StaticTextMaxPower);
+}
+
+void TForm1::CmbBoxFuncIndClick() { SpButLoadFuncCoeffClick(); }
+
+// ---- Mini calculator -------------------------------------------------------------------
+
+void TForm1::SpButPlusClick() {
+    CalcAdd(ui->EditOp1, ui->EditOp2, ui->EditRes);
+}
+
+void TForm1::SpButMinusClick() {
+    CalcSubtract(ui->EditOp1, ui->EditOp2, ui->EditRes);
+}
+
+void TForm1::SpButMultClick() {
+    CalcMultiply(ui->EditOp1, ui->EditOp2, ui->EditRes);
+}
+
+void TForm1::SpButDivClick() {
+    CalcDivide(ui->EditOp1, ui->EditOp2, ui->EditRes);
+}
+
+void TForm1::SpButFuncClick() {
+    CalcFunction(ComboItemIndexOf(ui->CbBoxSelFunc), ui->EditOp1, ui->EditOp2, ui->EditRes);
+}
+
+// ---- Spectrum export -------------------------------------------------------------------
+
+void TForm1::Lumenar1Click() {
+#if DTF_HAVE_SPECTRUM_EXPORT
+    ExportHarmonics(run_.DTFEngine.get(), kSpectrumLumenar);
+#endif
+}
+
+void TForm1::Vexilor1Click() {
+#if DTF_HAVE_SPECTRUM_EXPORT
+    ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor);
+#endif
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Unit1: the main window Form1 of class TForm1. The form (Unit1.ui) holds every control
+// with its name, place, texts and initial state; this class binds the control events to
+// their handlers and owns the run state (the engine, the three graphs and the run arrays).
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Run.h"
+#include "platform/Dialogs.h"
+#include "platform/Log.h"
+
+// Shown when a multiple of pi or e leaves the range of the numbers.
+inline constexpr const char* kMultiplierOverflowMessage = "Переполнение при операции с плавающей точкой.";
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TGraphXY;
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window from its form description, then runs FormCreate.
+    explicit TForm1(QWidget* parent = nullptr);
+    // Runs FormDestroy, then empties the run arrays.
+    ~TForm1() override;
+
+    // The controls, as the form description made them.
+    Ui::TForm1& Controls() { return *ui; }
+    // The operations log that MemoReport shows. Call SyncLogFromMemo first where the user's
+    // own edits of the memo must count.
+    TLog& Log() { return log_; }
+    // Hands the memo's text back to the log when the user has edited it.
+    void SyncLogFromMemo();
+
+    // The run state of the window's unit, and the shared dialog settings.
+    TRunState& Run() { return run_; }
+    TFileDialogParams& OpenDialog1() { return openDialog1_; }
+    TFileDialogParams& SaveDialog1() { return saveDialog1_; }
+    TGraphXY* GraphP() const { return graphP_; }
+    TGraphXY* GraphI() const { return graphI_; }
+    TGraphXY* GraphD() const { return graphD_; }
+
+public slots:
+    void FormCreate();
+    void FormDestroy();
+
+    // Approximation and log.
+    void SpButCalcDTFClick();
+    void SpButRunReportFuncClick();
+    // Interval multipliers and graph images.
+    void SpButPiClick();
+    void SpButEClick();
+    void SpButSavePolinomGraphicClick();
+    void SpButSaveGraphIntegtalClick();
+    void SpButSaveAbsErrorGraphicClick();
+    // Coefficient tools.
+    void ListBoxCoeffClick();
+    void SpButAddCoeffClick();
+    void SpButEditCoeffClick();
+    void SpButDelCoeffClick();
+    void SpButCalcPolinomClick();
+    void SpButLoadCoeffClick();
+    void N5Click();
+    void SpButSaveCoeffClick();
+    void N7Click();
+    void SpButLoadFuncCoeffClick();
+    void CmbBoxFuncIndClick();
+    // Mini calculator.
+    void SpButPlusClick();
+    void SpButMinusClick();
+    void SpButMultClick();
+    void SpButDivClick();
+    void SpButFuncClick();
+    // Spectrum export.
+    void Lumenar1Click();
+    void Vexilor1Click();
+    // "Выход".
+    void N3Click();
+
+private:
+    void FinishForm();          // what the form description cannot say in Qt terms
+    void BindEvents();
+    void BindLog();
+    void MultiplyInterval(bool byPi);
+    void SaveGraphImage(TGraphXY* Graph);
+
+    std::unique_ptr<Ui::TForm1> ui;
+    TLog log_;
+    bool memoEdited_ = false;     // the user typed into the memo since the log last filled it
+    bool refreshingMemo_ = false;
+    bool syncingLog_ = false;
+    TFileDialogParams openDialog1_;
+    TFileDialogParams saveDialog1_;
+    TRunState run_;
+    TGraphXY* graphP_ = nullptr;
+    TGraphXY* graphI_ = nullptr;
+    TGraphXY* graphD_ = nullptr;
+};
+
+// The item index of a combo box whose text is editable: the selected item while the edit
+// field shows its text, otherwise the item with exactly that text, otherwise -1.
+int ComboItemIndexOf(const QComboBox* combo);
+
+// The log's lines as the memo shows them, and the memo's text as log lines.
+QString LogText(const std::vector<std::string>& lines);
+std::vector<std::string> MemoLines(const QString& text);

@@ -1,0 +1,725 @@
+// The approximation run and the log reports through the window's buttons (offscreen,
+// scripted dialogs). Expected numbers come from a 50-digit evaluation of the same
+// formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Reports.h"
+#include "app/Run.h"
+#include "app/Unit1.h"
+#include "calc/EditRead.h"
+#include "calc/NumberText.h"
+#include "platform/TextFile.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/TempDir.h"
+
+#include "graph/GraphXYv51.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+const char* const kMsgNotNumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
+const char* const kMsgBeginNotBelowEnd =
+    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
+const char* const kMsgEmptyCurve = "TGraphXY : Массив функции не задан";
+const char* const kMsgEndNotAboveBegin =
+    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator(',');
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override { form.reset(); }
+
+    template <class T = QWidget>
+    T* W(const char* name) const {
+        T* w = form->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Set(const char* edit, const char* text) { W<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
+    void Press(const char* button) { W<QToolButton>(button)->click(); }
+    void Run() { Press("SpButCalcDTF"); }
+    void SetList(const std::vector<const char*>& items) {
+        auto* list = W<QListWidget>("ListBoxCoeff");
+        list->clear();
+        for (const char* item : items) list->addItem(QString::fromUtf8(item));
+    }
+    const TLines& Log() const { return form->Log().Lines(); }
+    TRunState& State() { return form->Run(); }
+    TDTF03& Engine() { return *form->Run().DTFEngine; }
+    // The lines from index first on, count of them.
+    TLines Slice(size_t first, size_t count) const {
+        const TLines& l = Log();
+        if (first >= l.size()) return {};
+        return TLines(l.begin() + static_cast<long>(first),
+                      l.begin() + static_cast<long>(std::min(l.size(), first + count)));
+    }
+    size_t Find(const std::string& line) const {
+        for (size_t i = 0; i < Log().size(); ++i)
+            if (Log()[i] == line) return i;
+        return std::string::npos;
+    }
+
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+const std::string kPolyTitle = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";
+const std::string kHarmTitle = "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===";
+const std::string kApprTitle = "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===";
+
+// ---- The default run ---------------------------------------------------------------------
+
+TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+
+    // 5 + 128 polynomial lines, 5 + 32 harmonics lines, 5 + 128 + 1 + 5 approximation lines.
+    ASSERT_EQ(Log().size(), 133u + 37u + 139u);
+    EXPECT_EQ(Slice(0, 7), (TLines{
+                               kPolyTitle,
+                               "    Шаг (по X) вычислений полинома = 0,015748031496063",   // 2/127
+                               "    i - номер точки табличной функции",
+                               "    Столбцы: i, Xi, Yi",
+                               "",
+                               "  0        -1,0000000000000000        -1,2000000000000000",
+                               "  1        -0,9842519685039370        -1,2166006175802307",
+                           }));
+    EXPECT_EQ(Log()[132], "127         1,0000000000000000        -1,2000000000000000");
+
+    EXPECT_EQ(Slice(133, 8), (TLines{
+                                 "",
+                                 kHarmTitle,
+                                 "    n - номер гармоники",
+                                 "    Столбцы: n, Cn, Pn",
+                                 "",
+                                 "   0      0,0000413354661417       4,7123889803846899",   // B0 < 0: P0 = 3pi/2
+                                 "   1      1,0337901455854646       1,0527301095947029",
+                                 "   2      0,1618677909833326       4,0973089798669581",
+                             }));
+    // Harmonic 31: C31 is exact to the digits shown; its phase rests on A31 = 2.69e-5, which
+    // the 128-term sums give to some 1e-19, so P31 = 1.51862057636539839... is good to 1e-15.
+    EXPECT_EQ(Log()[169].substr(0, 33), "  31      0,0005163531779972     ");
+    EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[169].substr(31))), 1.5186205763653984, 1e-15);
+
+    EXPECT_EQ(Slice(170, 7), (TLines{
+                                 "",
+                                 kApprTitle,
+                                 "    i - номер точки табличной функции",
+                                 "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError",
+                                 "",
+                                 "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515",
+                                 "   1      -0,984252      -1,216601      -1,222103      -0,0055019318189976",
+                             }));
+    EXPECT_EQ(Log()[175 + 64], "  64       0,007874       0,809262       0,809450       0,0001876733301492");
+    EXPECT_EQ(Log()[302], " 127       1,000000      -1,200000      -1,189846       0,0101543288831515");
+    EXPECT_EQ(Log()[303], "");
+    // The first and the last point lie a period apart, so their errors agree to the last
+    // digit shown: the largest error is at one of them, as the rounding of the two decides.
+    EXPECT_TRUE(Log()[304] == "Индекс макс.абс.ошиб. = 0" || Log()[304] == "Индекс макс.абс.ошиб. = 127") << Log()[304];
+    EXPECT_EQ(Slice(305, 4), (TLines{
+                                 "Макс.абс.ошибка       = 0,0101543288831515",
+                                 "Средняя абс.ошибка    = 0,000626260511987734",    // sum |e| / 127
+                                 "Дисперсия абс.ошибки  = 0,000140406833170394",    // sqrt(sum e^2) / 127
+                                 "Прив.относит.ошибка   = 0,81860435977677(%)",     // Emax * 100 / 1.2
+                             }));
+
+    // The run state.
+    const TRunState& s = State();
+    ASSERT_EQ(s.ArrP.size(), 128u);
+    EXPECT_EQ(s.ArrY.size(), 128u);
+    EXPECT_EQ(s.GraphArrP.size(), 128u);
+    EXPECT_EQ(s.GraphArrDTF.size(), 128u);
+    EXPECT_EQ(s.GraphArrErr.size(), 128u);
+    EXPECT_EQ(s.ArrCoeff, (TD1ArrA{0.8L, 1.2L, -3.0L, -0.8L, 1.0L, -0.4L}));
+    EXPECT_EQ(s.ArrP[0].X, -1.0L);
+    EXPECT_NEAR(static_cast<double>(s.ArrP[127].X), 1.0, 1e-17);
+    EXPECT_EQ(s.ArrP[5].X, 5 * (2.0L / 127) + -1.0L);   // x_i = i*h + Xb
+    for (size_t i = 0; i < 128; ++i) {
+        EXPECT_EQ(s.ArrY[i], s.ArrP[i].Y);
+        EXPECT_EQ(s.GraphArrErr[i].Y, s.GraphArrDTF[i].Y - s.ArrP[i].Y);   // signed: series minus table
+        EXPECT_EQ(s.GraphArrDTF[i].X, s.ArrP[i].X);
+    }
+    EXPECT_EQ(Engine().XBegin, -1.0L);
+    EXPECT_EQ(Engine().XEnd, 1.0L);
+    EXPECT_EQ(Engine().MaxHarmonic, 31);
+    EXPECT_EQ(Engine().PointCount, 128);
+
+    // The memo shows the log.
+    EXPECT_EQ(W<QPlainTextEdit>("MemoReport")->blockCount(), 309);
+}
+
+TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
+    W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
+    Run();
+    EXPECT_EQ(Log()[136], "    Столбцы: n, An, Bn");
+    EXPECT_EQ(Log()[138], "  0      0,0000000000000000      -0,0000413354661417");
+    EXPECT_EQ(Log()[140], "  2     -0,0934015780060144      -0,1322018418321404");
+    EXPECT_EQ(Log()[169], " 31      0,0000269288925396       0,0005156505009931");
+    // A1 = 0.511933951143267950211...: a hair above the rounding boundary of the 16th decimal.
+    EXPECT_EQ(Log()[139].substr(0, 5), "  1  ");
+    EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[139].substr(5, 22))), 0.5119339511432679502, 2e-16);
+
+    W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(0);
+    W<QCheckBox>("CheckBoxOutDeg")->setChecked(true);
+    Run();
+    EXPECT_EQ(Log()[138], "   0      0,0000413354661417     270,0000000000000000");
+    EXPECT_EQ(Log()[139], "   1      1,0337901455854646      60,3169922461210851");
+    EXPECT_EQ(Log()[169].substr(0, 33), "  31      0,0005163531779972     ");
+    EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[169].substr(31))), 87.0105497074618593, 1e-13);
+
+    // Typed over: an empty column line and one empty line per harmonic.
+    W<QCheckBox>("CheckBoxOutDeg")->setChecked(false);
+    W<QComboBox>("ComboBoxDTFCoeffStyle")->setEditText(QStringLiteral("Cn"));
+    Run();
+    EXPECT_EQ(Slice(133, 5), (TLines{"", kHarmTitle, "    n - номер гармоники", "", ""}));
+    for (size_t i = 138; i < 170; ++i) EXPECT_EQ(Log()[i], "") << i;
+    EXPECT_EQ(Log()[171], kApprTitle);
+}
+
+TEST_F(RunTest, ReportStyleZeroLeavesOnlyTheSums) {
+    W<QComboBox>("ComboBoxReportStyle")->setCurrentIndex(0);
+    Run();
+    ASSERT_EQ(Log().size(), 5u * 32u);
+    EXPECT_EQ(Log()[0], "SSn0=0");
+    EXPECT_EQ(Log()[1], "MSn0=0");
+    // SCs0 = sum of the weighted samples = -0.0052496041999958015664..., a sum of 128 terms
+    // of about 1 that cancel: good to some 1e-17.
+    ASSERT_EQ(Log()[2].substr(0, 5), "SCs0=");
+    EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[2].substr(5))), -0.0052496041999958016, 2e-16);
+    EXPECT_EQ(Slice(3, 6), (TLines{"MCs0=0", "", "SSn1=32,5078058975975", "MSn1=0", "SCs1=57,031544804278", "MCs1=0"}));
+    EXPECT_EQ(Log()[159], "");
+    EXPECT_EQ(Find(kPolyTitle), std::string::npos);
+
+    // Typed over: the run writes the tables before it and no final report.
+    W<QComboBox>("ComboBoxReportStyle")->setEditText(QStringLiteral("DTF"));
+    Run();
+    EXPECT_EQ(Log().size(), 133u + 37u);
+    EXPECT_EQ(Log()[0], kPolyTitle);
+}
+
+// ---- Point counts ------------------------------------------------------------------------
+
+TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
+    // On a fresh program a table of fewer than 5 points leaves the approximation and the
+    // error empty, and an empty array handed to a graph brings the graph's own message.
+    struct TCase { const char* n; size_t rows; size_t graphMessages; };
+    const TCase cases[] = {{"2,5", 2, 2}, {"3,5", 4, 2}, {"4,5", 4, 2}, {"1", 0, 3}, {"-3", 0, 3}, {"6,49", 6, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        form = std::make_unique<TForm1>();
+        dialogs.Clear();
+        Set("EditNumP", c.n);
+        Run();
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>(c.graphMessages, kMsgEmptyCurve));
+        EXPECT_EQ(State().ArrP.size(), c.rows);
+        if (c.rows == 0) {
+            ASSERT_FALSE(Log().empty());
+            EXPECT_EQ(Log()[0], "Полином не задан");
+        } else {
+            ASSERT_GE(Log().size(), 5 + c.rows);
+            EXPECT_EQ(Log()[0], kPolyTitle);
+            EXPECT_EQ(Log()[5 + c.rows - 1].substr(0, 3), Format("%3d", static_cast<long long>(c.rows - 1)));
+            EXPECT_EQ(Log().size() > 5 + c.rows ? Log()[5 + c.rows] : std::string("end"), "");
+        }
+    }
+}
+
+TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
+    Set("EditNumP", "5");
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(Engine().PointCount, 0) << "Calculate computes nothing below 6 samples";
+    EXPECT_EQ(Log(), (TLines{
+                         kPolyTitle,
+                         "    Шаг (по X) вычислений полинома = 0,5",
+                         "    i - номер точки табличной функции",
+                         "    Столбцы: i, Xi, Yi",
+                         "",
+                         "  0        -1,0000000000000000        -1,2000000000000000",
+                         "  1        -0,5000000000000000        -0,3750000000000000",
+                         "  2         0,0000000000000000         0,8000000000000000",
+                         "  3         0,5000000000000000         0,6000000000000000",
+                         "  4         1,0000000000000000        -1,2000000000000000",
+                         "",
+                         kHarmTitle,
+                         "    n - номер гармоники",
+                         "    Столбцы: n, Cn, Pn",
+                         "",
+                         "   0      0,0000000000000000       0,0000000000000000",   // the engine's initial M = 0
+                         "",
+                         kApprTitle,
+                         "    i - номер точки табличной функции",
+                         "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError",
+                         "",
+                         "   0      -1,000000      -1,200000       0,000000       1,2000000000000000",
+                         "   1      -0,500000      -0,375000       0,000000       0,3750000000000000",
+                         "   2       0,000000       0,800000       0,000000      -0,8000000000000000",
+                         "   3       0,500000       0,600000       0,000000      -0,6000000000000000",
+                         "   4       1,000000      -1,200000       0,000000       1,2000000000000000",
+                         "",
+                         "Индекс макс.абс.ошиб. = 0",                      // the first of the two largest
+                         "Макс.абс.ошибка       = 1,2",
+                         "Средняя абс.ошибка    = 1,04375",               // 4.175 / 4
+                         "Дисперсия абс.ошибки  = 0,501287405088139",     // sqrt(4.020625) / 4
+                         "Прив.относит.ошибка   = 100(%)",
+                     }));
+    for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+}
+
+TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
+    Run();
+    const TGraphArr oldDTF = State().GraphArrDTF;
+    const TLines oldHarmonics = Slice(133, 37);
+    Set("EditNumP", "4");
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(State().ArrP.size(), 4u);
+    EXPECT_EQ(State().GraphArrP.size(), 4u);
+    EXPECT_EQ(State().GraphArrDTF.size(), 128u);
+    EXPECT_EQ(State().GraphArrErr.size(), 128u);
+    for (size_t i = 0; i < 128; ++i) EXPECT_EQ(State().GraphArrDTF[i].Y, oldDTF[i].Y);
+
+    ASSERT_EQ(Log().size(), 9u + 37u + 4u + 5u + 6u);
+    EXPECT_EQ(Slice(0, 9), (TLines{
+                               kPolyTitle,
+                               "    Шаг (по X) вычислений полинома = 0,666666666666667",
+                               "    i - номер точки табличной функции",
+                               "    Столбцы: i, Xi, Yi",
+                               "",
+                               "  0        -1,0000000000000000        -1,2000000000000000",
+                               "  1        -0,3333333333333333         0,1102880658436214",
+                               "  2         0,3333333333333333         0,8477366255144033",
+                               "  3         1,0000000000000000        -1,2000000000000000",
+                           }));
+    EXPECT_EQ(Slice(9, 37), oldHarmonics) << "the engine keeps the harmonics of 128 points";
+    // The 4 new table points beside the first 4 old approximation values.
+    EXPECT_EQ(Slice(51, 4), (TLines{
+                                "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515",
+                                "   1      -0,333333       0,110288      -1,222103      -1,3323906152428497",
+                                "   2       0,333333       0,847737      -1,230431      -2,0781677389213687",
+                                "   3       1,000000      -1,200000      -1,233814      -0,0338143462847265",
+                            }));
+    EXPECT_EQ(Log()[56], "Индекс макс.абс.ошиб. = 2");
+    EXPECT_EQ(Log()[57], "Макс.абс.ошибка       = 2,07816773892137");
+}
+
+TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
+    Run();
+    const TLines before = Log();
+    const size_t points = State().ArrP.size();
+    struct TCase { const char* n; std::string message; };
+    const TCase cases[] = {
+        {"3E9", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: 3000000000\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
+        {"-1E30", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: -1E30\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
+        {"2147483647,5", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: 2147483647,5\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
+        // Some 600 GB for the arrays of 2^31 - 1 points: more than this machine holds.
+        {"2147483647", "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 2147483647 ТОЧЕК.\r\nУменьшите число точек."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        dialogs.Clear();
+        Set("EditNumP", c.n);
+        Run();
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].text, c.message);
+        EXPECT_EQ(dialogs.Boxes()[0].type, mtError);
+        EXPECT_EQ(dialogs.Boxes()[0].buttons, TMsgDlgButtons{mbOK});
+        EXPECT_EQ(Log(), before);
+        EXPECT_EQ(State().ArrP.size(), points);
+    }
+    int32_t n = 0;
+    EXPECT_TRUE(RoundPointCount(-2147483648.4L, n));
+    EXPECT_EQ(n, INT32_MIN);
+    EXPECT_FALSE(RoundPointCount(-2147483648.6L, n));
+    EXPECT_TRUE(RoundPointCount(2147483647.4L, n));
+    EXPECT_EQ(n, INT32_MAX);
+    EXPECT_TRUE(RoundPointCount(-2.5L, n));
+    EXPECT_EQ(n, -2);
+}
+
+// ---- The interval ------------------------------------------------------------------------
+
+TEST_F(RunTest, IntervalOrderNeverRefusesANewIntervalBelowItsEnd) {
+    struct TCase { const char* xb; const char* xe; Extended b, e; const char* step; };
+    const TCase cases[] = {
+        {"2", "3", 2, 3, "0,0078740157480315"},         // 2 is not below the old end 1: Xe first
+        {"-5", "-3", -5, -3, "0,015748031496063"},      // -5 is below the old end 1: Xb first
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.xb);
+        form = std::make_unique<TForm1>();
+        Run();   // on [-1, 1]
+        Set("EditXB", c.xb);
+        Set("EditXE", c.xe);
+        Run();
+        EXPECT_TRUE(dialogs.Boxes().empty());
+        EXPECT_EQ(Engine().XBegin, c.b);
+        EXPECT_EQ(Engine().XEnd, c.e);
+        EXPECT_EQ(Log()[1], std::string("    Шаг (по X) вычислений полинома = ") + c.step);
+        EXPECT_EQ(State().ArrP[0].X, c.b);
+    }
+
+    // A first run on [0,5; 2]: the fresh engine holds [0, 0], so Xe goes first.
+    form = std::make_unique<TForm1>();
+    Set("EditXB", "0,5");
+    Set("EditXE", "2");
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(Engine().XBegin, 0.5L);
+    EXPECT_EQ(Engine().XEnd, 2.0L);
+    EXPECT_EQ(Engine().PointCount, 128);
+    EXPECT_EQ(Log()[1], "    Шаг (по X) вычислений полинома = 0,0118110236220472");   // 1.5/127
+}
+
+TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
+    Run();
+    const TD1ArrP table = State().ArrP;
+    const TLines harmonics = Slice(133, 37);
+
+    struct TCase { const char* xb; const char* xe; std::vector<std::string> messages; const char* step; };
+    const TCase cases[] = {
+        // Xb = 1 is not below the end 1: Xe = -1 first (refused), then Xb = 1 (refused).
+        {"1", "-1", {kMsgEndNotAboveBegin, kMsgBeginNotBelowEnd}, "-0,015748031496063"},
+        // Xe = 1 is the engine's end already: only Xb = 1 is refused.
+        {"1", "1", {kMsgBeginNotBelowEnd}, "0"},
+        // Xb = -1 below the end 1: Xb is unchanged, Xe = -2 refused.
+        {"-1", "-2", {kMsgEndNotAboveBegin}, "-0,0078740157480315"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.xb) + " " + c.xe);
+        dialogs.Clear();
+        Set("EditXB", c.xb);
+        Set("EditXE", c.xe);
+        Run();
+        EXPECT_EQ(dialogs.Messages(), c.messages);
+        for (const TRecordedBox& box : dialogs.Boxes()) EXPECT_EQ(box.type, mtError);
+        EXPECT_EQ(Engine().XBegin, -1.0L);
+        EXPECT_EQ(Engine().XEnd, 1.0L);
+        // No tabulation: the log is rewritten from the previous table; the step line uses
+        // the interval of this run.
+        ASSERT_EQ(State().ArrP.size(), 128u);
+        for (size_t i = 0; i < 128; ++i) EXPECT_EQ(State().ArrP[i].X, table[i].X);
+        EXPECT_EQ(Log()[0], kPolyTitle);
+        EXPECT_EQ(Log()[1], std::string("    Шаг (по X) вычислений полинома = ") + c.step);
+        EXPECT_EQ(Log()[5], "  0        -1,0000000000000000        -1,2000000000000000");
+        EXPECT_EQ(Slice(133, 37), harmonics);
+    }
+}
+
+TEST_F(RunTest, FirstBadFieldStopsTheRunWithOneMessage) {
+    struct TCase { const char* n; const char* xb; const char* xe; const char* bad; };
+    const TCase cases[] = {
+        {"12a", "x", "y", "EditNumP"},
+        {"128", "-1.0", "y", "EditXB"},
+        {"128", "-1", "", "EditXE"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.bad);
+        form = std::make_unique<TForm1>();
+        dialogs.Clear();
+        form->Log().Add("kept");
+        Set("EditNumP", c.n);
+        Set("EditXB", c.xb);
+        Set("EditXE", c.xe);
+        Run();
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kMsgNotNumber});
+        EXPECT_EQ(Log(), TLines{"kept"});
+        EXPECT_TRUE(State().ArrP.empty());
+        EXPECT_TRUE(State().ArrCoeff.empty());
+        EXPECT_EQ(Engine().XEnd, 0.0L);
+        EXPECT_EQ(EditColor(W<QLineEdit>(c.bad)), clCream);
+        // The fields after the bad one are not read, so not coloured.
+        bool after = false;
+        for (const char* f : {"EditNumP", "EditXB", "EditXE"}) {
+            if (after) { EXPECT_EQ(EditColor(W<QLineEdit>(f)), clWindow) << f; }
+            if (std::string(f) == c.bad) after = true;
+        }
+    }
+}
+
+TEST_F(RunTest, EmptyListDoesNothingAndAWordCountsAsZero) {
+    form->Log().Add("kept");
+    SetList({});
+    Run();
+    EXPECT_EQ(Log(), TLines{"kept"});
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_TRUE(State().ArrP.empty());
+
+    // "abc" in place of C2: the run takes 0 and shows no message of its own.
+    SetList({"0,8", "1,2", "abc", "-0,8", "1", "-0,4"});
+    Set("EditNumP", "5");
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(State().ArrCoeff, (TD1ArrA{0.8L, 1.2L, 0, -0.8L, 1.0L, -0.4L}));
+    // P(-1) without the X^2 term: 0.8 - 1.2 + 0.8 + 1 + 0.4 = 1.8.
+    EXPECT_EQ(Log()[5], "  0        -1,0000000000000000         1,8000000000000000");
+}
+
+TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
+    // Every error 0 as well: 0 * 100 / 0.
+    SetList({"0"});
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    const size_t stats = Log().size() - 5;
+    EXPECT_EQ(Slice(stats, 5), (TLines{
+                                   "Индекс макс.абс.ошиб. = 0",
+                                   "Макс.абс.ошибка       = 0",
+                                   "Средняя абс.ошибка    = 0",
+                                   "Дисперсия абс.ошибки  = 0",
+                                   "Прив.относит.ошибка   = NAN(%)",
+                               }));
+
+    // A zero table beside the approximation of an earlier table: a positive error over 0.
+    form = std::make_unique<TForm1>();
+    Run();
+    SetList({"0"});
+    Set("EditNumP", "4");
+    Run();
+    EXPECT_EQ(Log().back(), "Прив.относит.ошибка   = INF(%)");
+    EXPECT_EQ(Log()[Log().size() - 4], "Макс.абс.ошибка       = 1,23381434628473");   // |S(1)| of the 128-point run
+}
+
+TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
+    W<QComboBox>("CmbBoxDTFMhet")->setEditText(QStringLiteral("Метод"));
+    Run();
+    EXPECT_EQ(Engine().MethodIndex, 255);
+    EXPECT_EQ(Log()[138], "   0      0,0000000000000000       0,0000000000000000");
+    for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+}
+
+TEST_F(RunTest, EngineFaultEndsTheRunWithItsMessage) {
+    // Samples of 1E4931 everywhere: their sum leaves the range of the numbers.
+    SetList({"1E4931"});
+    Run();
+    const std::vector<std::string> messages = dialogs.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\nFloating point overflow");
+    EXPECT_EQ(dialogs.Boxes().back().type, mtError);
+    // The run stops there: the log holds the polynomial table only, the engine nothing new.
+    EXPECT_EQ(Log().size(), 133u);
+    EXPECT_EQ(Engine().HarmonicCount, 0);
+    EXPECT_TRUE(State().GraphArrDTF.empty());
+}
+
+// A front end without a window drives the same run through the graph interface.
+class TRecordingGraph : public IRunGraph {
+public:
+    explicit TRecordingGraph(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    void ClearGraph() override { calls_.push_back(name_ + " clear"); }
+    void PlotCurve(TGraphArr& points, TColor colour) override { Record("plot", points, colour); }
+    void DrawCurve(TGraphArr& points, TColor colour) override { Record("draw", points, colour); }
+    std::vector<const TGraphArr*> arrays;
+private:
+    void Record(const char* what, TGraphArr& points, TColor colour) {
+        calls_.push_back(name_ + " " + what + " " + std::to_string(points.size()) + " " + std::to_string(colour));
+        arrays.push_back(&points);
+    }
+    std::vector<std::string>& calls_;
+    std::string name_;
+};
+
+TEST(WindowFreeRunTest, StepsColoursAndArraysWithoutAWindow) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    std::vector<std::string> calls;
+    TRecordingGraph p(calls, "P"), i(calls, "I"), d(calls, "D");
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 128;
+    RunApproximation(in, state, {&p, &i, &d}, log);
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    const std::string green = std::to_string(RGB(0, 127, 0)), blue = std::to_string(RGB(0, 0, 127));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "P clear", "P plot 128 " + green,
+                         "I clear", "I plot 128 " + green, "I draw 128 " + blue,
+                         "D clear", "D plot 128 " + green,
+                     }));
+    EXPECT_EQ(p.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP}));
+    EXPECT_EQ(i.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP, &state.GraphArrDTF}));
+    EXPECT_EQ(d.arrays, (std::vector<const TGraphArr*>{&state.GraphArrErr}));
+    EXPECT_EQ(log.Count(), 309);
+
+    // And with no graphs at all.
+    TRunState bare;
+    bare.DTFEngine = std::make_unique<TDTF03>();
+    TLog bareLog;
+    RunApproximation(in, bare, {}, bareLog);
+    EXPECT_EQ(bareLog.Lines(), log.Lines());
+}
+
+// ---- Saving the log ----------------------------------------------------------------------
+
+class LogSaveTest : public RunTest {
+protected:
+    void SaveCommand() {
+        W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);
+        Press("SpButRunReportFunc");
+    }
+    TTempDir dir;
+};
+
+TEST_F(LogSaveTest, NamesGainTxtUnlessTheyHaveIt) {
+    struct TCase { const char* chosen; const char* written; };
+    const TCase cases[] = {
+        {"log", "log.txt"},
+        {"log.dat", "log.dat.txt"},
+        {"log.TXT", "log.TXT"},
+        {"Log.TxT", "Log.TxT"},
+        {"my.dir.txt", "my.dir.txt"},
+    };
+    form->Log().Add("x");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        dialogs.Clear();
+        dialogs.QueueFileName(dir.File(c.chosen));
+        SaveCommand();
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::SaveDialog);
+        EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "Memo string files (*.txt)|*.TXT");
+        EXPECT_TRUE(textfile::FileExists(dir.File(c.written)));
+        EXPECT_EQ(ReadAllBytes(dir.File(c.written)), "x\r\n");
+    }
+    // The dialog proposes the name chosen last.
+    dialogs.Clear();
+    SaveCommand();   // cancelled: no name queued
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].params.FileName, dir.File("my.dir.txt"));
+}
+
+TEST_F(LogSaveTest, ExactBytesInWindows1251) {
+    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);   // "Вывести коэффициенты полинома"
+    Press("SpButRunReportFunc");
+    form->Log().Add("");
+    form->Log().Add("Ёж 1,5");
+    dialogs.QueueFileName(dir.File("coeffs"));
+    SaveCommand();
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+    const std::string expected =
+        "\xCA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xFB: "   // "Коэффициенты: "
+        "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  \r\n"
+        "\r\n"
+        "\xA8\xE6 1,5\r\n";                                    // "Ёж 1,5"
+    EXPECT_EQ(ReadAllBytes(dir.File("coeffs.txt")), expected);
+}
+
+TEST_F(LogSaveTest, OverwriteQuestionAndFailure) {
+    const std::string path = dir.File("old.txt");
+    WriteAllBytes(path, "old bytes");
+    form->Log().Add("new");
+
+    dialogs.QueueFileName(path);
+    dialogs.QueueAnswer(mrNo);
+    SaveCommand();
+    ASSERT_EQ(dialogs.Boxes().size(), 2u);
+    EXPECT_EQ(dialogs.Boxes()[1].text, "Указанный Файл уже существует.\r\nЗаменить его на новый?");
+    EXPECT_EQ(dialogs.Boxes()[1].type, mtInformation);
+    EXPECT_EQ(dialogs.Boxes()[1].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(ReadAllBytes(path), "old bytes");
+
+    dialogs.Clear();
+    dialogs.QueueFileName(path);
+    dialogs.QueueAnswer(mrYes);
+    SaveCommand();
+    EXPECT_EQ(ReadAllBytes(path), "new\r\n");
+
+    // A folder that does not exist.
+    dialogs.Clear();
+    const std::string bad = dir.File("no/such/folder/log.txt");
+    dialogs.QueueFileName(bad);
+    SaveCommand();
+    ASSERT_EQ(dialogs.Boxes().size(), 2u);
+    EXPECT_EQ(dialogs.Boxes()[1].text, "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n" + bad +
+                                           "\r\nВозможно диск переполнен или защищен.\r\nПроверьте также права доступа ...");
+    EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
+    EXPECT_EQ(dialogs.Boxes()[1].buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(Log(), TLines{"new"});
+
+    // An empty log: no dialog at all.
+    dialogs.Clear();
+    form->Log().Clear();
+    dialogs.QueueFileName(dir.File("empty"));
+    SaveCommand();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_FALSE(textfile::FileExists(dir.File("empty.txt")));
+}
+
+TEST_F(LogSaveTest, TheUsersEditsAreSaved) {
+    form->Log().Add("a");
+    auto* memo = W<QPlainTextEdit>("MemoReport");
+    memo->setPlainText(QStringLiteral("a\nправка"));   // as if typed
+    dialogs.QueueFileName(dir.File("edited"));
+    SaveCommand();
+    EXPECT_EQ(ReadAllBytes(dir.File("edited.txt")), "a\r\n\xEF\xF0\xE0\xE2\xEA\xE0\r\n");
+}
+
+// ---- The graphs --------------------------------------------------------------------------
+
+TEST_F(RunTest, GraphsShowTheRunsArrays) {
+    ASSERT_NE(form->GraphP(), nullptr);
+    EXPECT_EQ(form->GraphP()->Title(), "График полинома Y = P(X)");
+    EXPECT_EQ(form->GraphI()->Title(), "График DTF");
+    EXPECT_EQ(form->GraphD()->Title(), "График Y = Abs-ошибка аппроксимации");
+    EXPECT_EQ(form->GraphD()->YLabelFormat(), "%18.17f");
+    EXPECT_EQ(form->GraphP()->YLabelFormat(), "%-0.2f");
+    Run();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(form->GraphP()->Curve(), &State().GraphArrP);
+    EXPECT_EQ(form->GraphI()->Curve(), &State().GraphArrDTF);
+    EXPECT_EQ(form->GraphD()->Curve(), &State().GraphArrErr);
+    EXPECT_GT(form->GraphI()->XScale(), 0);
+    // GraphI takes its scales from the table, so they match GraphP's.
+    EXPECT_EQ(form->GraphI()->YLow(), form->GraphP()->YLow());
+    EXPECT_EQ(form->GraphI()->YHigh(), form->GraphP()->YHigh());
+}
+
+TEST_F(RunTest, SaveGraphImageWritesJpegOrReportsTheError) {
+    TTempDir dir;
+    Run();
+    dialogs.QueueFileName(dir.File("poly"));
+    Press("SpButSavePolinomGraphic");
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "Graphics files (*.jpg)|*.JPG");
+    const std::string jpeg = ReadAllBytes(dir.File("poly.jpg"));
+    ASSERT_GE(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
+
+    // Cancelled: nothing.
+    dialogs.Clear();
+    Press("SpButSaveGraphIntegtal");
+    EXPECT_EQ(dialogs.Boxes().size(), 1u);
+
+    // A folder that does not exist: an error box with the system's text; nothing else.
+    dialogs.Clear();
+    const TLines log = Log();
+    dialogs.QueueFileName(dir.File("missing/err"));
+    Press("SpButSaveAbsErrorGraphic");
+    ASSERT_EQ(dialogs.Boxes().size(), 2u);
+    EXPECT_EQ(dialogs.Boxes()[1].kind, TRecordedBox::Kind::MessageDlg);
+    EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
+    EXPECT_EQ(dialogs.Boxes()[1].buttons, TMsgDlgButtons{mbOK});
+    EXPECT_NE(dialogs.Boxes()[1].text.find("No such file or directory"), std::string::npos) << dialogs.Boxes()[1].text;
+    EXPECT_EQ(Log(), log);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The Qt side of the dialog seam: message boxes with QMessageBox, file dialogs with
+// QFileDialog. The program installs one TQtDialogs with SetDialogHandler at start.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+class TQtDialogs : public IDialogHandler {
+public:
+    // Boxes and dialogs are shown over the given window (may be null: the active window).
+    explicit TQtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    void ShowMessage(const std::string& text) override;
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                            int helpCtx) override;
+    bool OpenDialog(TFileDialogParams& params) override;
+    bool SaveDialog(TFileDialogParams& params) override;
+
+private:
+    bool FileDialog(TFileDialogParams& params, bool save);
+    QWidget* Owner() const;
+    QWidget* owner_;
+};
+
+namespace qtdialogs {
+
+// "Desc|*.ext|Desc 2|*.a;*.b" -> {"Desc (*.ext)", "Desc 2 (*.a *.b)"}. A description that
+// already ends with its own patterns in parentheses is kept as it stands.
+QStringList TranslateFilter(const std::string& filter);
+
+// The title of a MessageDlg box of the given kind.
+QString MessageDlgTitle(TMsgDlgType type);
+
+}  // namespace qtdialogs
