@@ -8,9 +8,11 @@
 
 #include "app/Unit1.h"
 #include "calc/SystemLocale.h"
+#include "platform/TextFile.h"
 #include "platform/qt/QtDialogs.h"
 
 int main(int argc, char** argv) {
+    textfile::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dtf-approx"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dtf-approx"));

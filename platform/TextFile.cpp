@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -228,6 +229,8 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines,
     utf8Lines = std::move(lines);
     return true;
 }
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool FileExists(const std::string& path) {
     struct stat st {};

@@ -33,6 +33,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines,
                    std::string* errorText = nullptr);
 
+// A write past the process's file-size limit (ulimit -f) then fails with an error the
+// program reports, instead of the signal ending the program. Called once at start.
+void IgnoreFileSizeLimitSignal();
+
 // The runtime-library helpers the file commands use.
 bool FileExists(const std::string& path);          // a regular file (not a folder) exists
 std::string ExtractFileExt(const std::string& path); // from the last dot of the name part, "" when none
