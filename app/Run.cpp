@@ -110,22 +110,28 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     }
 }
 
-void CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err) {
-    if (Table.size() < kMinApproximationPoints || !Engine) return;
-    // Formed apart and handed over complete: a fault part-way leaves both as they were.
-    // (The arrays keep their identity, so a graph that holds them sees the new points.)
+bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
+                       IDTFProgress* progress) {
+    if (Table.size() < kMinApproximationPoints || !Engine) return true;
+    // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
+    // were. (The arrays keep their identity, so a graph that holds them sees the new points.)
+    std::vector<Extended> xs(Table.size()), s(Table.size());
+    for (size_t i = 0; i < Table.size(); ++i) xs[i] = Table[i].X;
+    // The same values, in the same order of operations, as SeriesValue point by point.
+    if (!Engine->SeriesValues(xs, s, progress)) return false;
     TGraphArr dtf(Table.size()), err(Table.size());
     for (size_t i = 0; i < Table.size(); ++i) {
-        const Extended S = Engine->SeriesValue(Table[i].X);
-        dtf[i] = {Table[i].X, S};
+        dtf[i] = {Table[i].X, s[i]};
         err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
         if (!std::isfinite(err[i].Y)) throw EDTFMathError(TDTFFault::Overflow);
     }
     DTF.swap(dtf);
     Err.swap(err);
+    return true;
 }
 
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log) {
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+                      IDTFProgress* progress) {
     // The point count first: one that no 32-bit integer holds changes nothing.
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {
@@ -167,8 +173,9 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
         }
 
         try {
-            engine->Calculate(state.ArrY);
-            CalcApproximation(state.ArrP, engine, state.GraphArrDTF, state.GraphArrErr);
+            // A cancelled stage is as if its guard had failed: the run goes on.
+            engine->Calculate(state.ArrY, progress);
+            CalcApproximation(state.ArrP, engine, state.GraphArrDTF, state.GraphArrErr, progress);
         } catch (const EDTFMathError& e) {
             FaultBox(e);
             return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dtf/DTF03.h"
+#include "dtf/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Types.h"
 
@@ -82,7 +83,11 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 
 // The run from the coefficient list on (the window has read N, Xb and Xe): coefficient
 // array, table, log, engine, approximation, graphs, reports.
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log);
+// With a progress observer, the two long stages (the harmonics and the series at the table
+// points) report to it and may be cancelled: a cancelled stage leaves its results as they
+// were, as if its guard had failed, and the run goes on with its later steps.
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+                      IDTFProgress* progress = nullptr);
 
 // Fills ArrY, ArrP and GraphArrP with P at N points of [Xb, Xe] and redraws GraphP.
 // Coeffs empty, Xe <= Xb or N < 2: nothing changes.
@@ -90,5 +95,8 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
                         IRunGraph* GraphP);
 
 // The series at every table point (DTF) and its signed error against the table (Err).
-// Fewer than 5 points or no engine: both keep what they held.
-void CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err);
+// Fewer than 5 points or no engine: both keep what they held. The points are evaluated
+// side by side on the machine's cores; false when the observer cancelled (both arrays then
+// keep what they held).
+bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
+                       IDTFProgress* progress = nullptr);

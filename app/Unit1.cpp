@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/ProgressWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,9 +29,7 @@
 #include "poly/Polinom01.h"
 #include "ui_Unit1.h"
 
-#if DTF_HAVE_SPECTRUM_EXPORT
 #include "app/SpectrumExport.h"
-#endif
 
 namespace {
 
@@ -282,7 +281,11 @@ void TForm1::SpButCalcDTFClick() {
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
     SyncLogFromMemo();
-    RunApproximation(in, run_, graphs, log_);
+    // A long computation shows its progress and can be cancelled; a window that is not on
+    // the screen (the command-line front end drives one) shows nothing.
+    std::unique_ptr<TProgressWindow> progress;
+    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
+    RunApproximation(in, run_, graphs, log_, progress.get());
 }
 
 void TForm1::SpButRunReportFuncClick() {
@@ -412,13 +415,9 @@ void TForm1::SpButFuncClick() {
 // ---- Spectrum export -------------------------------------------------------------------
 
 void TForm1::Lumenar1Click() {
-#if DTF_HAVE_SPECTRUM_EXPORT
     ExportHarmonics(run_.DTFEngine.get(), kSpectrumLumenar);
-#endif
 }
 
 void TForm1::Vexilor1Click() {
-#if DTF_HAVE_SPECTRUM_EXPORT
     ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor);
-#endif
 }

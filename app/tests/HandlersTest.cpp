@@ -164,7 +164,6 @@ TEST_F(HandlersTest, SaveDialogIsSharedAndProposesTheNameChosenLast) {
     EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "Memo string files (*.txt)|*.TXT");
 }
 
-#if DTF_HAVE_SPECTRUM_EXPORT
 TEST_F(HandlersTest, SpectrumExportMenuItems) {
     TTempDir dir;
     // Before any run the engine holds no harmonics: the dialog, then nothing.
@@ -185,6 +184,5 @@ TEST_F(HandlersTest, SpectrumExportMenuItems) {
         EXPECT_TRUE(std::filesystem::exists(dir.File(std::string(c.name) + ".txt")));
     }
 }
-#endif
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The progress window of a long computation: a modal box with the stage, the share done
+// and a Cancel button. It appears only once a computation has run for about half a second;
+// until then nothing shows and no user input is taken. While it is open the window
+// repaints and only the box takes input.
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "dtf/Parallel.h"
+
+class QProgressDialog;
+class QWidget;
+
+class TProgressWindow : public IDTFProgress {
+public:
+    explicit TProgressWindow(QWidget* parent);
+    ~TProgressWindow() override;
+
+    bool Continue(int stage, int64_t done, int64_t total) override;
+
+    // True once the user pressed Cancel in the current stage.
+    bool Cancelled() const { return cancelled_; }
+    // The delay before the box appears (tests shorten it).
+    static void SetShowDelayMs(int ms);
+
+    static constexpr const char* kObjectName = "ProgressWindowDTF";
+
+private:
+    QWidget* parent_;
+    QPointer<QProgressDialog> dialog_;
+    QElapsedTimer clock_;
+    int stage_ = -1;
+    bool cancelled_ = false;
+    int cancelledStage_ = -1;
+};
