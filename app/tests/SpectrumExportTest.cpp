@@ -1,0 +1,160 @@
+// The spectrum export files of the two menu items: their lines byte for byte, the guards,
+// the name rule and the overwrite question.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SpectrumExport.h"
+#include "app/Unit1.h"
+#include "calc/NumberText.h"
+#include "dtf/DTF03.h"
+#include "platform/TextFile.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+const std::string kDate = "30.12.2026 12:34:56";
+
+class SpectrumExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator(',');
+        SetDateTimeTextOverride(&kDate);
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override { SetDateTimeTextOverride(nullptr); }
+
+    void Set(const char* edit, const char* text) { form->findChild<QLineEdit*>(edit)->setText(text); }
+    void Run() { form->findChild<QToolButton*>("SpButCalcDTF")->click(); }
+    // Exports through the menu item under the chosen name; the file's lines (UTF-8).
+    std::vector<std::string> Export(const char* item, const std::string& chosen, const std::string& written) {
+        dialogs.QueueFileName(chosen);
+        form->findChild<QAction*>(item)->trigger();
+        const std::string bytes = ReadAllBytes(written);
+        // CR LF after every line, no other line break.
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t p; (p = bytes.find("\r\n", start)) != std::string::npos; start = p + 2)
+            lines.push_back(textfile::Cp1251ToUtf8(bytes.substr(start, p - start)));
+        EXPECT_EQ(start, bytes.size());
+        return lines;
+    }
+
+    TScriptedDialogs dialogs;
+    TTempDir dir;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
+    Run();
+    const TDTF03& engine = *form->Run().DTFEngine;
+    struct TCase { const char* item; const char* first; const char* columns; bool numbered; };
+    const TCase cases[] = {
+        {"Lumenar1", "// СПЕКТР(Cn,Pn) Lumenar", "// Колонки : Amp,  Phs(rad)", false},
+        {"Vexilor1", "// СПЕКТР(Cn,Pn) Vexilor", "// Колонки :  Num,  Amp,  Phs(rad)", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string name = dir.File(std::string(c.item) + ".txt");
+        const auto lines = Export(c.item, name, name);
+        ASSERT_EQ(lines.size(), 42u);
+        const std::vector<std::string> header = {c.first, "// ФАЙЛ : " + name, "// СПЕКТР Ver 1.01.",
+                                                 "// ФАЙЛ СОХРАНЕН : " + kDate, "// XB -1", "// XE 1",
+                                                 c.columns, "//"};
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), header);
+        EXPECT_EQ(lines[40], "// ");
+        EXPECT_EQ(lines[41], "// КОНЕЦ");
+        const std::string num0 = c.numbered ? "0\t" : "", num2 = c.numbered ? "2\t" : "";
+        // C0 = 4.13354661417e-5, P0 = 3pi/2; C2 = 0.1618677909833326, P2 = 4.0973089798669581
+        // (50-digit reference values of the default run).
+        EXPECT_EQ(lines[8].substr(0, num0.size() + 12), num0 + "4,1335466141");
+        EXPECT_EQ(lines[8].substr(lines[8].find('\t', num0.size())), "\t4,71238898038469");
+        EXPECT_EQ(lines[10], num2 + "0,161867790983333\t4,09730897986696");
+        for (uint32_t n = 0; n <= 31; ++n) {
+            const std::string expected = (c.numbered ? IntToStr(static_cast<int>(n)) + "\t" : "") +
+                                         FloatToStr(engine.GetCn(n)) + "\t" + FloatToStr(engine.Harmonics[n].Pn);
+            EXPECT_EQ(lines[8 + n], expected);
+        }
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(SpectrumExportTest, PhaseColumnStaysInRadiansWithDegreesTicked) {
+    form->findChild<QCheckBox*>("CheckBoxOutDeg")->setChecked(true);
+    Run();
+    const auto lines = Export("Lumenar1", dir.File("deg"), dir.File("deg.txt"));
+    ASSERT_EQ(lines.size(), 42u);
+    EXPECT_EQ(lines[10], "0,161867790983333\t4,09730897986696");
+    EXPECT_EQ(form->Run().DTFEngine->GetPn(2) > 200, true);  // the log's table shows degrees
+}
+
+TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
+    // A fresh program: the dialog, then nothing written and nothing shown.
+    dialogs.QueueFileName(dir.File("fresh"));
+    form->findChild<QAction*>("Vexilor1")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("fresh.txt")));
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "Spectr files (*.txt)|*.TXT");
+    EXPECT_EQ(dialogs.Boxes()[0].params.FileName, "");
+
+    // N = 6 ... 8: M = 1, two data lines.
+    for (const char* n : {"6", "7", "8"}) {
+        Set("EditNumP", n);
+        Run();
+        EXPECT_EQ(Export("Lumenar1", dir.File(std::string("m1-") + n), dir.File(std::string("m1-") + n + ".txt")).size(), 12u);
+    }
+
+    // A refused interval [3, 2]: Xe := 2 is taken, Xb := 3 refused, and the header shows
+    // what the engine holds, not the texts of the fields.
+    Set("EditXB", "3");
+    Set("EditXE", "2");
+    Run();
+    dialogs.Clear();
+    auto lines = Export("Lumenar1", dir.File("refused.TXT"), dir.File("refused.TXT"));
+    EXPECT_EQ(lines[4], "// XB -1");
+    EXPECT_EQ(lines[5], "// XE 2");
+    EXPECT_EQ(dialogs.Messages().size(), 0u);
+
+    // The ".txt" rule: any letter case keeps the name, another extension gains ".txt".
+    lines = Export("Vexilor1", dir.File("spectrum.dat"), dir.File("spectrum.dat.txt"));
+    EXPECT_EQ(lines[1], "// ФАЙЛ : " + dir.File("spectrum.dat.txt"));
+
+    // Overwriting asks first; No leaves the old bytes.
+    WriteAllBytes(dir.File("old.txt"), "old bytes");
+    dialogs.Clear();
+    dialogs.QueueFileName(dir.File("old.txt"));
+    dialogs.QueueAnswer(mrNo);
+    form->findChild<QAction*>("Lumenar1")->trigger();
+    EXPECT_EQ(ReadAllBytes(dir.File("old.txt")), "old bytes");
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], "Уже существует файл с именем:\r\n" + dir.File("old.txt") + "\r\nЗаменить его на новый?");
+    EXPECT_EQ(dialogs.Boxes()[1].type, mtInformation);
+    EXPECT_EQ(dialogs.Boxes()[1].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    // Yes replaces it.
+    dialogs.Clear();
+    dialogs.QueueFileName(dir.File("old.txt"));
+    dialogs.QueueAnswer(mrYes);
+    form->findChild<QAction*>("Lumenar1")->trigger();
+    EXPECT_EQ(ReadAllBytes(dir.File("old.txt")).substr(0, 3), "// ");
+
+    // A folder of that name: the error box, nothing else.
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    dialogs.Clear();
+    dialogs.QueueFileName(dir.File("folder.txt"));
+    form->findChild<QAction*>("Lumenar1")->trigger();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0], "Ошибка при сохранении файла: \r\n" + dir.File("folder.txt"));
+    EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
+}
