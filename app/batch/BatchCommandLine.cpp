@@ -211,7 +211,8 @@ Settings:
   --report sums|errors  the report after the harmonics    example: --report sums
   --decimal-separator C the decimal separator for the whole call
                         example: --decimal-separator .
-  --date-text TEXT      the date-time line of the exports, for reproducible files
+  --date-text TEXT      the date-time line of the exports for the whole call, for
+                        reproducible files
                         example: --date-text "30.12.2026 12:00:00"
 
 Actions:
@@ -231,9 +232,15 @@ Actions:
   --help                this text
 
 Files are written as the window writes them and replace an existing file without a
-question, once the new one is complete. Every message the window would show in a box goes
-to standard error as one line starting with its kind. Exit status: 0 success, 1 when an
-error message was shown, 2 for an invalid option or value.
+question, once the new one is complete. Their names follow the window's rules: ".txt" is
+added to a log or export name and ".lbx" to a coefficient file name without that
+extension; a graph name is cut at its first dot and gets ".jpg".
+
+Every message the window would show in a box goes to standard error as one line: its kind
+("error: ", "information: ", "message: " for a plain message), then its text with each
+line break written as " / "; the call then goes on as the window would after OK.
+Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
+invalid option or value (nothing is done then).
 
 Examples:
   dtf-batch

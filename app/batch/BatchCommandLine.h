@@ -3,6 +3,7 @@
 // texts into the window's inputs, actions do what a button or a menu item does.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TBatchStep {
@@ -13,6 +14,8 @@ struct TBatchStep {
         Run, PrintLog, SaveLog, ExportLumenar, ExportVexilor, SaveGraph, LoadCoeffs, SaveCoeffs,
         Maclaurin, ClearLog,
     };
+    TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
+
     Kind kind;
     std::string text;     // the setting's text, or the action's file name
     int index = 0;        // Method/Degrees/CoeffStyle/Report/Maclaurin: item index or state

@@ -1,0 +1,34 @@
+#pragma once
+// dtf-batch: the window program driven from a command line. A hidden main window (never
+// shown) receives the texts of the settings in its controls, and each action calls the
+// handler of its button or menu item, so the run, the reports, the files and the graphs
+// are the window's own.
+//
+// Message boxes go to the error stream, one line each: the kind word, ": ", the text with
+// every line break (CR LF, CR or LF) written as " / ". Kind words: "error" (mtError),
+// "warning", "information", "confirmation", "message" (ShowMessage and mtCustom). A box
+// is answered as by its first button (OK, or Yes for a one-button Yes box), and the call
+// goes on as the window would. The program's only Yes/No questions ask whether to replace
+// an existing file: they are answered Yes and not printed. A file dialog is answered with
+// the FILE of the action that opened it; any other file dialog is cancelled.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+// Exit statuses.
+inline constexpr int kBatchExitOk = 0;
+inline constexpr int kBatchExitError = 1;   // an error box was shown, or the output failed
+inline constexpr int kBatchExitUsage = 2;   // an invalid option or value; nothing was done
+
+// The word a box of this kind starts its line with.
+const char* BatchKindWord(TMsgDlgType type);
+// kind + ": " + text, with every line break of text written as " / ".
+std::string BatchMessageLine(const char* kindWord, const std::string& text);
+
+// Runs one command line (the arguments without the program name): the log goes to out in
+// UTF-8, the boxes and the usage errors to err. Without a QApplication it makes one, on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise. Returns the exit status.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

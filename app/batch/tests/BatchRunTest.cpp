@@ -1,0 +1,489 @@
+// dtf-batch run as a process, against the window driven by its controls in this test: the
+// same inputs give the window's log on standard output, its boxes as lines on standard
+// error, and its files byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ProgressWindow.h"
+#include "app/SpectrumExport.h"
+#include "app/Unit1.h"
+#include "app/batch/BatchCommandLine.h"
+#include "app/batch/BatchRun.h"
+#include "calc/NumberText.h"
+#include "dtf/Parallel.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+using TArgs = std::vector<std::string>;
+
+const char* const kDateText = "30.12.2026 12:00:00";
+
+// ---- dtf-batch as a process --------------------------------------------------------------
+
+struct TBatchResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    process.start(QStringLiteral(DTF_BATCH_EXE), list);
+    TBatchResult r;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(300000)) {
+        ADD_FAILURE() << "dtf-batch did not run to its end";
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    r.status = process.exitCode();
+    r.out = process.readAllStandardOutput().toStdString();
+    r.err = process.readAllStandardError().toStdString();
+    return r;
+}
+
+// The window's separator for the whole call.
+TArgs Comma(TArgs args) {
+    args.insert(args.begin(), {"--decimal-separator", ","});
+    return args;
+}
+
+// ---- the window, driven by its controls --------------------------------------------------
+
+class TWindow {
+public:
+    TWindow() {
+        SetDecimalSeparator(',');
+        form = std::make_unique<TForm1>();
+    }
+
+    template <class T>
+    T* W(const char* name) const {
+        T* w = form->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Set(const char* edit, const char* text) { W<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
+    void Pick(const char* combo, int index) { W<QComboBox>(combo)->setCurrentIndex(index); }
+    void Check(const char* box, bool on) { W<QCheckBox>(box)->setChecked(on); }
+    void Press(const char* button) { W<QToolButton>(button)->click(); }
+    void Menu(const char* item) { W<QAction>(item)->trigger(); }
+    void Run() { Press("SpButCalcDTF"); }
+    void File(const std::string& path) { dialogs.QueueFileName(path); }
+    void SetList(const std::vector<const char*>& texts) {
+        auto* list = W<QListWidget>("ListBoxCoeff");
+        list->clear();
+        for (const char* t : texts) list->addItem(QString::fromUtf8(t));
+    }
+    // What --print-log writes at this point.
+    void Print() {
+        for (const std::string& line : form->Log().Lines()) printed += line + "\n";
+    }
+
+    // The boxes the window showed, as dtf-batch writes them: the kind, then the text with
+    // its line breaks as " / ". Yes/No questions (replacing a file) are answered, not shown.
+    std::string BoxLines() const {
+        std::string lines;
+        for (const TRecordedBox& box : dialogs.Boxes()) {
+            std::string kind;
+            if (box.kind == TRecordedBox::Kind::ShowMessage) {
+                kind = "message";
+            } else if (box.kind == TRecordedBox::Kind::MessageDlg) {
+                if (box.buttons.count(mbYes) && box.buttons.count(mbNo)) continue;
+                kind = box.type == mtError ? "error" : box.type == mtInformation ? "information" : "?";
+            } else {
+                continue;
+            }
+            std::string text = box.text;
+            for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " / ");
+            lines += kind + ": " + text + "\n";
+        }
+        return lines;
+    }
+    bool ErrorShown() const {
+        for (const TRecordedBox& box : dialogs.Boxes())
+            if (box.kind == TRecordedBox::Kind::MessageDlg && box.type == mtError) return true;
+        return false;
+    }
+
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    std::string printed;
+};
+
+// ---- the log and the boxes ---------------------------------------------------------------
+
+struct TLogCase {
+    const char* name;
+    TArgs args;                                  // after --decimal-separator ,
+    std::function<void(TWindow&, const TTempDir&)> window;
+    int status;
+    const char* goldenErr;                       // the exact error stream, where it matters
+};
+
+TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
+    TTempDir dir;
+    const std::string lbx = dir.File("coeffs.lbx");
+    WriteAllBytes(lbx, "2\r\n-1,5\r\n0,25\r\n");
+
+    const TLogCase cases[] = {
+        {"default run (no action)", {}, [](TWindow& w, auto&) { w.Run(); w.Print(); }, 0, ""},
+        {"Simpson, even N", {"-n", "64", "--method", "simpson", "--run", "--print-log"},
+         [](TWindow& w, auto&) {
+             w.Set("EditNumP", "64");
+             w.Pick("CmbBoxDTFMhet", 1);
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"report style 0, the sums", {"--report", "sums"},
+         [](TWindow& w, auto&) {
+             w.Pick("ComboBoxReportStyle", 0);
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"N = 128, then N = 4 on the same engine and arrays", {"-n", "128", "--run", "-n", "4", "--run", "--print-log"},
+         [](TWindow& w, auto&) {
+             w.Set("EditNumP", "128");
+             w.Run();
+             w.Set("EditNumP", "4");
+             w.Run();
+             w.Print();
+         },
+         0, nullptr},
+        {"two prints around a second run", {"-n", "16", "--run", "--print-log", "--xe", "3", "--run", "--print-log"},
+         [](TWindow& w, auto&) {
+             w.Set("EditNumP", "16");
+             w.Run();
+             w.Print();
+             w.Set("EditXE", "3");
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"Maclaurin list, An/Bn, degrees",
+         {"--maclaurin", "6", "-n", "32", "--xb", "0", "--xe", "1,5", "--coeff-style", "an-bn", "--degrees", "on",
+          "--run", "--print-log"},
+         [](TWindow& w, auto&) {
+             w.Pick("CmbBoxFuncInd", 6);
+             w.Press("SpButLoadFuncCoeff");
+             w.Set("EditNumP", "32");
+             w.Set("EditXB", "0");
+             w.Set("EditXE", "1,5");
+             w.Pick("ComboBoxDTFCoeffStyle", 1);
+             w.Check("CheckBoxOutDeg", true);
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"coefficient list texts, one not a number", {"--coeffs", "0,5; -2;x;1e-1", "-n", "20"},
+         [](TWindow& w, auto&) {
+             w.SetList({"0,5", " -2", "x", "1e-1"});
+             w.Set("EditNumP", "20");
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"coefficient file", {"--load-coeffs", lbx, "-n", "10", "--run", "--print-log"},
+         [&](TWindow& w, auto&) {
+             w.File(lbx);
+             w.Press("SpButLoadCoeff");
+             w.Set("EditNumP", "10");
+             w.Run();
+             w.Print();
+         },
+         0, ""},
+        {"cleared log", {"--run", "--clear-log", "--print-log"},
+         [](TWindow& w, auto&) {
+             w.Run();
+             w.Pick("CBoxReportCmd", 0);
+             w.Press("SpButRunReportFunc");
+             w.Print();
+         },
+         0, ""},
+        {"a field that is not a number", {"-n", "abc"},
+         [](TWindow& w, auto&) {
+             w.Set("EditNumP", "abc");
+             w.Run();
+             w.Print();
+         },
+         0, "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+        {"Xe <= Xb: the engine's error box", {"--xb", "1", "--xe", "1"},
+         [](TWindow& w, auto&) {
+             w.Set("EditXB", "1");
+             w.Set("EditXE", "1");
+             w.Run();
+             w.Print();
+         },
+         1,
+         "error: Начальное значение аргумента не может быть / больше или равно конечнонму значению...\n"
+         "message: TGraphXY : Массив функции не задан\n"
+         "message: TGraphXY : Массив функции не задан\n"
+         "message: TGraphXY : Массив функции не задан\n"},
+    };
+    for (const TLogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWindow window;
+        c.window(window, dir);
+        EXPECT_EQ(window.ErrorShown(), c.status == 1);
+
+        const TBatchResult r = Batch(Comma(c.args));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, window.printed);
+        EXPECT_EQ(r.err, window.BoxLines());
+        if (c.goldenErr) {
+            EXPECT_EQ(r.err, c.goldenErr);
+        }
+    }
+}
+
+// ---- files -------------------------------------------------------------------------------
+
+// The SOF0 frame of a baseline JPEG file: width and height.
+bool BaselineJpegSize(const std::string& bytes, int& width, int& height) {
+    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (byte(i) != 0xFF) return false;
+        const unsigned marker = byte(i + 1);
+        if (marker == 0xC0) {
+            height = static_cast<int>(byte(i + 5) << 8 | byte(i + 6));
+            width = static_cast<int>(byte(i + 7) << 8 | byte(i + 8));
+            return true;
+        }
+        if (marker == 0xDA || (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC))
+            return false;   // image data, or a frame other than baseline, before any SOF0
+        i += 2 + (byte(i + 2) << 8 | byte(i + 3));
+    }
+    return false;
+}
+
+struct TFileCase {
+    const char* name;
+    const char* file;
+    TArgs action;                               // the action's option(s), before the file
+    std::function<void(TWindow&, const std::string& path)> window;
+};
+
+TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
+    TTempDir dir;
+    const std::string date = kDateText;
+    auto runThen = [](std::function<void(TWindow&, const std::string&)> action) {
+        return [action](TWindow& w, const std::string& path) {
+            w.Run();
+            w.File(path);
+            action(w, path);
+        };
+    };
+    const TFileCase cases[] = {
+        {"Lumenar export", "lumenar.txt", {"--export-lumenar"}, runThen([](TWindow& w, auto&) { w.Menu("Lumenar1"); })},
+        {"Vexilor export", "vexilor.txt", {"--export-vexilor"}, runThen([](TWindow& w, auto&) { w.Menu("Vexilor1"); })},
+        {"saved log", "log.txt", {"--save-log"}, runThen([](TWindow& w, auto&) {
+             w.Pick("CBoxReportCmd", 2);
+             w.Press("SpButRunReportFunc");
+         })},
+        {"coefficient file", "list.lbx", {"--save-coeffs"},
+         [](TWindow& w, const std::string& path) {
+             w.File(path);
+             w.Press("SpButSaveCoeff");
+         }},
+        {"graph P", "p.jpg", {"--save-graph", "p"},
+         runThen([](TWindow& w, auto&) { w.Press("SpButSavePolinomGraphic"); })},
+        {"graph I", "i.jpg", {"--save-graph", "i"},
+         runThen([](TWindow& w, auto&) { w.Press("SpButSaveGraphIntegtal"); })},
+        {"graph D", "d.jpg", {"--save-graph", "d"},
+         runThen([](TWindow& w, auto&) { w.Press("SpButSaveAbsErrorGraphic"); })},
+    };
+    SetDateTimeTextOverride(&date);
+    for (const TFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.file);
+        std::string windowBytes;
+        {
+            TWindow window;
+            c.window(window, path);
+            EXPECT_EQ(window.BoxLines(), "");
+            windowBytes = ReadAllBytes(path);
+        }
+        ASSERT_FALSE(windowBytes.empty());
+        if (std::string(c.file).ends_with(".jpg")) {
+            int width = 0, height = 0;
+            ASSERT_TRUE(BaselineJpegSize(windowBytes, width, height));
+            EXPECT_EQ(width, 557);
+            EXPECT_EQ(height, 501);
+        }
+
+        // The file now exists: dtf-batch replaces it without a question.
+        WriteAllBytes(path, "old contents\r\n");
+        TArgs args = Comma({"--date-text", kDateText, "--run"});
+        args.insert(args.end(), c.action.begin(), c.action.end());
+        args.push_back(path);
+        const TBatchResult r = Batch(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadAllBytes(path), windowBytes);
+    }
+    SetDateTimeTextOverride(nullptr);
+}
+
+// ---- the command line itself -------------------------------------------------------------
+
+TEST(BatchRun, InvalidArgumentsEndTheCallBeforeAnyAction) {
+    TTempDir dir;
+    const std::string log = dir.File("log.txt");
+    struct {
+        TArgs args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "dtf-batch: unknown option '--bogus'\n"},
+        {{"--method", "gauss"}, "dtf-batch: option --method takes trapezoid|simpson, not 'gauss'\n"},
+        {{"-n"}, "dtf-batch: option -n needs a value\n"},
+        {{"--run", "--save-log", log, "--maclaurin", "9"},
+         "dtf-batch: option --maclaurin takes a function number 0 to 8, not '9'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const TBatchResult r = Batch(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(c.error) + "Try 'dtf-batch --help'.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+TEST(BatchRun, HelpDocumentsEveryOption) {
+    const TBatchResult r = Batch({"--run", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, BatchHelpText());
+    // Every option the parser takes is in the help, with an example.
+    for (const char* option : {"--coeffs", "-n ", "--xb", "--xe", "--method", "--degrees", "--coeff-style", "--report",
+                               "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
+                               "--save-log", "--export-lumenar", "--export-vexilor", "--save-graph", "--load-coeffs",
+                               "--save-coeffs", "--maclaurin", "--help"}) {
+        const std::string line = option;
+        const size_t at = r.out.find("  " + line);
+        ASSERT_NE(at, std::string::npos) << option;
+        const size_t example = r.out.find("example: ", at);
+        const size_t next = r.out.find("\n  -", at + 2);
+        if (line != "--help") {
+            EXPECT_LT(example, next) << option;
+        }
+    }
+}
+
+// ---- the environment ---------------------------------------------------------------------
+
+TEST(BatchRun, SystemSeparatorAndNoDisplay) {
+    TWindow window;
+    window.Run();
+    window.Print();
+
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANG", "LANGUAGE", "LC_NUMERIC"})
+        plain.remove(QString::fromUtf8(name));
+    QProcessEnvironment russian = plain, neutral = plain;
+    russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+
+    struct {
+        const char* name;
+        QProcessEnvironment env;
+        TArgs args;
+        std::string out, err;
+    } cases[] = {
+        {"Russian settings: the comma", russian, {}, window.printed, ""},
+        {"neutral settings, the comma by option", neutral, {"--decimal-separator", ","}, window.printed, ""},
+        {"neutral settings: the point", neutral, {"-n", "128,0", "--run"}, "",
+         "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+        {"the option wins over the settings", russian, {"--decimal-separator", ".", "-n", "128,0", "--run"}, "",
+         "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, c.env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// ---- no progress window ------------------------------------------------------------------
+
+// Counts every top-level widget that is shown.
+class TShownWindows : public QObject {
+public:
+    TShownWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TShownWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int progressWindows = 0;
+    int windows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow()) {
+                ++windows;
+                if (widget->objectName() == QLatin1String(TProgressWindow::kObjectName)) ++progressWindows;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(BatchRun, ShowsNoWindowInTheCallingProcess) {
+    // One thread reports after its first item; the window program's progress window then
+    // shows at once.
+    SetDTFThreadCount(1);
+    TProgressWindow::SetShowDelayMs(0);
+    {
+        // The check sees a progress window where the window program shows one.
+        TWindow window;
+        window.form->setAttribute(Qt::WA_DontShowOnScreen);
+        window.form->show();
+        window.Set("EditNumP", "512");
+        TShownWindows shown;
+        window.Run();
+        EXPECT_GE(shown.progressWindows, 1);
+        window.Print();
+
+        TShownWindows batchShown;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBatch(Comma({"-n", "512"}), out, err), 0);
+        EXPECT_EQ(batchShown.windows, 0);
+        EXPECT_EQ(out.str(), window.printed);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(DecimalSeparator(), ',') << "the call puts the separator back";
+    }
+    TProgressWindow::SetShowDelayMs(500);
+    SetDTFThreadCount(0);
+}
+
+}  // namespace
