@@ -67,14 +67,6 @@ private:
 
 }  // namespace
 
-int ComboItemIndexOf(const QComboBox* combo) {
-    const int current = combo->currentIndex();
-    if (!combo->isEditable()) return current;
-    const QString text = combo->currentText();
-    if (current >= 0 && combo->itemText(current) == text) return current;
-    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
 QString LogText(const std::vector<std::string>& lines) {
     size_t size = 0;
     for (const auto& line : lines) size += line.size() + 1;
@@ -273,10 +265,10 @@ void TForm1::SpButCalcDTFClick() {
     if (!ReadNumber(ui->EditXB, in.Xb)) return;
     if (!ReadNumber(ui->EditXE, in.Xe)) return;
     in.Coefficients = ListTexts(ui->ListBoxCoeff);
-    in.MethodIndex = ComboItemIndexOf(ui->CmbBoxDTFMhet);
+    in.MethodIndex = ComboItemIndex(ui->CmbBoxDTFMhet);
     in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
-    in.CoeffStyle = ComboItemIndexOf(ui->ComboBoxDTFCoeffStyle);
-    in.ReportStyle = ComboItemIndexOf(ui->ComboBoxReportStyle);
+    in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
+    in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
@@ -290,7 +282,7 @@ void TForm1::SpButCalcDTFClick() {
 
 void TForm1::SpButRunReportFuncClick() {
     SyncLogFromMemo();
-    switch (ComboItemIndexOf(ui->CBoxReportCmd)) {
+    switch (ComboItemIndex(ui->CBoxReportCmd)) {
     case 0:
         log_.Clear();
         break;
@@ -320,7 +312,7 @@ void TForm1::MultiplyInterval(bool byPi) {
     }
     const QString text = QString::fromStdString(FloatToStr(v));
     QLineEdit* target = nullptr;
-    switch (ComboItemIndexOf(ui->CbBoxXbXeX)) {
+    switch (ComboItemIndex(ui->CbBoxXbXeX)) {
     case 0: target = ui->EditXE; break;
     case 1: target = ui->EditXB; break;
     case 2: target = ui->EditX; break;
@@ -409,7 +401,7 @@ void TForm1::SpButDivClick() {
 }
 
 void TForm1::SpButFuncClick() {
-    CalcFunction(ComboItemIndexOf(ui->CbBoxSelFunc), ui->EditOp1, ui->EditOp2, ui->EditRes);
+    CalcFunction(ComboItemIndex(ui->CbBoxSelFunc), ui->EditOp1, ui->EditOp2, ui->EditRes);
 }
 
 // ---- Spectrum export -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Run.h"
+#include "platform/qt/ComboBoxIndex.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
@@ -107,9 +108,6 @@ private:
     TGraphXY* graphD_ = nullptr;
 };
 
-// The item index of a combo box whose text is editable: the selected item while the edit
-// field shows its text, otherwise the item with exactly that text, otherwise -1.
-int ComboItemIndexOf(const QComboBox* combo);
 
 // The log's lines as the memo shows them, and the memo's text as log lines.
 QString LogText(const std::vector<std::string>& lines);

@@ -4,7 +4,7 @@ add_library(dtf_minicalc_core STATIC ${CMAKE_CURRENT_SOURCE_DIR}/MiniCalcCore.cp
 target_link_libraries(dtf_minicalc_core PUBLIC dtf_platform)
 
 add_library(dtf_minicalc STATIC ${CMAKE_CURRENT_SOURCE_DIR}/MiniCalc01.cpp)
-target_link_libraries(dtf_minicalc PUBLIC dtf_minicalc_core dtf_calc_qt dtf_numtext Qt6::Widgets)
+target_link_libraries(dtf_minicalc PUBLIC dtf_minicalc_core dtf_calc_qt dtf_numtext dtf_platform_qt Qt6::Widgets)
 
 if(DTF_BUILD_TESTS)
   dtf_add_test(minicalc_tests QT SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/MiniCalcTest.cpp LIBS dtf_minicalc)

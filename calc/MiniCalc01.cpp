@@ -81,8 +81,3 @@ void FillCalcFunctionList(QComboBox* CbBoxSelFunc) {
     CbBoxSelFunc->setCurrentIndex(0);
 }
 
-int CalcFunctionIndex(const QComboBox* CbBoxSelFunc) {
-    const int index = CbBoxSelFunc->currentIndex();
-    if (index < 0 || CbBoxSelFunc->currentText() != CbBoxSelFunc->itemText(index)) return -1;
-    return index;
-}

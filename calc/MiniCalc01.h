@@ -20,6 +20,4 @@ void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* 
 // selected; typed text is never added as an item.
 void FillCalcFunctionList(QComboBox* CbBoxSelFunc);
 
-// The index of the selected item, or -1 when the text has been typed over so that it is no
-// longer the text of the current item.
-int CalcFunctionIndex(const QComboBox* CbBoxSelFunc);
+#include "platform/qt/ComboBoxIndex.h"

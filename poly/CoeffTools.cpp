@@ -154,14 +154,6 @@ void LoadFunctionCoefficients(int FuncIndex, QListWidget* ListBoxCoeff, TD1ArrA&
     ArrCoeff = std::move(coeffs);
 }
 
-int ComboItemIndex(const QComboBox* ComboBox) {
-    const int index = ComboBox->currentIndex();
-    if (!ComboBox->isEditable()) return index;
-    const QString text = ComboBox->currentText();
-    if (index >= 0 && ComboBox->itemText(index) == text) return index;
-    return ComboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
 void LoadFunctionCoefficientsAction(QComboBox* CmbBoxFuncInd, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff,
                                     QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
     LoadFunctionCoefficients(ComboItemIndex(CmbBoxFuncInd), ListBoxCoeff, ArrCoeff);

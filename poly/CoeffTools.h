@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Types.h"
 #include "poly/Polinom01.h"
+#include "platform/qt/ComboBoxIndex.h"
 
 class QComboBox;
 class QLabel;
@@ -61,9 +62,6 @@ void SaveCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName);
 // (0 … 8), each text written by FloatToStr; any other index changes nothing. The caller
 // then runs UpdateCoeffInfo.
 void LoadFunctionCoefficients(int FuncIndex, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff);
-// The item index of a combo box with editable text: -1 when the text in its edit field is
-// not the text of an item (the user typed something else).
-int ComboItemIndex(const QComboBox* ComboBox);
 // The action of SpButLoadFuncCoeff and of choosing an item in CmbBoxFuncInd:
 // LoadFunctionCoefficients with the item index of CmbBoxFuncInd, then UpdateCoeffInfo.
 void LoadFunctionCoefficientsAction(QComboBox* CmbBoxFuncInd, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff,

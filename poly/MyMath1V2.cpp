@@ -119,25 +119,9 @@ const std::array<Extended, 64> kExpDerivatives = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
 
-// arctg, the coefficients themselves: (-1)^((k-1)/2) / k for odd k
-const std::array<Extended, 64> kArcTgCoefficients = {
-    0, 1.0L, 0, -1.0L / 3,
-    0, 1.0L / 5, 0, -1.0L / 7,
-    0, 1.0L / 9, 0, -1.0L / 11,
-    0, 1.0L / 13, 0, -1.0L / 15,
-    0, 1.0L / 17, 0, -1.0L / 19,
-    0, 1.0L / 21, 0, -1.0L / 23,
-    0, 1.0L / 25, 0, -1.0L / 27,
-    0, 1.0L / 29, 0, -1.0L / 31,
-    0, 1.0L / 33, 0, -1.0L / 35,
-    0, 1.0L / 37, 0, -1.0L / 39,
-    0, 1.0L / 41, 0, -1.0L / 43,
-    0, 1.0L / 45, 0, -1.0L / 47,
-    0, 1.0L / 49, 0, -1.0L / 51,
-    0, 1.0L / 53, 0, -1.0L / 55,
-    0, 1.0L / 57, 0, -1.0L / 59,
-    0, 1.0L / 61, 0, -1.0L / 63,
-};
+// arctg, the coefficients themselves: (-1)^((k-1)/2) / k for odd k, the same numbers as
+// the sine integral's derivatives above
+const std::array<Extended, 64> kArcTgCoefficients = kSiDerivatives;
 
 // arcsin, the coefficients themselves: (2n)! / (4^n (n!)^2 (2n+1)) at k = 2n+1, each
 // rounded to 15 significant digits; every literal is read as the Extended nearest to

@@ -305,7 +305,7 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
         ASSERT_EQ(cb->count(), static_cast<int>(c.items.size()));
         for (int i = 0; i < cb->count(); ++i) { EXPECT_EQ(S(cb->itemText(i)), c.items[static_cast<size_t>(i)]); }
         EXPECT_EQ(cb->currentIndex(), c.index);
-        EXPECT_EQ(ComboItemIndexOf(cb), c.index);
+        EXPECT_EQ(ComboItemIndex(cb), c.index);
         EXPECT_EQ(cb->maxVisibleItems(), c.visible);
         EXPECT_EQ(cb->insertPolicy(), QComboBox::NoInsert) << "typed text never becomes an item";
     }
@@ -332,12 +332,12 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
 TEST_F(WindowTest, TypedOverComboSelectsNoItem) {
     auto* cb = W<QComboBox>("ComboBoxDTFCoeffStyle");
     cb->setEditText(QStringLiteral("Cn"));
-    EXPECT_EQ(ComboItemIndexOf(cb), -1);
+    EXPECT_EQ(ComboItemIndex(cb), -1);
     EXPECT_EQ(cb->count(), 2);
     cb->setEditText(QStringLiteral("An, Bn"));   // exactly the text of an item
-    EXPECT_EQ(ComboItemIndexOf(cb), 1);
+    EXPECT_EQ(ComboItemIndex(cb), 1);
     cb->setEditText(QStringLiteral("an, bn"));
-    EXPECT_EQ(ComboItemIndexOf(cb), -1);
+    EXPECT_EQ(ComboItemIndex(cb), -1);
 }
 
 TEST_F(WindowTest, TabsInOrderFirstInFront) {

@@ -474,12 +474,12 @@ TEST(MiniCalcList, ItemsAndSelection) {
     for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
     EXPECT_EQ(items, expected);
     EXPECT_EQ(box.maxVisibleItems(), 12);
-    EXPECT_EQ(CalcFunctionIndex(&box), 0);
+    EXPECT_EQ(ComboItemIndex(&box), 0);
 
     box.setCurrentIndex(19);
-    EXPECT_EQ(CalcFunctionIndex(&box), 19);
+    EXPECT_EQ(ComboItemIndex(&box), 19);
     box.setEditText("my own text");  // typed over: no item selected
-    EXPECT_EQ(CalcFunctionIndex(&box), -1);
+    EXPECT_EQ(ComboItemIndex(&box), -1);
 }
 
 }  // namespace

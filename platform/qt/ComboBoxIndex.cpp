@@ -1,0 +1,11 @@
+#include "platform/qt/ComboBoxIndex.h"
+
+#include <QComboBox>
+
+int ComboItemIndex(const QComboBox* combo) {
+    const int current = combo->currentIndex();
+    if (!combo->isEditable()) return current;
+    const QString text = combo->currentText();
+    if (current >= 0 && combo->itemText(current) == text) return current;
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
