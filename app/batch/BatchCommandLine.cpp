@@ -70,7 +70,10 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
             TBatchStep step{kind, v};
             if (!PickName(v, names, step.index)) {
                 std::string list;
-                for (auto n : names) list += (list.empty() ? "" : "|") + std::string(n);
+                for (auto n : names) {
+                    if (!list.empty()) list += '|';
+                    list += n;
+                }
                 error = "option " + Shown(opt) + " takes " + list + ", not '" + Shown(v) + "'";
                 return false;
             }

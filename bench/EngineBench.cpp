@@ -1,0 +1,103 @@
+// The Fourier engine at large N: the harmonic sums of both quadratures, the series at the
+// table points, and a whole window-free run. Arguments: N, then the number of threads.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "dtf/DTF03.h"
+#include "dtf/Parallel.h"
+#include "app/Run.h"
+#include "calc/NumberText.h"
+
+namespace {
+
+// The default polynomial of the window, tabulated at N points of [-1, 1].
+std::vector<Extended> Samples(int N, std::vector<Extended>* xs = nullptr) {
+    const Extended c[] = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};
+    std::vector<Extended> y(static_cast<size_t>(N));
+    if (xs) xs->resize(static_cast<size_t>(N));
+    const Extended h = 2.0L / (N - 1);
+    for (int i = 0; i < N; ++i) {
+        const Extended x = static_cast<Extended>(i) * h - 1;
+        Extended p = 0, power = 1;
+        for (Extended ci : c) {
+            p += ci * power;
+            power *= x;
+        }
+        y[static_cast<size_t>(i)] = p;
+        if (xs) (*xs)[static_cast<size_t>(i)] = x;
+    }
+    return y;
+}
+
+void Sums(benchmark::State& state, uint8_t method) {
+    const int N = static_cast<int>(state.range(0));
+    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    const std::vector<Extended> y = Samples(N);
+    TDTF03 engine;
+    engine.MethodIndex = method;
+    engine.SetXEnd(1);
+    engine.SetXBegin(-1);
+    for (auto _ : state) {
+        engine.Calculate(y);
+        benchmark::DoNotOptimize(engine.Harmonics.data());
+    }
+    const double pairs = static_cast<double>((N - 1) / 4 + 1) * N;
+    state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+    SetDTFThreadCount(0);
+}
+
+void BM_TrapezoidSums(benchmark::State& state) { Sums(state, 0); }
+void BM_SimpsonSums(benchmark::State& state) { Sums(state, 1); }
+
+void BM_SeriesAtTablePoints(benchmark::State& state) {
+    const int N = static_cast<int>(state.range(0));
+    std::vector<Extended> xs;
+    const std::vector<Extended> y = Samples(N, &xs);
+    TDTF03 engine;
+    engine.SetXEnd(1);
+    engine.SetXBegin(-1);
+    engine.Calculate(y);
+    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    std::vector<Extended> out(xs.size());
+    for (auto _ : state) {
+        engine.SeriesValues(xs, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetDTFThreadCount(0);
+}
+
+// The run without a window, as the DTF button does it: tabulation, log tables, harmonics,
+// series, error and statistics.
+void BM_WholeRun(benchmark::State& state) {
+    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    TRunInputs in;
+    in.Coefficients = {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"};
+    in.Nx = static_cast<Extended>(state.range(0));
+    for (auto _ : state) {
+        TRunState run;
+        run.DTFEngine = std::make_unique<TDTF03>();
+        TLog log;
+        RunApproximation(in, run, TRunGraphs{}, log);
+        benchmark::DoNotOptimize(log.Count());
+    }
+    SetDTFThreadCount(0);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    const int cores = DTFThreadCount();
+    for (int N : {2001, 8001, 20001})
+        for (int threads : {1, cores}) {
+            b->Args({N, threads});
+            if (cores == 1) break;
+        }
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TrapezoidSums)->Apply(Sizes);
+BENCHMARK(BM_SimpsonSums)->Apply(Sizes);
+BENCHMARK(BM_SeriesAtTablePoints)->Apply(Sizes);
+BENCHMARK(BM_WholeRun)->Apply(Sizes);
+BENCHMARK_MAIN();
