@@ -314,7 +314,7 @@ bool TDTF03::SeriesAt(Extended x, Extended w, Extended& sum, TDTFFault& fault) c
             fault = std::isfinite(x) ? TDTFFault::Overflow : TDTFFault::InvalidOp;
             return false;
         }
-        sum = std::sin(arg) * h.Cn + sum;
+        sum = FastSin(arg) * h.Cn + sum;
     }
     if (!std::isfinite(sum)) {
         fault = TDTFFault::Overflow;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dtf/sincos/FastSinCos.h"
 #include "platform/Types.h"
 
 class TLog;
@@ -46,9 +47,10 @@ using TDTFHarmonicArr = std::vector<TDTFHarmonic>;
 inline constexpr Extended kDTFPi = 3.14159265358979323851L;
 inline constexpr Extended kDTFTwoPi = 6.28318530717958647703L;
 
-// The one sine-cosine evaluation of the quadrature kernel. Kept apart so that another
-// kernel of the same accuracy can take its place in one spot.
-inline void SinCosExt(Extended a, Extended& s, Extended& c) { ::sincosl(a, &s, &c); }
+// The one sine-cosine evaluation of the quadrature kernel: our own kernel, within one ulp
+// of the correctly rounded values for every finite angle and several times faster than
+// the C library's sincosl (see dtf/sincos/FastSinCos.h).
+inline void SinCosExt(Extended a, Extended& s, Extended& c) { FastSinCos(a, s, c); }
 
 // The sample grid of one computation: sample k lies at x_k = k*Step + XBegin; Omega is the
 // angular frequency of the fundamental.
