@@ -1,8 +1,10 @@
 #include "app/Run.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -21,6 +23,38 @@ constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need 
 // harmonic records (one per four points).
 constexpr long double kBytesPerPoint = sizeof(Extended) + 6 * sizeof(TGraphPoint) + sizeof(Extended) +
                                        sizeof(TDTFHarmonic) / 4.0L;
+// And the report lines of a point (about 2.25 of them: its rows of the polynomial and the
+// approximation tables, a quarter of a harmonic row), held in the log and in the memo that
+// shows it. Refilling the memo at the end of the run is the peak: about 1.1 kB a point.
+constexpr long double kReportBytesPerPoint = 1200;
+
+// The memory a run may take: the machine's, or less where the process's own limits on its
+// address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
+// uses. Negative when unknown.
+long double RunMemoryBudget() {
+    long double budget = -1;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) budget = static_cast<long double>(pages) * static_cast<long double>(pageSize);
+    if (pageSize <= 0) return budget;
+    // Pages in use: the whole address space, then (sixth field) data and stack.
+    unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> size >> resident >> shared >> text >> lib >> data;
+    if (!statm) return budget;
+    auto limitTo = [&](int resource, unsigned long long usedPages) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+        const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
+        const long double room = static_cast<long double>(limit.rlim_cur) > used
+                                     ? static_cast<long double>(limit.rlim_cur) - used
+                                     : 0.0L;
+        if (budget < 0 || room < budget) budget = room;
+    };
+    limitTo(RLIMIT_AS, size);
+    limitTo(RLIMIT_DATA, data);
+    return budget;
+}
 
 // Room for the arrays of an N-point table, taken before any of them changes, so that a
 // table the machine cannot hold leaves every array as it was.
@@ -60,11 +94,9 @@ std::string DTFFaultMessage(const std::string& faultText) { return "ОШИБКА
 
 bool RunArraysFit(int32_t N) {
     if (N <= 0) return true;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return true;   // unknown: the allocation itself decides
-    return static_cast<long double>(N) * kBytesPerPoint <=
-           static_cast<long double>(pages) * static_cast<long double>(pageSize);
+    const long double budget = RunMemoryBudget();
+    if (budget < 0) return true;   // unknown: the allocation itself decides
+    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint) <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {

@@ -73,8 +73,9 @@ std::string PointCountRangeMessage(Extended Nx);
 std::string PointCountMemoryMessage(int32_t N);
 std::string DTFFaultMessage(const std::string& faultText);
 
-// Whether the arrays of a table of N points (and the engine's harmonics for it) fit into
-// the machine's memory.
+// Whether the arrays of a table of N points (and the engine's harmonics for it) and the
+// report lines of its log fit into the machine's memory, or into the room that the
+// process's own memory limits leave.
 bool RunArraysFit(int32_t N);
 
 // N := Nx rounded to the nearest integer, halves to the even neighbour. False when that

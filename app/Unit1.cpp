@@ -333,8 +333,11 @@ void TForm1::SaveGraphImage(TGraphXY* Graph) {
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
         Graph->SaveImage(saveDialog1_.FileName, 'J');
+    } catch (const EGraphImageError& e) {
+        // The graph reports a failed write by its error; the window shows it with the file
+        // it concerns (the graph chose the name's extension itself).
+        MessageDlg(e.FileName + "\r\n" + e.what(), mtError, {mbOK});
     } catch (const std::exception& e) {
-        // The graph reports a failed write by its error; the window shows it.
         MessageDlg(e.what(), mtError, {mbOK});
     }
 }
