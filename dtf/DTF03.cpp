@@ -176,7 +176,14 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
     // Harmonics side by side: each record depends only on the samples, n and the grid.
     const bool complete = DTFParallelFor(
         table.size(), static_cast<double>(y.size()),
-        [&](size_t n) { HarmonicSums(method, y, g, static_cast<int32_t>(n), table[n]); }, progress,
+        [&](size_t n) {
+            // Summed into a record of this thread's own: neighbouring records of the table
+            // share cache lines with other threads' harmonics.
+            TDTFHarmonic h;
+            HarmonicSums(method, y, g, static_cast<int32_t>(n), h);
+            table[n] = h;
+        },
+        progress,
         kStageHarmonics);
     if (!complete) return false;
     // The first harmonic in order whose sums are not finite ends the computation.
@@ -304,22 +311,31 @@ bool TDTF03::PrepareSeries(Extended& w) {
     return true;
 }
 
-bool TDTF03::SeriesAt(Extended x, Extended w, Extended& sum, TDTFFault& fault) const {
-    sum = Harmonics[0].Cn * std::sin(Harmonics[0].Pn);  // the signed mean B0
+std::vector<TDTF03::TAmpPhase> TDTF03::SeriesTerms() const {
     const auto M = std::min<size_t>(static_cast<size_t>(std::max(MaxHarmonic, 0)), Harmonics.size() - 1);
-    for (size_t n = 1; n <= M; ++n) {
-        const TDTFHarmonic& h = Harmonics[n];
+    std::vector<TAmpPhase> terms(M + 1);
+    for (size_t n = 0; n <= M; ++n) terms[n] = {Harmonics[n].Cn, Harmonics[n].Pn};
+    return terms;
+}
+
+bool TDTF03::SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum,
+                      TDTFFault& fault) {
+    // Summed in a local: the caller's result may share a cache line with another thread's.
+    Extended total = terms[0].Cn * std::sin(terms[0].Pn);  // the signed mean B0
+    for (size_t n = 1; n < terms.size(); ++n) {
+        const TAmpPhase& h = terms[n];
         const Extended arg = (static_cast<Extended>(n) * w) * x + h.Pn;
         if (!std::isfinite(arg)) {
             fault = std::isfinite(x) ? TDTFFault::Overflow : TDTFFault::InvalidOp;
             return false;
         }
-        sum = FastSin(arg) * h.Cn + sum;
+        total = FastSin(arg) * h.Cn + total;
     }
-    if (!std::isfinite(sum)) {
+    if (!std::isfinite(total)) {
         fault = TDTFFault::Overflow;
         return false;
     }
+    sum = total;
     return true;
 }
 
@@ -328,7 +344,7 @@ Extended TDTF03::SeriesValue(Extended x) {
     if (!PrepareSeries(w)) return 0;
     Extended sum = 0;
     TDTFFault fault{};
-    if (!SeriesAt(x, w, sum, fault)) throw EDTFMathError(fault);
+    if (!SeriesAt(SeriesTerms(), x, w, sum, fault)) throw EDTFMathError(fault);
     return sum;
 }
 
@@ -339,13 +355,14 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
         std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), Extended{0});
         return true;
     }
+    const std::vector<TAmpPhase> terms = SeriesTerms();
     std::vector<Extended> values(count);
     std::vector<unsigned char> faults(count, 0);
     std::vector<TDTFFault> kinds(count);
     const bool complete = DTFParallelFor(
         count, static_cast<double>(MaxHarmonic) + 1,
         [&](size_t i) {
-            if (!SeriesAt(xs[i], w, values[i], kinds[i])) faults[i] = 1;
+            if (!SeriesAt(terms, xs[i], w, values[i], kinds[i])) faults[i] = 1;
         },
         progress, kStageSeries);
     if (!complete) return false;

@@ -161,6 +161,14 @@ private:
     // Widens a too short interval; w of the current interval. False without a table or
     // with Xb > Xe (the series is then 0).
     bool PrepareSeries(Extended& w);
+    // Amplitude and phase of harmonics 0 ... M side by side: the series reads only these,
+    // and a compact table stays in each core's cache.
+    struct TAmpPhase {
+        Extended Cn;
+        Extended Pn;
+    };
+    std::vector<TAmpPhase> SeriesTerms() const;
     // The sum of the series at x for w; false with the fault's kind when a value overflows.
-    bool SeriesAt(Extended x, Extended w, Extended& sum, TDTFFault& fault) const;
+    static bool SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum,
+                         TDTFFault& fault);
 };
