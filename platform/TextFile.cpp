@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace textfile {
@@ -143,21 +145,40 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
         if (errorText) *errorText = ErrorText(err);
         return false;
     };
+    // Through a link, the file it points to is the one replaced.
+    std::string target = path;
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    if (exists && ::access(target.c_str(), W_OK) != 0) return fail(errno);
 
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    // A short name in the same folder, so that a name of any allowed length still fits.
+    const size_t slash = target.find_last_of('/');
+    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".~dtf.XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return fail(errno);
-    // mkstemp makes the file private; give it the mode a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private; give it the old file's mode, or a new file's.
+    mode_t mode = 0;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
 
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -179,7 +200,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
         ::unlink(tmp.c_str());
         return fail(err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         return fail(err);
@@ -191,12 +212,12 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& utf
     return WriteFileReplacing(path, LinesToCp1251Text(utf8Lines), errorText);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText, bool stopAtNul) {
     auto fail = [&](int err) {
         if (errorText) *errorText = ErrorText(err);
         return false;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -204,19 +225,26 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
         return fail(EISDIR);
     }
     std::string data;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return fail(err);
+    int err = 0;
+    try {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            if (n == 0) break;
+            const char* nul = stopAtNul ? static_cast<const char*>(std::memchr(buf, '\0', static_cast<size_t>(n))) : nullptr;
+            data.append(buf, nul ? static_cast<size_t>(nul - buf) : static_cast<size_t>(n));
+            if (nul) break;
         }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        err = ENOMEM;  // a file larger than the memory left
     }
     ::close(fd);
+    if (err != 0) return fail(err);
     bytes = std::move(data);
     return true;
 }

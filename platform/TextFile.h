@@ -22,13 +22,19 @@ std::string LinesToCp1251Text(const std::vector<std::string>& utf8Lines);
 // without a break counts; the text ends at the first NUL byte.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
-// Writes bytes to path, replacing an existing file only when the new one is complete.
+// Writes bytes to path, replacing an existing file only when the new one is complete. The
+// new file keeps the old one's permissions; through a symbolic link the file it points to
+// is replaced; a file we may not write is not replaced (as a plain write would fail).
 // On failure returns false and sets errorText to the system's error description.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* errorText = nullptr);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& utf8Lines,
                     std::string* errorText = nullptr);
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr);
+// Reads a whole file. With stopAtNul the text ends at the first NUL byte and reading stops
+// there, so an endless source that holds one (such as /dev/zero) ends too. Running out of
+// memory is a failed read like any other.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr,
+                   bool stopAtNul = false);
 // Reads a Windows-1251 text file into UTF-8 lines (SplitLines rules).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines,
                    std::string* errorText = nullptr);

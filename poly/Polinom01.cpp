@@ -1,9 +1,5 @@
 #include "poly/Polinom01.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -94,64 +90,18 @@ TCoeffTexts CoefficientsFromFileBytes(std::string_view bytes) {
     return list;
 }
 
-namespace {
-
-// The file's bytes up to its first NUL, where the text ends: reading stops there, so a
-// source that never ends but holds a NUL (a device such as /dev/zero) ends too.
-bool ReadTextBytes(const std::string& path, std::string& bytes, int& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        err = EISDIR;
-        return false;
-    }
-    std::string data;
-    bool ok = true;
-    try {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                err = errno;
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            const auto* nul = static_cast<const char*>(std::memchr(buf, '\0', static_cast<size_t>(n)));
-            data.append(buf, nul ? static_cast<size_t>(nul - buf) : static_cast<size_t>(n));
-            if (nul) break;
-        }
-    } catch (const std::bad_alloc&) {
-        err = ENOMEM;
-        ok = false;
-    }
-    ::close(fd);
-    if (ok) bytes = std::move(data);
-    return ok;
-}
-
-}  // namespace
-
 bool ReadCoefficientFile(const std::string& path, TCoeffTexts& list, std::string* errorText) {
-    int err = 0;
+    // The text ends at the first NUL: reading stops there, so an endless source ends too.
+    std::string bytes;
+    if (!textfile::ReadFileBytes(path, bytes, errorText, true)) return false;
     try {
-        std::string bytes;
-        if (ReadTextBytes(path, bytes, err)) {
-            list = CoefficientsFromFileBytes(bytes);
-            return true;
-        }
+        list = CoefficientsFromFileBytes(bytes);
     } catch (const std::bad_alloc&) {
-        // A file larger than the memory left: a failed read, the list as it was.
-        err = ENOMEM;
+        // More lines than the memory left holds: a failed read, the list as it was.
+        if (errorText) *errorText = std::strerror(ENOMEM);
+        return false;
     }
-    if (errorText) *errorText = std::strerror(err);
-    return false;
+    return true;
 }
 
 bool WriteCoefficientFile(const std::string& path, const TCoeffTexts& list, std::string* errorText) {

@@ -100,3 +100,42 @@ TEST(TextFile, NameHelpers) {
     WriteAllBytes(dir.File("x"), "");
     EXPECT_TRUE(FileExists(dir.File("x")));
 }
+
+TEST(TextFile, ReplacingKeepsModeFollowsLinksAndFitsLongNames) {
+    TTempDir dir;
+    std::string err;
+    // A name of the longest length a folder entry may have.
+    const std::string longName = dir.File(std::string(251, 'a') + ".txt");
+    ASSERT_TRUE(WriteFileReplacing(longName, "x", &err)) << err;
+    EXPECT_EQ(ReadAllBytes(longName), "x");
+
+    // The old file's permissions stay.
+    const std::string path = dir.File("mode.txt");
+    WriteAllBytes(path, "old");
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(WriteFileReplacing(path, "new", &err)) << err;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Through a link the file it points to is replaced; the link stays a link.
+    const std::string link = dir.File("link.txt");
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteFileReplacing(link, "linked", &err)) << err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAllBytes(path), "linked");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+TEST(TextFile, ReadingCanStopAtTheFirstNul) {
+    TTempDir dir;
+    WriteAllBytes(dir.File("nul"), std::string("ab\0cd", 5));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(dir.File("nul"), bytes, nullptr, true));
+    EXPECT_EQ(bytes, "ab");
+    ASSERT_TRUE(ReadFileBytes(dir.File("nul"), bytes));
+    EXPECT_EQ(bytes, std::string("ab\0cd", 5));
+    // An endless source that holds a NUL ends.
+    ASSERT_TRUE(ReadFileBytes("/dev/zero", bytes, nullptr, true));
+    EXPECT_EQ(bytes, "");
+}
