@@ -38,6 +38,7 @@
 #include "app/Unit1.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/FileFaults.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -124,27 +125,6 @@ private:
     rlimit old_{};
     bool set_ = false;
 };
-
-enum class TFault { ReadOnlyFolder, NameIsFolder, SizeLimit };
-
-const char* FaultName(TFault f) {
-    switch (f) {
-    case TFault::ReadOnlyFolder: return "folder without write permission";
-    case TFault::NameIsFolder: return "name of an existing folder";
-    case TFault::SizeLimit: return "file-size limit of one block";
-    }
-    return "";
-}
-
-// The system's text for the fault, which the graph image's message shows below its name.
-std::string SystemText(TFault f) {
-    switch (f) {
-    case TFault::ReadOnlyFolder: return std::strerror(EACCES);
-    case TFault::NameIsFolder: return std::strerror(EISDIR);
-    case TFault::SizeLimit: return std::strerror(EFBIG);
-    }
-    return "";
-}
 
 // Every entry below a folder with its bytes ("<dir>" for a folder).
 std::map<std::string, std::string> Listing(const fs::path& folder) {

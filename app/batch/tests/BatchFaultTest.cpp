@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/FileFaults.h"
 #include "testing/TempDir.h"
 
 extern char** environ;
@@ -96,26 +97,6 @@ TArgs BatchCommand(const TArgs& args) {
     TArgs command = {DTF_BATCH_EXE, "--decimal-separator", ","};
     command.insert(command.end(), args.begin(), args.end());
     return command;
-}
-
-enum class TFault { ReadOnlyFolder, NameIsFolder, SizeLimit };
-
-const char* FaultName(TFault f) {
-    switch (f) {
-    case TFault::ReadOnlyFolder: return "folder without write permission";
-    case TFault::NameIsFolder: return "name of an existing folder";
-    case TFault::SizeLimit: return "ulimit -f 1";
-    }
-    return "";
-}
-
-std::string SystemText(TFault f) {
-    switch (f) {
-    case TFault::ReadOnlyFolder: return std::strerror(EACCES);
-    case TFault::NameIsFolder: return std::strerror(EISDIR);
-    case TFault::SizeLimit: return std::strerror(EFBIG);
-    }
-    return "";
 }
 
 // The command line that runs dtf-batch under the fault.
