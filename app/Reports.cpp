@@ -1,11 +1,13 @@
 #include "app/Reports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "app/Run.h"
 #include "calc/NumberText.h"
+#include "dtf/Parallel.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -25,6 +27,23 @@ Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended large
     return largest * std::sqrt(sum);
 }
 
+// Rows of a table, formatted side by side on the machine's cores in blocks, then added to
+// the log in order: the same lines as one by one. row(i) must only read.
+template <class TRow>
+void AddTableRows(TLog& log, size_t count, const TRow& row) {
+    constexpr size_t kBlock = 512;
+    constexpr double kRowCost = 30;  // formatting a row costs about 30 kernel evaluations
+    const size_t blocks = (count + kBlock - 1) / kBlock;
+    std::vector<std::vector<std::string>> lines(blocks);
+    DTFParallelFor(blocks, kRowCost * kBlock, [&](size_t b) {
+        const size_t end = std::min(count, (b + 1) * kBlock);
+        lines[b].reserve(end - b * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));
+    });
+    for (auto& block : lines)
+        for (auto& line : block) log.Add(std::move(line));
+}
+
 }  // namespace
 
 void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
@@ -39,9 +58,10 @@ void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended
     log.Add("    i - номер точки табличной функции");
     log.Add("    Столбцы: i, Xi, Yi");
     log.Add("");
-    for (size_t i = 0; i < Table.size(); ++i)
-        log.Add(Format("%3d", static_cast<long long>(i)) + kSpaces3 + Format("%24.16f", Table[i].X) + kSpaces3 +
-                Format("%24.16f", Table[i].Y));
+    AddTableRows(log, Table.size(), [&](size_t i) {
+        return Format("%3d", static_cast<long long>(i)) + kSpaces3 + Format("%24.16f", Table[i].X) + kSpaces3 +
+               Format("%24.16f", Table[i].Y);
+    });
 }
 
 void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
@@ -90,10 +110,13 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     log.Add("    i - номер точки табличной функции");
     log.Add("    Столбцы: i, Xi, Yi, DTF-Yi, AbsError");
     log.Add("");
+    AddTableRows(log, L, [&](size_t i) {
+        return Format("%4d", static_cast<long long>(i)) + kSpaces3 + Format("%12.6f", Table[i].X) + kSpaces3 +
+               Format("%12.6f", Table[i].Y) + kSpaces3 + Format("%12.6f", Approx[i].Y) + kSpaces3 +
+               Format("%22.16f", errors[i]);
+    });
     for (size_t i = 0; i < L; ++i) {
-        const Extended X = Table[i].X, Y = Table[i].Y, S = Approx[i].Y, e = errors[i];
-        log.Add(Format("%4d", static_cast<long long>(i)) + kSpaces3 + Format("%12.6f", X) + kSpaces3 +
-                Format("%12.6f", Y) + kSpaces3 + Format("%12.6f", S) + kSpaces3 + Format("%22.16f", e));
+        const Extended Y = Table[i].Y, e = errors[i];
         if (std::fabs(Y) > Ymax) Ymax = std::fabs(Y);
         if (std::fabs(e) > Emax) {   // strict: the first point of the largest error wins
             Emax = std::fabs(e);

@@ -14,6 +14,15 @@ void TLog::Add(const std::string& line) {
     }
 }
 
+void TLog::Add(std::string&& line) {
+    if (line.find_first_of("\r\n") == std::string::npos) {
+        lines_.push_back(std::move(line));
+        Changed();
+    } else {
+        AddText(line);
+    }
+}
+
 void TLog::AddText(const std::string& text) {
     // CR LF, lone CR and lone LF each break a line, as the memo shows them.
     size_t start = 0;

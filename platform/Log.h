@@ -10,6 +10,7 @@ class TLog {
 public:
     void Clear();
     void Add(const std::string& line);
+    void Add(std::string&& line);
     // Several lines in one go (a line holding CR LF becomes several lines, as the memo does).
     void AddText(const std::string& text);
     int Count() const { return static_cast<int>(lines_.size()); }
