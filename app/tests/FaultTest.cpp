@@ -38,6 +38,7 @@
 #include "app/Unit1.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/FindControl.h"
 #include "testing/FileFaults.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -152,11 +153,7 @@ public:   // the cases' actions drive the fixture
     }
 
     template <class T = QWidget>
-    T* W(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T* W(const char* name) const { return FindControl<T>(*form, name); }
     void Press(const char* button) { W<QToolButton>(button)->click(); }
     void Run() { Press("SpButCalcDTF"); }
 

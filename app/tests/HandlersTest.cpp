@@ -18,6 +18,7 @@
 
 #include "app/Unit1.h"
 #include "calc/NumberText.h"
+#include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -31,11 +32,7 @@ protected:
     }
 
     template <class T = QWidget>
-    T* W(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T* W(const char* name) const { return FindControl<T>(*form, name); }
     std::string Text(const char* name) const {
         if (auto* e = form->findChild<QLineEdit*>(QString::fromUtf8(name))) return e->text().toStdString();
         return W<QLabel>(name)->text().toStdString();

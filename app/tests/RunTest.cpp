@@ -23,6 +23,7 @@
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -48,11 +49,7 @@ protected:
     void TearDown() override { form.reset(); }
 
     template <class T = QWidget>
-    T* W(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T* W(const char* name) const { return FindControl<T>(*form, name); }
     void Set(const char* edit, const char* text) { W<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
     void Press(const char* button) { W<QToolButton>(button)->click(); }
     void Run() { Press("SpButCalcDTF"); }

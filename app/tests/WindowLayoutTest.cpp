@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 
 #include "calc/NumberText.h"
@@ -44,11 +45,7 @@ protected:
     void TearDown() override { form.reset(); }
 
     template <class T = QWidget>
-    T* W(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T* W(const char* name) const { return FindControl<T>(*form, name); }
     std::string Text(const char* name) const { return W<QLineEdit>(name)->text().toStdString(); }
 
     TScriptedDialogs dialogs;
