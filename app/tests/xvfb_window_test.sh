@@ -18,7 +18,16 @@ done
 if [ "${DTF_XVFB_INNER:-}" != 1 ]; then
     # Re-run this script inside a fresh X server of its own.
     export DTF_XVFB_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$PROGRAM" "$SHOT"
+    # xvfb-run -a picks a free display number, but two servers starting at the same moment
+    # can pick the same one: a program that could not reach its display is tried again.
+    for attempt in 1 2 3; do
+        xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$PROGRAM" "$SHOT"
+        rc=$?
+        [ "$rc" -ne 75 ] && exit "$rc"
+        echo "the X server was not reachable (attempt $attempt); trying again"
+        sleep $((attempt * 2))
+    done
+    exit 1
 fi
 
 # Inside the X server: the real window system, not the offscreen one the unit tests use.
@@ -44,7 +53,9 @@ for _ in $(seq 1 100); do
     fi
     if ! kill -0 "$PID" 2>/dev/null; then
         echo "FAIL: the program ended before its window appeared"
-        exit 1
+        # Most often its display was not reachable (another server took the number): the
+        # caller tries again, and fails after the third time.
+        exit 75
     fi
     sleep 0.2
 done
