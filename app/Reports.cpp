@@ -151,8 +151,7 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
 }
 
 std::string LogFilePath(const std::string& chosenPath) {
-    if (textfile::UpperCase(textfile::ExtractFileExt(chosenPath)) != ".TXT") return chosenPath + ".txt";
-    return chosenPath;
+    return textfile::WithExtension(chosenPath, ".txt");
 }
 
 std::string LogSaveErrorMessage(const std::string& path) {

@@ -72,9 +72,7 @@ void ExportHarmonics(const TDTF03* engine, int kind) {
     TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
     dialog.Filter = "Spectr files (*" + textfile::LowerCase(ext) + ")|*" + textfile::UpperCase(ext);
     if (!ExecuteSaveDialog(dialog)) return;
-    std::string name = dialog.FileName;
-    if (textfile::UpperCase(textfile::ExtractFileExt(name)) != textfile::UpperCase(ext)) name += ext;
-    WriteHarmonicsFile(engine, name, kind);
+    WriteHarmonicsFile(engine, textfile::WithExtension(dialog.FileName, ext), kind);
 }
 
 std::string DateTimeNowText() {

@@ -272,6 +272,10 @@ std::string ExtractFileExt(const std::string& path) {
     return path.substr(dot);
 }
 
+std::string WithExtension(const std::string& path, const std::string& ext) {
+    return UpperCase(ExtractFileExt(path)) == UpperCase(ext) ? path : path + ext;
+}
+
 std::string UpperCase(std::string_view s) {
     std::string out(s);
     for (char& c : out) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

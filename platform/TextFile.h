@@ -46,6 +46,9 @@ void IgnoreFileSizeLimitSignal();
 // The runtime-library helpers the file commands use.
 bool FileExists(const std::string& path);          // a regular file (not a folder) exists
 std::string ExtractFileExt(const std::string& path); // from the last dot of the name part, "" when none
+// The file-name rule of the save commands: a name whose extension is ext in any letter case
+// stays as it is; any other name gets ext appended.
+std::string WithExtension(const std::string& path, const std::string& ext);
 std::string UpperCase(std::string_view s);          // ASCII letters only
 std::string LowerCase(std::string_view s);
 

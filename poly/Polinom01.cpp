@@ -109,9 +109,7 @@ bool WriteCoefficientFile(const std::string& path, const TCoeffTexts& list, std:
 }
 
 std::string CoefficientFilePath(const std::string& chosenPath) {
-    if (textfile::UpperCase(textfile::ExtractFileExt(chosenPath)) == textfile::UpperCase(kCoeffFileExt))
-        return chosenPath;
-    return chosenPath + kCoeffFileExt;
+    return textfile::WithExtension(chosenPath, kCoeffFileExt);
 }
 
 bool IsBlankText(std::string_view text) {

@@ -24,6 +24,7 @@
 
 #include "app/Run.h"
 #include "app/Unit1.h"
+#include "app/tests/FormTest.h"
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
@@ -91,29 +92,9 @@ std::string PolynomialRow(int i, const std::string& x, const std::string& y) {
     return pad(std::to_string(i), 3) + "   " + pad(x, 24) + "   " + pad(y, 24);
 }
 
-class ExtremeInputTest : public ::testing::Test {
+class ExtremeInputTest : public TFormTest {
 protected:
-    void SetUp() override {
-        SetDecimalSeparator(',');
-        form = std::make_unique<TForm1>();
-    }
-    void TearDown() override { form.reset(); }
-
-    template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
-    void Set(const char* edit, const std::string& text) { W<QLineEdit>(edit)->setText(QString::fromStdString(text)); }
-    void Press(const char* button) { W<QToolButton>(button)->click(); }
-    void Run() { Press("SpButCalcDTF"); }
-    void SetList(const std::vector<std::string>& items) {
-        auto* list = W<QListWidget>("ListBoxCoeff");
-        list->clear();
-        for (const std::string& item : items) list->addItem(QString::fromStdString(item));
-    }
     std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
-    const TLines& Log() const { return form->Log().Lines(); }
-
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 // ---- The point count ---------------------------------------------------------------------

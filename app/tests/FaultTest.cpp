@@ -36,6 +36,7 @@
 
 #include "app/SpectrumExport.h"
 #include "app/Unit1.h"
+#include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
 #include "testing/FindControl.h"
@@ -137,25 +138,19 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
     return entries;
 }
 
-class FaultTest : public ::testing::Test {
+class FaultTest : public TFormTest {
 public:   // the cases' actions drive the fixture
     void SetUp() override {
-        SetDecimalSeparator(',');
         SetDateTimeTextOverride(&kDate);
         // "nobody" must reach the folders below the temporary one.
         fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
-        form = std::make_unique<TForm1>();
+        TFormTest::SetUp();
     }
     void TearDown() override {
-        form.reset();
+        TFormTest::TearDown();
         SetDateTimeTextOverride(nullptr);
     }
-
-    template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
-    void Press(const char* button) { W<QToolButton>(button)->click(); }
-    void Run() { Press("SpButCalcDTF"); }
 
     // Prepares the folder for the fault; target is the file that the save writes. Returns
     // false when the fault cannot be made here.
@@ -207,9 +202,7 @@ public:   // the cases' actions drive the fixture
         }
     }
 
-    TScriptedDialogs dialogs;
     TTempDir dir;
-    std::unique_ptr<TForm1> form;
 };
 
 // One save of the window: what it writes, how it is started and the message of its failure.

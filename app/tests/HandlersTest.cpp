@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
@@ -24,21 +25,12 @@
 
 namespace {
 
-class HandlersTest : public ::testing::Test {
+class HandlersTest : public TFormTest {
 protected:
-    void SetUp() override {
-        SetDecimalSeparator(',');
-        form = std::make_unique<TForm1>();
-    }
-
-    template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
     std::string Text(const char* name) const {
         if (auto* e = form->findChild<QLineEdit*>(QString::fromUtf8(name))) return e->text().toStdString();
         return W<QLabel>(name)->text().toStdString();
     }
-    void Set(const char* edit, const char* text) { W<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
-    void Press(const char* button) { W<QToolButton>(button)->click(); }
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
         auto* list = W<QListWidget>("ListBoxCoeff");
@@ -50,9 +42,6 @@ protected:
         list->setCurrentRow(row);
         emit list->clicked(list->model()->index(row, 0));
     }
-
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(HandlersTest, CoefficientListButtonsAndClick) {

@@ -20,6 +20,7 @@
 #include "app/Reports.h"
 #include "app/Run.h"
 #include "app/Unit1.h"
+#include "app/tests/FormTest.h"
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
@@ -40,25 +41,8 @@ const char* const kMsgEmptyCurve = "TGraphXY : Массив функции не 
 const char* const kMsgEndNotAboveBegin =
     "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
 
-class RunTest : public ::testing::Test {
+class RunTest : public TFormTest {
 protected:
-    void SetUp() override {
-        SetDecimalSeparator(',');
-        form = std::make_unique<TForm1>();
-    }
-    void TearDown() override { form.reset(); }
-
-    template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
-    void Set(const char* edit, const char* text) { W<QLineEdit>(edit)->setText(QString::fromUtf8(text)); }
-    void Press(const char* button) { W<QToolButton>(button)->click(); }
-    void Run() { Press("SpButCalcDTF"); }
-    void SetList(const std::vector<const char*>& items) {
-        auto* list = W<QListWidget>("ListBoxCoeff");
-        list->clear();
-        for (const char* item : items) list->addItem(QString::fromUtf8(item));
-    }
-    const TLines& Log() const { return form->Log().Lines(); }
     TRunState& State() { return form->Run(); }
     TDTF03& Engine() { return *form->Run().DTFEngine; }
     // The lines from index first on, count of them.
@@ -73,9 +57,6 @@ protected:
             if (Log()[i] == line) return i;
         return std::string::npos;
     }
-
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 const std::string kPolyTitle = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";

@@ -3,6 +3,7 @@
 // non-finite arguments and across threads.
 
 #include "dtf/sincos/FastSinCos.h"
+#include "dtf/sincos/tests/OrderKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,20 +29,6 @@ const TRefCase kReference[] = {
 #include "SinCosReference.inc"
 };
 
-// Position of a long double on the line of all long doubles: consecutive values differ
-// by one, +0 and -0 coincide.
-__extension__ typedef __int128 TKey;
-
-TKey OrderKey(long double v) {
-    unsigned char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const TKey mag = (TKey(se & 0x7FFF) << 63) + TKey(m & 0x7FFFFFFFFFFFFFFFULL);
-    return (se & 0x8000) ? -mag : mag;
-}
 
 long long UlpDistance(long double a, long double b) {
     const TKey d = OrderKey(a) - OrderKey(b);

@@ -7,6 +7,7 @@
 //   sincos_sweep [count per group, default 200000] [seed]
 
 #include "dtf/sincos/FastSinCos.h"
+#include "dtf/sincos/tests/OrderKey.h"
 
 #include <mpfr.h>
 
@@ -23,18 +24,6 @@
 
 namespace {
 
-__extension__ typedef __int128 TKey;
-
-TKey OrderKey(long double v) {
-    unsigned char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const TKey mag = (TKey(se & 0x7FFF) << 63) + TKey(m & 0x7FFFFFFFFFFFFFFFULL);
-    return (se & 0x8000) ? -mag : mag;
-}
 
 struct TStats {
     long long Count = 0, OffSin = 0, OffCos = 0;
