@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calc/SystemLocale.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtDialogs.h"

@@ -13,12 +13,12 @@
 #include <ostream>
 
 #include "app/SpectrumExport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "calc/NumberText.h"
 #include "calc/SystemLocale.h"
 #include "poly/CoeffTools.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/Run.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "app/SpectrumExport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"

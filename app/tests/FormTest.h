@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calc/NumberText.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"

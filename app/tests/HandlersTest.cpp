@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
 #include "testing/FindControl.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/ProgressWindow.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calc/NumberText.h"
 #include "dtf/DTF03.h"
 #include "testing/ScriptedDialogs.h"

@@ -19,7 +19,7 @@
 
 #include "app/Reports.h"
 #include "app/Run.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/SpectrumExport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "calc/NumberText.h"
 #include "dtf/DTF03.h"
 #include "platform/TextFile.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 

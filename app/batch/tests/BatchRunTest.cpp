@@ -25,7 +25,7 @@
 
 #include "app/ProgressWindow.h"
 #include "app/SpectrumExport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
 #include "calc/NumberText.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Unit1: the main window Form1 of class TForm1. The form (Unit1.ui) holds every control
+// MainWindow: the main window Form1 of class TForm1. The form (MainWindow.ui) holds every control
 // with its name, place, texts and initial state; this class binds the control events to
 // their handlers and owns the run state (the engine, the three graphs and the run arrays).
 

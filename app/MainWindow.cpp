@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@
 #include "graph/GraphXYv51.h"
 #include "poly/CoeffTools.h"
 #include "poly/Polinom01.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 #include "app/SpectrumExport.h"
 
