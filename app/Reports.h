@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Types.h"

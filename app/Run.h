@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "dtf/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Types.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "calc/NumberText.h"
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "dtf/Parallel.h"
 #include "app/Run.h"
 #include "calc/NumberText.h"

@@ -14,7 +14,7 @@
 #include "app/ProgressWindow.h"
 #include "app/MainWindow.h"
 #include "calc/NumberText.h"
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "calc/NumberText.h"
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"

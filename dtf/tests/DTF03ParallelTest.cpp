@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "dtf/Parallel.h"
 #include "testing/ScriptedDialogs.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
 
 namespace {

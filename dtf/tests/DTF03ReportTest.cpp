@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
 #include "platform/Log.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 
 inline TD1ArrExt GridSamples(int N, Extended xb, Extended xe, const std::function<Extended(Extended)>& f) {
     const Extended h = (xe - xb) / static_cast<Extended>(N - 1);

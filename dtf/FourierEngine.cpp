@@ -1,4 +1,4 @@
-#include "dtf/DTF03.h"
+#include "dtf/FourierEngine.h"
 
 #include <algorithm>
 #include <limits>
