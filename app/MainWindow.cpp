@@ -24,7 +24,7 @@
 #include "calc/EditRead.h"
 #include "calc/MiniCalc01.h"
 #include "calc/NumberText.h"
-#include "graph/GraphXYv51.h"
+#include "graph/GraphXY.h"
 #include "poly/CoeffTools.h"
 #include "poly/Polinom01.h"
 #include "ui_MainWindow.h"

@@ -28,7 +28,7 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
-#include "graph/GraphXYv51.h"
+#include "graph/GraphXY.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
-#include "graph/GraphXYv51.h"
+#include "graph/GraphXY.h"
 #include "graph/tests/JpegRead.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"

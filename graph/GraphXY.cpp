@@ -1,4 +1,4 @@
-#include "graph/GraphXYv51.h"
+#include "graph/GraphXY.h"
 
 #include <QFont>
 #include <QFrame>

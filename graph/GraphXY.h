@@ -1,5 +1,5 @@
 #pragma once
-// GraphXYv51: the graph panel TGraphXY. It turns an empty host panel into an auto-scaling
+// GraphXY: the graph panel TGraphXY. It turns an empty host panel into an auto-scaling
 // X-Y plot: a frame, an image whose off-screen bitmap is the picture, a colour box and a
 // title label. The first curve after a clear fixes the scales (grid of 10 steps per axis
 // with labels, axes at 0 or at the end of a range without 0); further curves share them.
