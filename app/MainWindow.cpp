@@ -26,7 +26,7 @@
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "poly/CoeffTools.h"
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 #include "ui_MainWindow.h"
 
 #include "app/SpectrumExport.h"

@@ -11,7 +11,7 @@
 #include "app/Reports.h"
 #include "calc/NumberText.h"
 #include "platform/Dialogs.h"
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Types.h"
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 #include "platform/qt/ComboBoxIndex.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 // The coefficient file: its bytes, its line breaks, the name rules.
 #include <gtest/gtest.h>
 
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 #include "testing/TempDir.h"
 
 namespace {

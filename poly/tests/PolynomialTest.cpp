@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calc/NumberText.h"
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "poly/Polinom01.h"
+#include "poly/Polynomial.h"
 
 #include <cerrno>
 #include <cmath>
