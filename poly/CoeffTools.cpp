@@ -9,7 +9,7 @@
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
-#include "poly/MyMath1V2.h"
+#include "poly/Maclaurin.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "poly/MyMath1V2.h"
+#include "poly/Maclaurin.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "poly/MyMath1V2.h"
+#include "poly/Maclaurin.h"
 
 Extended TaylorCoefficient(std::span<const Extended> A, int k) {
     if (k < 0 || A.empty()) return 0;
