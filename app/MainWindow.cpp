@@ -22,7 +22,7 @@
 #include "app/Glyphs.h"
 #include "app/Reports.h"
 #include "calc/EditRead.h"
-#include "calc/MiniCalc01.h"
+#include "calc/MiniCalcPanel.h"
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "poly/CoeffTools.h"

@@ -3,7 +3,7 @@
 add_library(dtf_minicalc_core STATIC ${CMAKE_CURRENT_SOURCE_DIR}/MiniCalcCore.cpp)
 target_link_libraries(dtf_minicalc_core PUBLIC dtf_platform)
 
-add_library(dtf_minicalc STATIC ${CMAKE_CURRENT_SOURCE_DIR}/MiniCalc01.cpp)
+add_library(dtf_minicalc STATIC ${CMAKE_CURRENT_SOURCE_DIR}/MiniCalcPanel.cpp)
 target_link_libraries(dtf_minicalc PUBLIC dtf_minicalc_core dtf_calc_qt dtf_numtext dtf_platform_qt Qt6::Widgets)
 
 if(DTF_BUILD_TESTS)

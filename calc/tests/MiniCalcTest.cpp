@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/EditRead.h"
-#include "calc/MiniCalc01.h"
+#include "calc/MiniCalcPanel.h"
 #include "calc/MiniCalcCore.h"
 #include "calc/NumberText.h"
 #include "testing/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "calc/MiniCalc01.h"
+#include "calc/MiniCalcPanel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
