@@ -1,5 +1,5 @@
 #pragma once
-// Unit DTF03: the Fourier engine. It approximates N equally spaced samples on [Xb, Xe] by a
+// FourierEngine: the Fourier engine TDTF03. It approximates N equally spaced samples on [Xb, Xe] by a
 // truncated trigonometric series whose fundamental period is T = Xe - Xb, computing every
 // harmonic by quadrature over the samples (trapezoid rule or Simpson scheme), and evaluates
 // that series at any x. Plain C++: no toolkit header.
