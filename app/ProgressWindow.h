@@ -7,12 +7,12 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 
 class QProgressDialog;
 class QWidget;
 
-class TProgressWindow : public IDTFProgress {
+class TProgressWindow : public IProgress {
 public:
     explicit TProgressWindow(QWidget* parent);
     ~TProgressWindow() override;

@@ -7,7 +7,7 @@
 
 #include "app/Run.h"
 #include "calc/NumberText.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -35,7 +35,7 @@ void AddTableRows(TLog& log, size_t count, const TRow& row) {
     constexpr double kRowCost = 30;  // formatting a row costs about 30 kernel evaluations
     const size_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<std::string>> lines(blocks);
-    DTFParallelFor(blocks, kRowCost * kBlock, [&](size_t b) {
+    ParallelFor(blocks, kRowCost * kBlock, [&](size_t b) {
         const size_t end = std::min(count, (b + 1) * kBlock);
         lines[b].reserve(end - b * kBlock);
         for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));

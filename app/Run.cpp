@@ -143,7 +143,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
 }
 
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
-                       IDTFProgress* progress) {
+                       IProgress* progress) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
     // were. (The arrays keep their identity, so a graph that holds them sees the new points.)
@@ -163,7 +163,7 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
 }
 
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
-                      IDTFProgress* progress) {
+                      IProgress* progress) {
     // The point count first: one that no 32-bit integer holds changes nothing.
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Types.h"
 
@@ -88,7 +88,7 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 // points) report to it and may be cancelled: a cancelled stage leaves its results as they
 // were, as if its guard had failed, and the run goes on with its later steps.
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
-                      IDTFProgress* progress = nullptr);
+                      IProgress* progress = nullptr);
 
 // Fills ArrY, ArrP and GraphArrP with P at N points of [Xb, Xe] and redraws GraphP.
 // Coeffs empty, Xe <= Xb or N < 2: nothing changes.
@@ -100,4 +100,4 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
 // side by side on the machine's cores; false when the observer cancelled (both arrays then
 // keep what they held).
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
-                       IDTFProgress* progress = nullptr);
+                       IProgress* progress = nullptr);

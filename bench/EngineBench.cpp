@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "app/Run.h"
 #include "calc/NumberText.h"
 
@@ -32,7 +32,7 @@ std::vector<Extended> Samples(int N, std::vector<Extended>* xs = nullptr) {
 
 void Sums(benchmark::State& state, uint8_t method) {
     const int N = static_cast<int>(state.range(0));
-    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    SetThreadCount(static_cast<int>(state.range(1)));
     const std::vector<Extended> y = Samples(N);
     TDTF03 engine;
     engine.MethodIndex = method;
@@ -44,7 +44,7 @@ void Sums(benchmark::State& state, uint8_t method) {
     }
     const double pairs = static_cast<double>((N - 1) / 4 + 1) * N;
     state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
 }
 
 void BM_TrapezoidSums(benchmark::State& state) { Sums(state, 0); }
@@ -58,19 +58,19 @@ void BM_SeriesAtTablePoints(benchmark::State& state) {
     engine.SetXEnd(1);
     engine.SetXBegin(-1);
     engine.Calculate(y);
-    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    SetThreadCount(static_cast<int>(state.range(1)));
     std::vector<Extended> out(xs.size());
     for (auto _ : state) {
         engine.SeriesValues(xs, out);
         benchmark::DoNotOptimize(out.data());
     }
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
 }
 
 // The run without a window, as the DTF button does it: tabulation, log tables, harmonics,
 // series, error and statistics.
 void BM_WholeRun(benchmark::State& state) {
-    SetDTFThreadCount(static_cast<int>(state.range(1)));
+    SetThreadCount(static_cast<int>(state.range(1)));
     TRunInputs in;
     in.Coefficients = {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"};
     in.Nx = static_cast<Extended>(state.range(0));
@@ -81,11 +81,11 @@ void BM_WholeRun(benchmark::State& state) {
         RunApproximation(in, run, TRunGraphs{}, log);
         benchmark::DoNotOptimize(log.Count());
     }
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    const int cores = DTFThreadCount();
+    const int cores = ThreadCount();
     for (int N : {2001, 8001, 20001})
         for (int threads : {1, cores}) {
             b->Args({N, threads});

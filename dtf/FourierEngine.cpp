@@ -5,7 +5,7 @@
 #include <new>
 
 #include "calc/NumberText.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
@@ -77,7 +77,7 @@ void TDTF03::SetXEnd(Extended x) {
 
 // ---- Computation -------------------------------------------------------------------------
 
-bool TDTF03::Calculate(std::span<const Extended> Y, IDTFProgress* progress) {
+bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     if (Y.size() < static_cast<size_t>(kMinPoints)) return true;
     // A count beyond the 32-bit point count cannot be sized: as a failed allocation.
     if (Y.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return true;
@@ -152,7 +152,7 @@ TSinCos TDTF03::TrigAt(const TDTFGrid& grid, int32_t n, int32_t k) {
 }
 
 bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                              IDTFProgress* progress, bool& swept) const {
+                              IProgress* progress, bool& swept) const {
     swept = false;
     if (y.size() < static_cast<size_t>(kMinPoints)) return true;
     const auto N = static_cast<int32_t>(y.size());
@@ -169,12 +169,12 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
 }
 
 bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table,
-                            TDTFGrid& grid, IDTFProgress* progress) const {
+                            TDTFGrid& grid, IProgress* progress) const {
     ClearHarmonics(table);
     grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
     const TDTFGrid g = grid;
     // Harmonics side by side: each record depends only on the samples, n and the grid.
-    const bool complete = DTFParallelFor(
+    const bool complete = ParallelFor(
         table.size(), static_cast<double>(y.size()),
         [&](size_t n) {
             // Summed into a record of this thread's own: neighbouring records of the table
@@ -348,7 +348,7 @@ Extended TDTF03::SeriesValue(Extended x) {
     return sum;
 }
 
-bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IDTFProgress* progress) {
+bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress) {
     const size_t count = std::min(xs.size(), out.size());
     Extended w = 0;
     if (!PrepareSeries(w)) {
@@ -359,7 +359,7 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
     std::vector<Extended> values(count);
     std::vector<unsigned char> faults(count, 0);
     std::vector<TDTFFault> kinds(count);
-    const bool complete = DTFParallelFor(
+    const bool complete = ParallelFor(
         count, static_cast<double>(MaxHarmonic) + 1,
         [&](size_t i) {
             if (!SeriesAt(terms, xs[i], w, values[i], kinds[i])) faults[i] = 1;

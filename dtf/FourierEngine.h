@@ -18,7 +18,7 @@
 #include "platform/Types.h"
 
 class TLog;
-class IDTFProgress;
+class IProgress;
 
 // Sine and cosine of one kernel angle.
 struct TSinCos {
@@ -101,7 +101,7 @@ public:
     // The harmonics are computed side by side on the machine's cores. A progress observer
     // is told how far it is and may cancel: Calculate then returns false and the engine is
     // exactly as before the call.
-    bool Calculate(std::span<const Extended> Y, IDTFProgress* progress = nullptr);
+    bool Calculate(std::span<const Extended> Y, IProgress* progress = nullptr);
 
     // The series at x (0 without a table). An interval shorter than 1e-10 is first widened
     // to that length (the new Xe is kept). Throws EDTFMathError on a floating-point fault.
@@ -111,7 +111,7 @@ public:
     // machine's cores, with the same bits as SeriesValue called for each x in order. A fault
     // throws EDTFMathError for the first x in order that faults, after out has received the
     // values before it. False when the progress observer cancelled (out is then untouched).
-    bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IDTFProgress* progress = nullptr);
+    bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress = nullptr);
 
     // An, Bn, Cn, Pn of harmonic n; 0 for n > M or without a table. GetPn gives degrees
     // when PhaseInDegrees is set. n is a 32-bit harmonic number.
@@ -153,10 +153,10 @@ private:
     TDTFGrid SetStepAndOmega(int32_t N) const;
     // False when cancelled; swept is true when a quadrature ran.
     bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                          IDTFProgress* progress, bool& swept) const;
+                          IProgress* progress, bool& swept) const;
     // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson); false when cancelled.
     bool QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                        IDTFProgress* progress) const;
+                        IProgress* progress) const;
     const TDTFHarmonic* Record(uint32_t n) const;
     // Widens a too short interval; w of the current interval. False without a table or
     // with Xb > Xe (the series is then 0).

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct TRunResult {
 };
 
 TRunResult RunWithThreads(int threads, uint8_t method, int N) {
-    SetDTFThreadCount(threads);
+    SetThreadCount(threads);
     TDTF03 engine;
     engine.MethodIndex = method;
     engine.SetXEnd(2.5L);
@@ -37,11 +37,11 @@ TRunResult RunWithThreads(int threads, uint8_t method, int N) {
     r.harmonics = engine.Harmonics;
     r.series.resize(xs.size());
     EXPECT_TRUE(engine.SeriesValues(xs, r.series));
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
     return r;
 }
 
-class CancelAfter : public IDTFProgress {
+class CancelAfter : public IProgress {
 public:
     explicit CancelAfter(int calls) : calls_(calls) {}
     bool Continue(int stage, int64_t done, int64_t total) override {
@@ -92,7 +92,7 @@ TEST(DTFParallel, SeriesValuesMatchSeriesValueOneByOne) {
 TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
     TScriptedDialogs dialogs;
     for (int threads : {1, 4}) {
-        SetDTFThreadCount(threads);
+        SetThreadCount(threads);
         TDTF03 engine;
         engine.SetXEnd(1);
         std::vector<Extended> first(9, 1.0L);
@@ -122,6 +122,6 @@ TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
             EXPECT_EQ(out[0], 42.0L);
         }
     }
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
     EXPECT_TRUE(dialogs.Messages().empty());
 }

@@ -29,7 +29,7 @@
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
 #include "calc/NumberText.h"
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -461,7 +461,7 @@ protected:
 TEST(BatchRun, ShowsNoWindowInTheCallingProcess) {
     // One thread reports after its first item; the window program's progress window then
     // shows at once.
-    SetDTFThreadCount(1);
+    SetThreadCount(1);
     TProgressWindow::SetShowDelayMs(0);
     {
         // The check sees a progress window where the window program shows one.
@@ -483,7 +483,7 @@ TEST(BatchRun, ShowsNoWindowInTheCallingProcess) {
         EXPECT_EQ(DecimalSeparator(), ',') << "the call puts the separator back";
     }
     TProgressWindow::SetShowDelayMs(500);
-    SetDTFThreadCount(0);
+    SetThreadCount(0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "dtf/Parallel.h"
+#include "platform/Parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,20 +19,20 @@ constexpr auto kProgressPeriod = std::chrono::milliseconds(40);
 
 }  // namespace
 
-void SetDTFThreadCount(int count) { gThreadCount = std::max(0, count); }
+void SetThreadCount(int count) { gThreadCount = std::max(0, count); }
 
-int DTFThreadCount() {
+int ThreadCount() {
     const int set = gThreadCount.load();
     if (set > 0) return set;
     const unsigned hw = std::thread::hardware_concurrency();
     return hw == 0 ? 1 : static_cast<int>(hw);
 }
 
-bool DTFParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
-                    IDTFProgress* progress, int stage) {
+bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
+                    IProgress* progress, int stage) {
     if (count == 0) return true;
     const double total = static_cast<double>(count) * std::max(itemCost, 1.0);
-    size_t threads = static_cast<size_t>(std::max(1, DTFThreadCount()));
+    size_t threads = static_cast<size_t>(std::max(1, ThreadCount()));
     threads = std::min(threads, count);
     threads = std::min(threads, static_cast<size_t>(std::max(1.0, total / kMinWorkPerThread)));
     const auto total64 = static_cast<int64_t>(count);

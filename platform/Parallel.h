@@ -9,9 +9,9 @@
 
 // Told how far a long computation is, on the thread that started it; answering false
 // cancels it. Stage 0: the harmonics, stage 1: the series at the table points.
-class IDTFProgress {
+class IProgress {
 public:
-    virtual ~IDTFProgress() = default;
+    virtual ~IProgress() = default;
     virtual bool Continue(int stage, int64_t done, int64_t total) = 0;
 };
 
@@ -19,13 +19,13 @@ inline constexpr int kStageHarmonics = 0;
 inline constexpr int kStageSeries = 1;
 
 // The number of threads a computation may use: 0 (the default) means one per core.
-void SetDTFThreadCount(int count);
-int DTFThreadCount();
+void SetThreadCount(int count);
+int ThreadCount();
 
 // Runs body(i) for every i in [0, count), each by one thread. itemCost is the work of one
 // item in kernel evaluations: threads are started only when each gets enough work to pay
 // for itself. With a progress observer, the calling thread reports at least every few tens
 // of milliseconds. Returns false when the observer cancelled (some items then did not run).
 // body must not throw.
-bool DTFParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
-                    IDTFProgress* progress = nullptr, int stage = kStageHarmonics);
+bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
+                    IProgress* progress = nullptr, int stage = kStageHarmonics);
