@@ -40,8 +40,7 @@ void AddTableRows(TLog& log, size_t count, const TRow& row) {
         lines[b].reserve(end - b * kBlock);
         for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));
     });
-    for (auto& block : lines)
-        for (auto& line : block) log.Add(std::move(line));
+    for (auto& block : lines) log.AddLines(std::move(block));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ add_library(dtf_calc_qt STATIC
 target_link_libraries(dtf_calc_qt PUBLIC dtf_numtext dtf_platform Qt6::Widgets)
 
 if(DTF_BUILD_TESTS)
-  dtf_add_test(numtext_tests SOURCES tests/NumberTextTest.cpp LIBS dtf_numtext)
+  dtf_add_test(numtext_tests SOURCES tests/NumberTextTest.cpp tests/NumberTextDigitsTest.cpp LIBS dtf_numtext)
   dtf_add_test(editread_tests QT SOURCES tests/EditReadTest.cpp LIBS dtf_calc_qt)
   # The same binary once more with Russian regional settings in the environment: the
   # separator read from the system must then be the comma.

@@ -1,12 +1,26 @@
 #include "platform/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Whether a line holds a CR or an LF (two vectorised scans instead of a scan of the line
+// per character).
+bool HasLineBreak(const std::string& line) {
+    return std::memchr(line.data(), '\n', line.size()) != nullptr ||
+           std::memchr(line.data(), '\r', line.size()) != nullptr;
+}
+
+}  // namespace
+
 void TLog::Clear() {
     lines_.clear();
     Changed();
 }
 
 void TLog::Add(const std::string& line) {
-    if (line.find_first_of("\r\n") == std::string::npos) {
+    if (!HasLineBreak(line)) {
         lines_.push_back(line);
         Changed();
     } else {
@@ -15,12 +29,19 @@ void TLog::Add(const std::string& line) {
 }
 
 void TLog::Add(std::string&& line) {
-    if (line.find_first_of("\r\n") == std::string::npos) {
+    if (!HasLineBreak(line)) {
         lines_.push_back(std::move(line));
         Changed();
     } else {
         AddText(line);
     }
+}
+
+void TLog::AddLines(std::vector<std::string>&& lines) {
+    const size_t needed = lines_.size() + lines.size();
+    if (needed > lines_.capacity()) lines_.reserve(std::max(needed, 2 * lines_.capacity()));
+    TLogUpdate update(*this);
+    for (std::string& line : lines) Add(std::move(line));
 }
 
 void TLog::AddText(const std::string& text) {

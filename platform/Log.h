@@ -11,6 +11,8 @@ public:
     void Clear();
     void Add(const std::string& line);
     void Add(std::string&& line);
+    // Each of the lines in order, as Add does, telling the view once.
+    void AddLines(std::vector<std::string>&& lines);
     // Several lines in one go (a line holding CR LF becomes several lines, as the memo does).
     void AddText(const std::string& text);
     int Count() const { return static_cast<int>(lines_.size()); }
