@@ -11,6 +11,7 @@
 
 #include "app/Run.h"
 #include "platform/qt/ComboBoxIndex.h"
+#include "platform/qt/LogMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
@@ -97,8 +98,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     TLog log_;
-    bool memoEdited_ = false;     // the user typed into the memo since the log last filled it
-    bool refreshingMemo_ = false;
     bool syncingLog_ = false;
     TFileDialogParams openDialog1_;
     TFileDialogParams saveDialog1_;
@@ -108,7 +107,3 @@ private:
     TGraphXY* graphD_ = nullptr;
 };
 
-
-// The log's lines as the memo shows them, and the memo's text as log lines.
-QString LogText(const std::vector<std::string>& lines);
-std::vector<std::string> MemoLines(const QString& text);

@@ -157,7 +157,7 @@ void BM_Graphs(benchmark::State& state) {
 // Until everything the window has to paint has painted.
 void Painted(TForm1& form) {
     QApplication::processEvents();
-    form.Controls().MemoReport->viewport()->repaint();
+    form.Controls().MemoReport->repaint();   // with the view of a long log over it
 }
 
 void BM_MemoFill(benchmark::State& state) {
