@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/Run.h"
 #include "calc/NumberText.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
@@ -149,6 +148,8 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     log.Add("Дисперсия абс.ошибки  = " + FloatToStr(root));
     log.Add("Прив.относит.ошибка   = " + FloatToStr(relative) + "(%)");
 }
+
+std::string DTFFaultMessage(const std::string& faultText) { return "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n" + faultText; }
 
 std::string LogFilePath(const std::string& chosenPath) {
     return textfile::WithExtension(chosenPath, ".txt");

@@ -90,8 +90,6 @@ std::string PointCountMemoryMessage(int32_t N) {
            " ТОЧЕК.\r\nУменьшите число точек.";
 }
 
-std::string DTFFaultMessage(const std::string& faultText) { return "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n" + faultText; }
-
 bool RunArraysFit(int32_t N) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
