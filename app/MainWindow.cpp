@@ -31,6 +31,9 @@
 
 #include "app/SpectrumExport.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 // Every list and drop-down row of the window is 13 pixels high.

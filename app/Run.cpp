@@ -14,6 +14,9 @@
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points

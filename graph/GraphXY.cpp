@@ -20,6 +20,12 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TPenMode;
+using enum TPenStyle;
+using enum TMouseButton;
+
 namespace {
 
 // The least range of a scale, and the half range given to a curve that is 0 everywhere.

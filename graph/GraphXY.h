@@ -21,7 +21,6 @@ class QObject;
 class QWidget;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-using enum TMouseButton;
 
 // Keys and buttons held during a mouse event, as bit flags.
 using TShiftState = unsigned;
@@ -185,8 +184,8 @@ private:
     bool FCursorPenSet = false;
     bool FButtonDown = false;
     TColor FCursorColour = RGB(255, 127, 0);
-    TPenMode FSavedPenMode = pmCopy;
-    TPenStyle FSavedPenStyle = psSolid;
+    TPenMode FSavedPenMode = TPenMode::pmCopy;
+    TPenStyle FSavedPenStyle = TPenStyle::psSolid;
     TColor FSavedPenColour = clBlack;
     bool FCursorShown = false;
     int FCursorX = 0;

@@ -31,6 +31,10 @@
 
 #include "graph/GraphXY.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 using TLines = std::vector<std::string>;

@@ -16,6 +16,9 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr Extended kUlp = LDBL_EPSILON;  // 2^-63

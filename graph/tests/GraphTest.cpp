@@ -25,6 +25,10 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TPenMode;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -19,22 +19,19 @@ class QColor;
 class QFont;
 
 enum class TPenMode { pmCopy, pmXor, pmNotXor };
-using enum TPenMode;
 enum class TPenStyle { psSolid, psClear };
-using enum TPenStyle;
 enum class TBrushStyle { bsSolid, bsClear };
-using enum TBrushStyle;
 
 struct TPen {
     TColor Color = clBlack;
-    TPenMode Mode = pmCopy;
-    TPenStyle Style = psSolid;
+    TPenMode Mode = TPenMode::pmCopy;
+    TPenStyle Style = TPenStyle::psSolid;
     int Width = 1;   // kept for the callers; lines are always one pixel wide
 };
 
 struct TBrush {
     TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;   // solid: TextOut fills the text's box first, as GDI does
+    TBrushStyle Style = TBrushStyle::bsSolid;   // solid: TextOut fills the text's box first, as GDI does
 };
 
 struct TFont {

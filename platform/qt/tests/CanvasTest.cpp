@@ -10,6 +10,10 @@
 
 #include "platform/qt/Canvas.h"
 
+using enum TPenMode;
+using enum TPenStyle;
+using enum TBrushStyle;
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
