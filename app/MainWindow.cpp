@@ -62,8 +62,8 @@ class TGraphAdapter : public IRunGraph {
 public:
     explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
     void ClearGraph() override { graph_->ClearGraph(); }
-    void PlotCurve(TGraphArr& points, TColor colour) override { graph_->PlotCurve(points, colour); }
-    void DrawCurve(TGraphArr& points, TColor colour) override { graph_->DrawCurve(points, colour); }
+    void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
+    void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
 private:
     TGraphXY* graph_;
 };

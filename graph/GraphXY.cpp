@@ -447,10 +447,10 @@ void TGraphXY::DrawYGrid() {
     DrawHorizontalLine(axisColour_, std::string(), yCross_);
 }
 
-void TGraphXY::DrawVerticalLine(TColor Colour, const std::string& Label, Extended x) {
+void TGraphXY::DrawVerticalLine(TColor Color, const std::string& Label, Extended x) {
     const std::int64_t h = BitmapHeight();
     const TColor saved = canvas_.Pen.Color;
-    canvas_.Pen.Color = Colour;
+    canvas_.Pen.Color = Color;
     const std::int64_t px = XToPixel(x);
     canvas_.MoveTo(px, 0);
     canvas_.LineTo(px, h);
@@ -467,10 +467,10 @@ void TGraphXY::DrawVerticalLine(TColor Colour, const std::string& Label, Extende
     }
 }
 
-void TGraphXY::DrawHorizontalLine(TColor Colour, const std::string& Label, Extended y) {
+void TGraphXY::DrawHorizontalLine(TColor Color, const std::string& Label, Extended y) {
     const std::int64_t w = BitmapWidth();
     const TColor saved = canvas_.Pen.Color;
-    canvas_.Pen.Color = Colour;
+    canvas_.Pen.Color = Color;
     const std::int64_t py = YToPixel(y);
     canvas_.MoveTo(0, py);
     canvas_.LineTo(w, py);
@@ -488,13 +488,13 @@ void TGraphXY::DrawHorizontalLine(TColor Colour, const std::string& Label, Exten
 
 // A label is written only when it fits wholly left of the right edge and above the bottom
 // edge; the left and top edges are not tested.
-void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Colour) {
+void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Color) {
     if (Label.empty()) return;
     const TSize extent = canvas_.TextExtent(Label);
     if (std::int64_t(Column) + extent.cx + 2 > BitmapWidth()) return;
     if (std::int64_t(Row) + extent.cy + 2 > BitmapHeight()) return;
     const TColor saved = canvas_.Font.Color;
-    canvas_.Font.Color = Colour;
+    canvas_.Font.Color = Color;
     canvas_.TextOut(Column + 2, Row + 2, Label);
     canvas_.Font.Color = saved;
 }
@@ -502,7 +502,7 @@ void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor C
 // ---------------------------------------------------------------------------------------
 // Curves
 
-void TGraphXY::PlotCurve(TGraphArr& Points, TColor Colour) {
+void TGraphXY::PlotCurve(TGraphArr& Points, TColor Color) {
     if (!hasImage_) return;
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
@@ -510,12 +510,12 @@ void TGraphXY::PlotCurve(TGraphArr& Points, TColor Colour) {
     }
     if (xScale_ <= 0 || yScale_ <= 0) FitScales(Points);
     if (xScale_ > 0 && yScale_ > 0)
-        DrawCurve(Points, Colour);
+        DrawCurve(Points, Color);
     else
         ShowMessage(kMsgZeroScale);
 }
 
-void TGraphXY::DrawCurve(TGraphArr& Points, TColor Colour) {
+void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
     EraseCursor();
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
@@ -532,13 +532,13 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Colour) {
     }
     const int h = BitmapHeight();
     try {
-        canvas_.Pen.Color = Colour;
+        canvas_.Pen.Color = Color;
         canvas_.MoveTo(MapColumn(Points[0].X, xLow_, xScale_), MapRow(Points[0].Y, yLow_, yScale_, h));
         for (std::size_t i = 1; i < Points.size(); ++i)
             canvas_.LineTo(MapColumn(Points[i].X, xLow_, xScale_), MapRow(Points[i].Y, yLow_, yScale_, h));
         if (colourBox_) {
             QPalette pal = colourBox_->palette();
-            pal.setColor(QPalette::Window, ColorToQColor(Colour));
+            pal.setColor(QPalette::Window, ColorToQColor(Color));
             colourBox_->setPalette(pal);
         }
     } catch (const EPixelOverflow&) {

@@ -1,6 +1,6 @@
 #pragma once
 // GraphXY: the graph panel TGraphXY. It turns an empty host panel into an auto-scaling
-// X-Y plot: a frame, an image whose off-screen bitmap is the picture, a colour box and a
+// X-Y plot: a frame, an image whose off-screen bitmap is the picture, a color box and a
 // title label. The first curve after a clear fixes the scales (grid of 10 steps per axis
 // with labels, axes at 0 or at the end of a range without 0); further curves share them.
 // Pressing a mouse button on the picture shows a cursor line and the values of a point of
@@ -47,7 +47,7 @@ public:
     // Builds the child controls in the host (nothing when the host is 62 x 66 pixels or
     // smaller), sets every field to its initial value and clears the picture.
     explicit TGraphXY(QWidget* Host);
-    // Frees the colour box, the title label, the frame and the image, in that order, and
+    // Frees the color box, the title label, the frame and the image, in that order, and
     // asks the host to repaint itself.
     ~TGraphXY();
     TGraphXY(const TGraphXY&) = delete;
@@ -68,10 +68,10 @@ public:
     // infinite or not a number are replaced in the caller's array.
     void FitScales(TGraphArr& Points);
     // Fits the scales when the graph has none, then draws the points.
-    void PlotCurve(TGraphArr& Points, TColor Colour);
+    void PlotCurve(TGraphArr& Points, TColor Color);
     // Draws the points with the scales in force; the array becomes the inspected curve (the
     // graph keeps a reference to it, so it must outlive its use here).
-    void DrawCurve(TGraphArr& Points, TColor Colour);
+    void DrawCurve(TGraphArr& Points, TColor Color);
 
     // Writes the picture to a file named after FileName (cut at the first dot of its name
     // part) with the extension of the kind: 'J'/'j' JPEG ".jpg", 'B'/'b' BMP ".bmp"; any
@@ -156,9 +156,9 @@ private:
     void DrawGrid();
     void DrawXGrid();
     void DrawYGrid();
-    void DrawVerticalLine(TColor Colour, const std::string& Label, Extended x);
-    void DrawHorizontalLine(TColor Colour, const std::string& Label, Extended y);
-    void DrawLabel(int Column, int Row, const std::string& Label, TColor Colour);
+    void DrawVerticalLine(TColor Color, const std::string& Label, Extended x);
+    void DrawHorizontalLine(TColor Color, const std::string& Label, Extended y);
+    void DrawLabel(int Column, int Row, const std::string& Label, TColor Color);
     void ShowTitle(const std::string& Text);
 
     void SavePen();
