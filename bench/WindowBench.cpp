@@ -145,12 +145,12 @@ void BM_Graphs(benchmark::State& state) {
     const auto form = ShownForm();
     for (auto _ : state) {
         form->GraphP()->ClearGraph();
-        form->GraphP()->PlotCurve(s.GraphArrP, kTableColour);
+        form->GraphP()->PlotCurve(s.GraphArrP, kTableColor);
         form->GraphI()->ClearGraph();
-        form->GraphI()->PlotCurve(s.GraphArrP, kTableColour);
-        form->GraphI()->DrawCurve(s.GraphArrDTF, kSeriesColour);
+        form->GraphI()->PlotCurve(s.GraphArrP, kTableColor);
+        form->GraphI()->DrawCurve(s.GraphArrDTF, kSeriesColor);
         form->GraphD()->ClearGraph();
-        form->GraphD()->PlotCurve(s.GraphArrErr, kTableColour);
+        form->GraphD()->PlotCurve(s.GraphArrErr, kTableColor);
     }
 }
 
