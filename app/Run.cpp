@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -123,18 +124,34 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     state.ArrP.resize(n);
     state.GraphArrP.resize(n);
     const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);   // computed once
-    for (size_t i = 0; i < n; ++i) {
-        const Extended x = static_cast<Extended>(i) * h + Xb;
-        Extended y = 0;
-        if (!PolynomialValue(Coeffs, y, x)) {   // its message has been shown
-            state.ArrY.clear();
-            state.ArrP.clear();
-            state.GraphArrP.clear();
-            return;
+    // The points side by side in blocks; a block stops at its first fault. The first fault
+    // in order is then evaluated once more with its message, and the table is emptied.
+    constexpr size_t kBlock = 4096;
+    constexpr double kPointCost = 0.5;   // one evaluation, in kernel evaluations
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    std::vector<size_t> firstFault(blocks, n);
+    ParallelFor(blocks, kPointCost * kBlock, [&](size_t b) {
+        const size_t end = std::min(n, (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) {
+            const Extended x = static_cast<Extended>(i) * h + Xb;
+            Extended y = 0;
+            if (!PolynomialValueQuiet(Coeffs, y, x)) {
+                firstFault[b] = i;
+                return;
+            }
+            state.ArrY[i] = y;
+            state.ArrP[i] = {x, y};
+            state.GraphArrP[i] = {x, y};
         }
-        state.ArrY[i] = y;
-        state.ArrP[i] = {x, y};
-        state.GraphArrP[i] = {x, y};
+    });
+    const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
+    if (fault < n) {
+        Extended y = 0;
+        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);   // shows its message
+        state.ArrY.clear();
+        state.ArrP.clear();
+        state.GraphArrP.clear();
+        return;
     }
     if (state.GraphArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();

@@ -72,6 +72,7 @@ struct TBoundedInteger {
         MulSmall(limb, n, mul);
         if (n <= kKeep) return;
         const int drop = n - kKeep;
+        if (drop > 3) __builtin_unreachable();  // one product adds at most two limbs
         bool dropped = false;
         for (int i = 0; i < drop; ++i) dropped = dropped || limb[i] != 0;
         std::memmove(limb, limb + drop, sizeof(std::uint32_t) * kKeep);
@@ -524,19 +525,18 @@ void AppendLiteral(std::string& out, std::string_view text) {
     }
 }
 
-std::string Assemble(const TPattern& t, const char* body, std::size_t len) {
+// The layout appended to out: prefix, the body padded to the width, suffix.
+void AssembleTo(std::string& out, const TPattern& t, const char* body, std::size_t len) {
     const std::size_t pad = t.width > int(len) ? std::size_t(t.width) - len : 0;
-    std::string out;
-    out.reserve(t.prefix.size() + len + pad + t.suffix.size());
+    out.reserve(out.size() + t.prefix.size() + len + pad + t.suffix.size());
     AppendLiteral(out, t.prefix);
     if (!t.left) out.append(pad, ' ');
     out.append(body, len);
     if (t.left) out.append(pad, ' ');
     AppendLiteral(out, t.suffix);
-    return out;
 }
 
-std::string FormatReal(const TPattern& t, std::string_view pattern, Extended value) {
+void FormatRealTo(std::string& out, const TPattern& t, std::string_view pattern, Extended value) {
     char buf[kMaxDecimals + 64];
     char* end = buf;
     if (t.conversion == 'f') {
@@ -546,12 +546,12 @@ std::string FormatReal(const TPattern& t, std::string_view pattern, Extended val
     } else {
         end = PutExponent(buf, value, t.precision < 0 ? kDefaultExpDigits : t.precision);
     }
-    return Assemble(t, buf, std::size_t(end - buf));
+    AssembleTo(out, t, buf, std::size_t(end - buf));
 }
 
-std::string FormatInteger(std::string_view pattern, long long value) {
+void FormatIntegerTo(std::string& out, std::string_view pattern, long long value) {
     const TPattern t = ParsePattern(pattern);
-    if (t.conversion != 'd') return FormatReal(t, pattern, static_cast<Extended>(value));
+    if (t.conversion != 'd') return FormatRealTo(out, t, pattern, static_cast<Extended>(value));
     if (t.precision > kMaxDecimals) BadFormat(pattern);
     char buf[kMaxDecimals + 32];
     char* p = buf;
@@ -563,7 +563,7 @@ std::string FormatInteger(std::string_view pattern, long long value) {
     if (t.precision > count) p = PutZeros(p, t.precision - count);
     std::memcpy(p, digits, std::size_t(count));
     p += count;
-    return Assemble(t, buf, std::size_t(p - buf));
+    AssembleTo(out, t, buf, std::size_t(p - buf));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -688,11 +688,30 @@ std::string IntToStr(long long value) {
     return std::string(buf, std::size_t(end - buf));
 }
 
-std::string Format(std::string_view pattern, int value) { return FormatInteger(pattern, value); }
-std::string Format(std::string_view pattern, long long value) { return FormatInteger(pattern, value); }
+std::string Format(std::string_view pattern, int value) { return Format(pattern, static_cast<long long>(value)); }
+
+std::string Format(std::string_view pattern, long long value) {
+    std::string out;
+    FormatIntegerTo(out, pattern, value);
+    return out;
+}
 
 std::string Format(std::string_view pattern, Extended value) {
+    std::string out;
+    AppendFormat(out, pattern, value);
+    return out;
+}
+
+void AppendFormat(std::string& out, std::string_view pattern, int value) {
+    FormatIntegerTo(out, pattern, value);
+}
+
+void AppendFormat(std::string& out, std::string_view pattern, long long value) {
+    FormatIntegerTo(out, pattern, value);
+}
+
+void AppendFormat(std::string& out, std::string_view pattern, Extended value) {
     const TPattern t = ParsePattern(pattern);
     if (t.conversion == 'd') BadFormat(pattern);
-    return FormatReal(t, pattern, value);
+    FormatRealTo(out, t, pattern, value);
 }
