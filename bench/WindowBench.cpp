@@ -11,6 +11,7 @@
 //   Graphs              the three graphs fitted and drawn (GraphP, GraphI, GraphD)
 //   MemoFill            the memo shows the log of a whole run and repaints (window shown)
 //   PrintLog            the log of a whole run written to a file, as dtf-batch prints it
+//   FormatNumber        one "%24.16f" of a table value, on one thread (the tables' unit of work)
 // Click is the DTF button of the shown window, engine included, until the memo and the
 // graphs have painted; ClickEngine is the engine's own part of that click (the harmonics and
 // the series at the table points), so Click - ClickEngine is the rest.
@@ -184,6 +185,16 @@ void BM_PrintLog(benchmark::State& state) {
     }
 }
 
+void BM_FormatNumber(benchmark::State& state) {
+    const TRunState s = Tabulated(4097);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Format("%24.16f", s.ArrP[i].Y));
+        i = (i + 1) % s.ArrP.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_Click(benchmark::State& state) {
     const auto form = ShownForm();
     form->Controls().EditNumP->setText(QString::number(state.range(0)));
@@ -229,6 +240,7 @@ BENCHMARK(BM_ApproximationTable)->Apply(StageSizes);
 BENCHMARK(BM_Graphs)->Apply(StageSizes);
 BENCHMARK(BM_MemoFill)->Apply(StageSizes);
 BENCHMARK(BM_PrintLog)->Apply(StageSizes);
+BENCHMARK(BM_FormatNumber);
 BENCHMARK(BM_Click)->Apply(ClickSizes);
 BENCHMARK(BM_ClickEngine)->Apply(ClickSizes);
 

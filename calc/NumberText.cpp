@@ -192,7 +192,7 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
     const int t = binExp - 64 + s;  // ax·10^s = m·5^s·2^t
 
     // m·5^s in 64-bit limbs, low first.
-    std::uint64_t product[kFastPow5Limbs + 3] = {};
+    std::uint64_t product[kFastPow5Limbs + 1];   // limbs 0 ... n are written below
     const int n = kPow5Table.n[s];
     unsigned __int128 carry = 0;
     for (int i = 0; i < n; ++i) {
@@ -222,24 +222,20 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
         if (hi != 0) return false;
         x = (static_cast<unsigned __int128>(mid) << 64) | lo;
     }
+    // The leading 20 digits as two halves of ten, in 64-bit divisions only: 10^10 = 2^10·5^10
+    // and floor(floor(x / 2^10) / 5^10) = floor(x / 10^10). A 21-digit x drops its last digit.
     constexpr unsigned __int128 kTen19 = 10000000000000000000ull;
     const unsigned __int128 kTen20 = kTen19 * 10;
-    int e = eLow;
-    if (x >= kTen20) {
-        x /= 10;  // floor(floor(v) / 10) = floor(v / 10)
-        ++e;
-    }
-    if (x < kTen19 || x >= kTen20) return false;
-
-    constexpr std::uint64_t kTen10 = 10000000000ull;
-    std::uint64_t high, low;
-    if (x >> 64 == 0) {
-        const auto v = static_cast<std::uint64_t>(x);
-        high = v / kTen10;
-        low = v % kTen10;
+    if (x < kTen19 || x >= kTen20 * 10) return false;
+    const bool longer = x >= kTen20;
+    const int e = longer ? eLow + 1 : eLow;
+    std::uint64_t high, low;   // high < 10^10; low exact mod 2^64
+    if (longer) {
+        high = static_cast<std::uint64_t>(x >> 11) / 48828125u;   // 10^11 = 2^11·5^11
+        low = (static_cast<std::uint64_t>(x) - high * 100000000000u) / 10;
     } else {
-        high = static_cast<std::uint64_t>(x / kTen10);
-        low = static_cast<std::uint64_t>(x % kTen10);
+        high = static_cast<std::uint64_t>(x >> 10) / 9765625u;
+        low = static_cast<std::uint64_t>(x) - high * 10000000000u;
     }
     for (int j = 9; j >= 0; --j) {
         out.d[j] = char('0' + high % 10);
