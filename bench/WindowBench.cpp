@@ -32,6 +32,7 @@
 #include "app/MainWindow.h"
 #include "app/Reports.h"
 #include "app/Run.h"
+#include "app/batch/BatchRun.h"
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
@@ -177,11 +178,11 @@ void BM_MemoFill(benchmark::State& state) {
 }
 
 void BM_PrintLog(benchmark::State& state) {
-    const std::vector<std::string> lines = RunLog(PointsOf(state));
+    TLog log;
+    log.SetLines(RunLog(PointsOf(state)));
     for (auto _ : state) {
         std::ofstream out("/dev/null");
-        for (const std::string& line : lines) out << line << '\n';
-        out.flush();
+        PrintLog(log, out);
     }
 }
 

@@ -157,10 +157,6 @@ bool OutputWritten(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-void PrintLog(const TLog& log, std::ostream& out) {
-    for (const std::string& line : log.Lines()) out << line << '\n';
-    out.flush();
-}
 
 // One setting or action on the hidden window.
 void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
@@ -210,6 +206,23 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
 }
 
 }  // namespace
+
+void PrintLog(const TLog& log, std::ostream& out) {
+    // Blocks of about a megabyte, each written in one call.
+    constexpr size_t kBlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(kBlockBytes + 4096);
+    for (const std::string& line : log.Lines()) {
+        block += line;
+        block += '\n';
+        if (block.size() >= kBlockBytes) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+}
 
 const char* BatchKindWord(TMsgDlgType type) {
     switch (type) {
