@@ -1,8 +1,15 @@
 #include "graph/GraphXY.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -45,6 +52,11 @@ const std::string kMsgBadScales = "TGraphXY : Неправильные масш�
 const std::string kMsgFewPoints = "TGraphXY : Чило точек функции меньше двух";
 const std::string kMsgCannotDraw = "TGraphXY : не могу прорисовать график";
 const char* const kCancelled = "Построение графика отменено...";
+
+// The picture's context menu.
+const char* const kMenuCopyGraph = "Копировать график";
+const char* const kMenuSavePng = "Сохранить график как PNG…";
+const char* const kMenuSavePng2 = "Сохранить график как PNG (×2)…";
 
 // A mapped coordinate that cannot become a pixel: it ends the drawing of a curve.
 struct EPixelOverflow {};
@@ -152,6 +164,10 @@ protected:
         const QPoint p = e->position().toPoint();
         graph_->ImageMouseUp(this, button, ShiftOf(e), p.x(), p.y());
     }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        graph_->ImageContextMenu(e->globalPos(), e->pos().x(), e->pos().y());
+        e->accept();
+    }
 
 private:
     TGraphXY* graph_;
@@ -169,6 +185,51 @@ TGraphXY::TGraphXY(QWidget* Host) : FHost(Host), FCanvas(FBitmap) {
 }
 
 TGraphXY::~TGraphXY() { FreeControls(); }
+
+TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : FCanvas(FBitmap) {
+    FScale = Factor;
+    FBitmap = MakeCanvasBitmap(Source.BitmapWidth() * Factor, Source.BitmapHeight() * Factor);
+    FHasImage = true;
+    FCanvas.Scale = Factor;
+    FCanvas.Font = Source.FCanvas.Font;
+    FCanvas.Pen = Source.FCanvas.Pen;
+    FCanvas.Pen.Mode = pmCopy;
+    FTitle = Source.FTitle;
+    FCursorColour = Source.FCursorColour;
+    FBackColour = Source.FBackColour;
+    FXDivisions = Source.FXDivisions;
+    FYDivisions = Source.FYDivisions;
+    FGridColour = Source.FGridColour;
+    FAxisColour = Source.FAxisColour;
+    FXMin = Source.FXMin, FXMax = Source.FXMax, FYMin = Source.FYMin, FYMax = Source.FYMax;
+    FXLow = Source.FXLow, FXHigh = Source.FXHigh, FYLow = Source.FYLow, FYHigh = Source.FYHigh;
+    FXRange = Source.FXRange, FYRange = Source.FYRange;
+    FXOrigin = Source.FXOrigin, FYOrigin = Source.FYOrigin;
+    FXCross = Source.FXCross, FYCross = Source.FYCross;
+    FXLabelFormat = Source.FXLabelFormat;
+    FYLabelFormat = Source.FYLabelFormat;
+    FTitleFontName = Source.FTitleFontName;
+    FTitleFontSize = Source.FTitleFontSize;
+
+    // The same ranges at Factor times the scales of the fitting (the product is exact), so
+    // that every value lands at Factor times its pixel in the source, within a pixel. Within
+    // one picture the ranges never change: fitting them redraws the frame.
+    FXScale = FXRange > 0 ? Factor * ((Source.BitmapWidth() - 1) / FXRange) : 0;
+    FYScale = FYRange > 0 ? Factor * ((Source.BitmapHeight() - 1) / FYRange) : 0;
+
+    FCanvas.Brush.Color = FBackColour;
+    FCanvas.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    if (Source.FGridDrawn && FXScale > 0 && FYScale > 0) DrawGrid();
+    for (const auto& [points, colour] : Source.FDrawnCurves)
+        if (FXScale > 0 && FYScale > 0) DrawPoints(*points, colour);
+    if (Source.FCursorShown) {
+        FCanvas.Pen.Mode = pmNotXor;
+        FCanvas.Pen.Color = FCursorColour;
+        FCanvas.Pen.Style = psSolid;
+        FCanvas.MoveTo(std::int64_t(Source.FCursorX) * Factor, 0);
+        FCanvas.LineTo(std::int64_t(Source.FCursorX) * Factor, BitmapHeight());
+    }
+}
 
 void TGraphXY::BuildControls(QWidget* Host) {
     if (!Host) return;
@@ -264,12 +325,17 @@ void TGraphXY::ClearPicture() {
     EraseCursor();
     FCanvas.Brush.Color = FBackColour;
     FCanvas.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    FGridDrawn = false;
+    FDrawnCurves.clear();
     Changed();
 }
 
 void TGraphXY::RedrawFrame() {
     ClearPicture();
-    if (FXScale > 0 && FYScale > 0) DrawGrid();
+    if (FXScale > 0 && FYScale > 0) {
+        DrawGrid();
+        FGridDrawn = true;
+    }
     Changed();
 }
 
@@ -281,7 +347,7 @@ int TGraphXY::XToPixel(Extended x) const {
 int TGraphXY::YToPixel(Extended y) const {
     if (!(FYScale > 0)) return 0;
     const int r = SaturatedPixel((y - FYLow) * FYScale);
-    return LimitToInt(std::int64_t(BitmapHeight() - 1) - r);
+    return LimitToInt(std::int64_t(BottomRow()) - r);
 }
 
 void TGraphXY::ComputeScales() {
@@ -468,10 +534,10 @@ void TGraphXY::DrawVerticalLine(TColor Colour, const std::string& Label, Extende
     if (!Label.empty()) {
         const std::int64_t py = YToPixel(FYCross);
         FCanvas.Pen.Color = FCanvas.Font.Color;
-        FCanvas.MoveTo(px, py - 3);
-        FCanvas.LineTo(px, py + 3);
+        FCanvas.MoveTo(px, py - Px(3));
+        FCanvas.LineTo(px, py + Px(3));
         const std::int64_t th = FCanvas.TextHeight(Label);
-        const std::int64_t row = py + th + 4 > h ? py - th - 4 : py + 4;
+        const std::int64_t row = py + th + Px(4) > h ? py - th - Px(4) : py + Px(4);
         DrawLabel(XToPixel(x), LimitToInt(row), Label, clBlack);
         FCanvas.Pen.Color = saved;
     }
@@ -487,10 +553,10 @@ void TGraphXY::DrawHorizontalLine(TColor Colour, const std::string& Label, Exten
     if (!Label.empty()) {
         const std::int64_t px = XToPixel(FXCross);
         FCanvas.Pen.Color = FCanvas.Font.Color;
-        FCanvas.MoveTo(px - 3, py);
-        FCanvas.LineTo(px + 3, py);
+        FCanvas.MoveTo(px - Px(3), py);
+        FCanvas.LineTo(px + Px(3), py);
         const std::int64_t tw = FCanvas.TextWidth(Label);
-        const std::int64_t column = px + tw + 8 > w ? px - tw - 8 : px + 8;
+        const std::int64_t column = px + tw + Px(8) > w ? px - tw - Px(8) : px + Px(8);
         DrawLabel(LimitToInt(column), YToPixel(y), Label, clBlack);
     }
     FCanvas.Pen.Color = saved;
@@ -501,11 +567,11 @@ void TGraphXY::DrawHorizontalLine(TColor Colour, const std::string& Label, Exten
 void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Colour) {
     if (Label.empty()) return;
     const TSize extent = FCanvas.TextExtent(Label);
-    if (std::int64_t(Column) + extent.cx + 2 > BitmapWidth()) return;
-    if (std::int64_t(Row) + extent.cy + 2 > BitmapHeight()) return;
+    if (std::int64_t(Column) + extent.cx + Px(2) > BitmapWidth()) return;
+    if (std::int64_t(Row) + extent.cy + Px(2) > BitmapHeight()) return;
     const TColor saved = FCanvas.Font.Color;
     FCanvas.Font.Color = Colour;
-    FCanvas.TextOut(Column + 2, Row + 2, Label);
+    FCanvas.TextOut(Column + Px(2), Row + Px(2), Label);
     FCanvas.Font.Color = saved;
 }
 
@@ -540,27 +606,34 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Colour) {
         ShowMessage(kMsgFewPoints);
         return;
     }
-    const int h = BitmapHeight();
+    FDrawnCurves.emplace_back(&Points, Colour);
+    bool drawn = false;
+    try {
+        drawn = DrawPoints(Points, Colour);
+        if (drawn && FColourBox) {
+            QPalette pal = FColourBox->palette();
+            pal.setColor(QPalette::Window, ColorToQColor(Colour));
+            FColourBox->setPalette(pal);
+        }
+    } catch (const std::exception&) {
+        drawn = false;
+    }
+    Changed();
+    if (!drawn) ShowMessage(kMsgCannotDraw);
+}
+
+bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Colour) {
+    if (Points.size() < 2) return false;
+    const int h = BottomRow() + 1;
     try {
         FCanvas.Pen.Color = Colour;
         FCanvas.MoveTo(MapColumn(Points[0].X, FXLow, FXScale), MapRow(Points[0].Y, FYLow, FYScale, h));
         for (std::size_t i = 1; i < Points.size(); ++i)
             FCanvas.LineTo(MapColumn(Points[i].X, FXLow, FXScale), MapRow(Points[i].Y, FYLow, FYScale, h));
-        if (FColourBox) {
-            QPalette pal = FColourBox->palette();
-            pal.setColor(QPalette::Window, ColorToQColor(Colour));
-            FColourBox->setPalette(pal);
-        }
     } catch (const EPixelOverflow&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
-    } catch (const std::exception&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
+        return false;
     }
-    Changed();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -678,11 +751,10 @@ void TGraphXY::ShowPointValues(int Column) {
 // ---------------------------------------------------------------------------------------
 // Image files
 
-std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
-    const char* ext = nullptr;
-    if (Kind == 'B' || Kind == 'b') ext = ".bmp";
-    if (Kind == 'J' || Kind == 'j') ext = ".jpg";
-    if (!ext) return {};
+namespace {
+
+// The file name rule of the picture files: the name part cut at its first dot, then ext.
+std::string PictureFileName(const std::string& FileName, const char* ext) {
     const std::size_t slash = FileName.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
@@ -694,16 +766,39 @@ std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
     return dir + name.substr(0, firstDot) + ext;
 }
 
+}  // namespace
+
+std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
+    if (Kind == 'B' || Kind == 'b') return PictureFileName(FileName, ".bmp");
+    if (Kind == 'J' || Kind == 'j') return PictureFileName(FileName, ".jpg");
+    return {};
+}
+
+std::string TGraphXY::PngFileName(const std::string& FileName) { return PictureFileName(FileName, ".png"); }
+
 bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string* ErrorText) {
     if (!FHasImage) return true;
     const std::string path = ImageFileName(FileName, Kind);
     if (path.empty()) return true;
+    return WritePicture(path, Kind == 'J' || Kind == 'j' ? 'J' : 'B', 1, ErrorText);
+}
 
-    const int w = BitmapWidth();
-    const int h = BitmapHeight();
+bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* ErrorText) {
+    if (!FHasImage) return true;
+    const std::string path = PngFileName(FileName);
+    if (path.empty()) return true;
+    return WritePicture(path, 'P', Factor, ErrorText);
+}
+
+bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
+
+    const QImage picture = Factor > 1 ? RenderImage(Factor) : QImage();
+    const QImage& bitmap = Factor > 1 ? picture : FBitmap;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(FBitmap.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
         unsigned char* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
         for (int x = 0; x < w; ++x) {
             *out++ = static_cast<unsigned char>(qRed(line[x]));
@@ -712,9 +807,10 @@ bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string*
         }
     }
     std::string bytes;
-    const bool jpeg = Kind == 'J' || Kind == 'j';
-    if (jpeg) {
+    if (Format == 'J') {
         if (!imagefile::EncodeJpeg(rgb.data(), w, h, kJpegQuality, bytes, ErrorText)) return false;
+    } else if (Format == 'P') {
+        if (!imagefile::EncodePng(rgb.data(), w, h, bytes, ErrorText)) return false;
     } else {
         bytes = imagefile::EncodeBmp24(rgb.data(), w, h);
     }
@@ -725,4 +821,50 @@ void TGraphXY::SaveImage(const std::string& FileName, char Kind) {
     std::string error;
     if (!TrySaveImage(FileName, Kind, &error))
         throw EGraphImageError(ImageFileName(FileName, Kind), error);
+}
+
+void TGraphXY::SavePng(const std::string& FileName, int Factor) {
+    std::string error;
+    if (!TrySavePng(FileName, Factor, &error)) throw EGraphImageError(PngFileName(FileName), error);
+}
+
+QImage TGraphXY::RenderImage(int Factor) const {
+    if (!FHasImage) return {};
+    if (Factor <= 1) return FBitmap.copy();
+    const TGraphXY larger(*this, Factor);
+    return larger.FBitmap;
+}
+
+void TGraphXY::CopyToClipboard() const {
+    if (!FHasImage) return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(RenderImage(1));
+}
+
+// ---------------------------------------------------------------------------------------
+// Context menu
+
+QMenu* TGraphXY::ContextMenu() {
+    if (FContextMenu) return FContextMenu.get();
+    // Without a parent, so that the host keeps only the graph's four controls.
+    FContextMenu = std::make_unique<QMenu>();
+    QAction* copy = FContextMenu->addAction(QString::fromUtf8(kMenuCopyGraph));
+    copy->setObjectName(QStringLiteral("CopyGraph"));
+    QObject::connect(copy, &QAction::triggered, [this] { CopyToClipboard(); });
+    QAction* png = FContextMenu->addAction(QString::fromUtf8(kMenuSavePng));
+    png->setObjectName(QStringLiteral("SaveGraphPng"));
+    QObject::connect(png, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 1);
+    });
+    QAction* png2 = FContextMenu->addAction(QString::fromUtf8(kMenuSavePng2));
+    png2->setObjectName(QStringLiteral("SaveGraphPng2"));
+    QObject::connect(png2, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 2);
+    });
+    return FContextMenu.get();
+}
+
+void TGraphXY::ImageContextMenu(const QPoint& GlobalPos, int X, int Y) {
+    if (!FHasImage || !FMouseActive) return;
+    if (FButtonDown) ImageMouseUp(FImage.data(), mbRight, 0, X, Y);
+    ContextMenu()->popup(GlobalPos);
 }
