@@ -238,11 +238,11 @@ void TForm1::FormCreate() {
     run_.DTFEngine = std::make_unique<TDTF03>();
     UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
     graphP_ = TGraphXY::Create(ui->PanelP);
-    graphP_->SetTitle("График полинома Y = P(X)");
+    graphP_->SetTitle(kGraphPTitle);
     graphI_ = TGraphXY::Create(ui->PanelI);
-    graphI_->SetTitle("График DTF");
+    graphI_->SetTitle(kGraphITitle);
     graphD_ = TGraphXY::Create(ui->PanelD);
-    graphD_->SetTitle("График Y = Abs-ошибка аппроксимации");
+    graphD_->SetTitle(kGraphDTitle);
     graphD_->SetNumberFormat("%18.17f");
 }
 
@@ -349,7 +349,7 @@ void TForm1::BindExtraActions() {
 void TForm1::SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor) {
     if (!Graph) return;
     const bool png = Kind == 'P';
-    saveDialog1_.Filter = png ? "PNG (*.png)|*.png" : "Graphics files (*.jpg)|*.JPG";
+    saveDialog1_.Filter = png ? kGraphPngFileFilter : kGraphFileFilter;
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
         if (png)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/AppTexts.h"
 #include "app/Run.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
@@ -13,13 +14,12 @@
 namespace {
 
 const std::string kCsvExt = ".csv";
-const std::string kHarmonicsSuffix = "-harmonics";
 
-// The export's own texts: the overwrite question and the failure box.
+// The harmonics export's question and failure box, with the name.
 std::string OverwriteQuestion(const std::string& fileName) {
-    return "Уже существует файл с именем:\r\n" + fileName + "\r\n" + "Заменить его на новый?";
+    return kSpectrumExistsHead + fileName + kSpectrumExistsTail;
 }
-std::string SaveFailedMessage(const std::string& fileName) { return "Ошибка при сохранении файла: \r\n" + fileName; }
+std::string SaveFailedMessage(const std::string& fileName) { return kSpectrumSaveErrorHead + fileName; }
 
 // Whether the approximation arrays were computed for this table.
 bool ApproximationFits(const TRunState& state) {
@@ -43,7 +43,7 @@ std::string CsvNumber(Extended v) {
 
 std::string PointsCsvText(const TRunState& state) {
     const bool series = ApproximationFits(state);
-    std::string text = "i,x,y,series,error\n";
+    std::string text = std::string(kPointsCsvHeader) + '\n';
     for (size_t i = 0; i < state.ArrP.size(); ++i) {
         text += std::to_string(i);
         text += ',';
@@ -60,7 +60,7 @@ std::string PointsCsvText(const TRunState& state) {
 }
 
 std::string HarmonicsCsvText(const TDTF03* engine) {
-    std::string text = "n,An,Bn,Cn,Pn_rad\n";
+    std::string text = std::string(kHarmonicsCsvHeader) + '\n';
     if (!engine || engine->MaxHarmonic <= 0) return text;
     const size_t rows = std::min(engine->Harmonics.size(), static_cast<size_t>(engine->MaxHarmonic) + 1);
     for (size_t n = 0; n < rows; ++n) {
@@ -75,8 +75,8 @@ std::string HarmonicsCsvText(const TDTF03* engine) {
 std::string HarmonicsCsvName(const std::string& pointsFileName) {
     const std::string ext = textfile::ExtractFileExt(pointsFileName);
     if (textfile::LowerCase(ext) == kCsvExt)
-        return pointsFileName.substr(0, pointsFileName.size() - ext.size()) + kHarmonicsSuffix + ext;
-    return pointsFileName + kHarmonicsSuffix;
+        return pointsFileName.substr(0, pointsFileName.size() - ext.size()) + kHarmonicsCsvSuffix + ext;
+    return pointsFileName + kHarmonicsCsvSuffix;
 }
 
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite) {
@@ -104,7 +104,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
 
 void ExportTablesCsv(const TRunState& state) {
     TFileDialogParams dialog;   // a fresh dialog for this call: no initial name
-    dialog.Filter = "CSV files (*.csv)|*.csv";
+    dialog.Filter = kTablesCsvFileFilter;
     if (!ExecuteSaveDialog(dialog)) return;
     WriteTablesCsv(state, textfile::WithExtension(dialog.FileName, kCsvExt));
 }

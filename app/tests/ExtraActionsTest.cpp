@@ -29,6 +29,7 @@
 #include "app/TableExport.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ExtraActionsTest, EachGraphsMenuSavesPngThroughTheSharedDialog) {
         TriggerGraphItem(c.graph, c.item);
         ASSERT_EQ(dialogs.Boxes().size(), 1u);
         EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::SaveDialog);
-        EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "PNG (*.png)|*.png");
+        EXPECT_EQ(dialogs.Boxes()[0].params.Filter, expected::kGraphPngFilter);
         const std::string file = TGraphXY::PngFileName(dir.File(c.name));
         const QImage png = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(png.isNull()) << file;
@@ -175,7 +176,7 @@ TEST_F(ExtraActionsTest, TheTablesGoToTwoCsvFilesThatReadBackBitForBit) {
     W<QAction>("CSV1")->trigger();
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::SaveDialog);
-    EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "CSV files (*.csv)|*.csv");
+    EXPECT_EQ(dialogs.Boxes()[0].params.Filter, expected::kTablesCsvFilter);
 
     const std::string points = ReadAllBytes(dir.File("run.csv"));
     const std::string harmonics = ReadAllBytes(dir.File("run-harmonics.csv"));
@@ -184,7 +185,7 @@ TEST_F(ExtraActionsTest, TheTablesGoToTwoCsvFilesThatReadBackBitForBit) {
 
     const std::vector<std::string> p = SplitLf(points);
     ASSERT_EQ(p.size(), 22u);
-    EXPECT_EQ(p[0], "i,x,y,series,error");
+    EXPECT_EQ(p[0], expected::kPointsCsvHeader);
     // The first point of the default run: x = -1, P(-1) = 0,8 - 1,2 - 3 + 0,8 + 1 + 0,4.
     EXPECT_EQ(p[1].substr(0, 5), "0,-1,");
     for (size_t i = 0; i < 21; ++i) {
@@ -200,7 +201,7 @@ TEST_F(ExtraActionsTest, TheTablesGoToTwoCsvFilesThatReadBackBitForBit) {
     const TDTF03& engine = *state.DTFEngine;
     const std::vector<std::string> h = SplitLf(harmonics);
     ASSERT_EQ(h.size(), static_cast<size_t>(engine.MaxHarmonic) + 2);
-    EXPECT_EQ(h[0], "n,An,Bn,Cn,Pn_rad");
+    EXPECT_EQ(h[0], expected::kHarmonicsCsvHeader);
     for (size_t n = 0; n + 1 < h.size(); ++n) {
         const std::vector<std::string> f = SplitFields(h[n + 1]);
         ASSERT_EQ(f.size(), 5u) << h[n + 1];
@@ -256,7 +257,7 @@ TEST_F(ExtraActionsTest, CsvWithoutTableWithoutSeriesOrOverAnExistingFile) {
     ASSERT_EQ(p.size(), 5u);
     EXPECT_EQ(p[4].substr(0, 2), "3,");
     EXPECT_EQ(p[4].substr(p[4].size() - 2), ",,");
-    EXPECT_EQ(ReadAllBytes(dir.File("few-harmonics.csv")), "n,An,Bn,Cn,Pn_rad\n");
+    EXPECT_EQ(ReadAllBytes(dir.File("few-harmonics.csv")), expected::kHarmonicsCsvHeader + "\n");
 
     // An existing second file: the export's question; "no" writes neither file.
     WriteAllBytes(dir.File("old.csv"), "keep 1");
@@ -267,9 +268,9 @@ TEST_F(ExtraActionsTest, CsvWithoutTableWithoutSeriesOrOverAnExistingFile) {
     dialogs.QueueAnswer(mrNo);
     W<QAction>("CSV1")->trigger();
     EXPECT_EQ(dialogs.Messages(),
-              (std::vector<std::string>{"Уже существует файл с именем:\r\n" + dir.File("old.csv") + "\r\nЗаменить его на новый?",
-                                        "Уже существует файл с именем:\r\n" + dir.File("old-harmonics.csv") +
-                                            "\r\nЗаменить его на новый?"}));
+              (std::vector<std::string>{
+                  expected::kSpectrumExists + dir.File("old.csv") + expected::kSpectrumExistsEnd,
+                  expected::kSpectrumExists + dir.File("old-harmonics.csv") + expected::kSpectrumExistsEnd}));
     EXPECT_EQ(ReadAllBytes(dir.File("old.csv")), "keep 1");
     EXPECT_EQ(ReadAllBytes(dir.File("old-harmonics.csv")), "keep 2");
 
@@ -277,7 +278,7 @@ TEST_F(ExtraActionsTest, CsvWithoutTableWithoutSeriesOrOverAnExistingFile) {
     dialogs.Clear();
     dialogs.QueueFileName(dir.File("missing/t"));
     W<QAction>("CSV1")->trigger();
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Ошибка при сохранении файла: \r\n" + dir.File("missing/t.csv")});
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kSpectrumSaveError + dir.File("missing/t.csv")});
     ASSERT_EQ(dialogs.Boxes().size(), 2u);
     EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
 }

@@ -22,6 +22,7 @@
 
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -125,9 +126,9 @@ TEST_F(GraphPictureTest, TheContextMenuHasItsThreeItemsAndLeavesTheHostsControls
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 3);
-    EXPECT_EQ(actions[0]->text().toStdString(), "Копировать график");
-    EXPECT_EQ(actions[1]->text().toStdString(), "Сохранить график как PNG…");
-    EXPECT_EQ(actions[2]->text().toStdString(), "Сохранить график как PNG (×2)…");
+    EXPECT_EQ(actions[0]->text().toStdString(), expected::kMenuCopyGraph);
+    EXPECT_EQ(actions[1]->text().toStdString(), expected::kMenuSavePng);
+    EXPECT_EQ(actions[2]->text().toStdString(), expected::kMenuSavePng2);
     // The menu is no child of the host: the graph still owns four controls there.
     EXPECT_EQ(host.findChildren<QWidget*>().size(), 4);
     menu->hide();
@@ -135,7 +136,7 @@ TEST_F(GraphPictureTest, TheContextMenuHasItsThreeItemsAndLeavesTheHostsControls
 
 TEST_F(GraphPictureTest, ARightClickOpensTheMenuAndEndsItsInspectionAtTheClickedColumn) {
     TGraphArr pts = Sine();
-    graph->SetTitle("График DTF");
+    graph->SetTitle(expected::kGraphITitle);
     graph->PlotCurve(pts, kGreenColour);
     RightClick(278);
     EXPECT_TRUE(graph->ContextMenu()->isVisible());
@@ -146,7 +147,7 @@ TEST_F(GraphPictureTest, ARightClickOpensTheMenuAndEndsItsInspectionAtTheClicked
     EXPECT_EQ(graph->CursorX(), 278);
     Mouse(QEvent::MouseMove, 100, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(graph->CursorX(), 278);
-    EXPECT_EQ(graph->TitleLabel()->text().toStdString(), "График DTF  ( X = 0,5; Y = " +
+    EXPECT_EQ(graph->TitleLabel()->text().toStdString(), expected::kGraphITitle + "  ( X = 0,5; Y = " +
                                                              FloatToStr(pts[50].Y) + " )");
     graph->ContextMenu()->hide();
     EXPECT_TRUE(dialogs.Boxes().empty());
