@@ -32,6 +32,10 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -34,6 +34,8 @@
 
 #include "calc/NumberText.h"
 
+using enum TMsgDlgType;
+
 namespace {
 
 class WindowTest : public ::testing::Test {
