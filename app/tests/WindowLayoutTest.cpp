@@ -35,6 +35,8 @@
 
 #include "calc/NumberText.h"
 
+using enum TMsgDlgType;
+
 namespace {
 
 // True when some pixel of the picture is not wholly transparent.
