@@ -15,6 +15,8 @@
 // Click is the DTF button of the shown window, engine included, until the memo and the
 // graphs have painted; ClickEngine is the engine's own part of that click (the harmonics and
 // the series at the table points), so Click - ClickEngine is the rest.
+// Environment: DTF_BENCH_THREADS (threads, every core unless set), DTF_BENCH_CLICK_N (the
+// largest N of the clicks, 20001 unless set).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
 #include "platform/Log.h"
+#include "platform/Parallel.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -249,6 +252,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     SetDecimalSeparator(',');
+    // DTF_BENCH_THREADS: the number of threads (every core unless set).
+    if (const char* threads = std::getenv("DTF_BENCH_THREADS")) SetThreadCount(std::atoi(threads));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

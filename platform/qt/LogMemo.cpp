@@ -188,7 +188,10 @@ protected:
 
     int VisibleRows() const { return std::max(1, static_cast<int>(viewport()->height() / RowHeight())); }
 
+    // Only on the screen: a window that is never shown (or not yet) has no width to wrap at
+    // and counts no rows.
     void UpdateScrollBars() {
+        if (!isVisible()) return;
         QScrollBar* v = verticalScrollBar();
         const int page = VisibleRows();
         v->setRange(0, std::max(0, RowCount() - page));
@@ -236,6 +239,12 @@ protected:
     }
 
     void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    void showEvent(QShowEvent* event) override {
+        QAbstractScrollArea::showEvent(event);
+        rowsValid_ = false;
+        UpdateScrollBars();
+    }
 
     void resizeEvent(QResizeEvent* event) override {
         QAbstractScrollArea::resizeEvent(event);
