@@ -201,6 +201,19 @@ TEST_F(LogMemoTest, FirstEditHandsTheLinesToTheEditor) {
     EXPECT_TRUE(memo->toPlainText().isEmpty()) << "the document is not filled for drawn lines";
 }
 
+// A window that is never shown (dtf-batch drives one) lays out nothing: the rows are
+// counted once the memo is on the screen.
+TEST_F(LogMemoTest, CountsRowsOnlyOnTheScreen) {
+    const auto lines = SampleLines(400);
+    memo->hide();
+    ShowAsView(lines);
+    EXPECT_EQ(View()->verticalScrollBar()->maximum(), 0);
+    memo->show();
+    QApplication::processEvents();
+    EXPECT_EQ(View()->verticalScrollBar()->maximum(), 400 - View()->verticalScrollBar()->pageStep());
+    EXPECT_GT(View()->verticalScrollBar()->pageStep(), 10);
+}
+
 TEST_F(LogMemoTest, SmallLogsAreTheEditorsDocument) {
     TLogMemo::SetDocumentLineLimit(TLogMemo::kDocumentLines);
     const auto lines = SampleLines(21);
