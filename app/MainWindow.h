@@ -113,4 +113,3 @@ private:
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
 };
-

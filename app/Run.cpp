@@ -127,7 +127,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     // The points side by side in blocks; a block stops at its first fault. The first fault
     // in order is then evaluated once more with its message, and the table is emptied.
     constexpr size_t kBlock = 4096;
-    constexpr double kPointCost = 0.5;   // one evaluation, in kernel evaluations
+    constexpr double kPointCost = 0.5;  // one evaluation, in kernel evaluations
     const size_t blocks = (n + kBlock - 1) / kBlock;
     std::vector<size_t> firstFault(blocks, n);
     ParallelFor(blocks, kPointCost * kBlock, [&](size_t b) {
@@ -147,7 +147,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
     if (fault < n) {
         Extended y = 0;
-        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);   // shows its message
+        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);  // shows its message
         state.ArrY.clear();
         state.ArrP.clear();
         state.GraphArrP.clear();

@@ -44,7 +44,7 @@
 
 namespace {
 
-const TD1ArrA kCoefficients = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};   // the window's default polynomial
+const TD1ArrA kCoefficients = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};  // the window's default polynomial
 
 TRunState Tabulated(int32_t N) {
     TRunState s;
@@ -162,7 +162,7 @@ void BM_Graphs(benchmark::State& state) {
 // Until everything the window has to paint has painted.
 void Painted(TForm1& form) {
     QApplication::processEvents();
-    form.Controls().MemoReport->repaint();   // with the view of a long log over it
+    form.Controls().MemoReport->repaint();  // with the view of a long log over it
 }
 
 void BM_MemoFill(benchmark::State& state) {

@@ -192,7 +192,7 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
     const int t = binExp - 64 + s;  // ax·10^s = m·5^s·2^t
 
     // m·5^s in 64-bit limbs, low first.
-    std::uint64_t product[kFastPow5Limbs + 1];   // limbs 0 ... n are written below
+    std::uint64_t product[kFastPow5Limbs + 1];  // limbs 0 ... n are written below
     const int n = kPow5Table.n[s];
     unsigned __int128 carry = 0;
     for (int i = 0; i < n; ++i) {
@@ -229,9 +229,9 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
     if (x < kTen19 || x >= kTen20 * 10) return false;
     const bool longer = x >= kTen20;
     const int e = longer ? eLow + 1 : eLow;
-    std::uint64_t high, low;   // high < 10^10; low exact mod 2^64
+    std::uint64_t high, low;  // high < 10^10; low exact mod 2^64
     if (longer) {
-        high = static_cast<std::uint64_t>(x >> 11) / 48828125u;   // 10^11 = 2^11·5^11
+        high = static_cast<std::uint64_t>(x >> 11) / 48828125u;  // 10^11 = 2^11·5^11
         low = (static_cast<std::uint64_t>(x) - high * 100000000000u) / 10;
     } else {
         high = static_cast<std::uint64_t>(x >> 10) / 9765625u;
@@ -698,13 +698,9 @@ std::string Format(std::string_view pattern, Extended value) {
     return out;
 }
 
-void AppendFormat(std::string& out, std::string_view pattern, int value) {
-    FormatIntegerTo(out, pattern, value);
-}
+void AppendFormat(std::string& out, std::string_view pattern, int value) { FormatIntegerTo(out, pattern, value); }
 
-void AppendFormat(std::string& out, std::string_view pattern, long long value) {
-    FormatIntegerTo(out, pattern, value);
-}
+void AppendFormat(std::string& out, std::string_view pattern, long long value) { FormatIntegerTo(out, pattern, value); }
 
 void AppendFormat(std::string& out, std::string_view pattern, Extended value) {
     const TPattern t = ParsePattern(pattern);

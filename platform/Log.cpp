@@ -15,7 +15,7 @@ bool HasLineBreak(const std::string& line) {
 }  // namespace
 
 TLog::TLines& TLog::Mutable() {
-    if (lines_.use_count() > 1) lines_ = std::make_shared<TLines>(*lines_);   // a view holds these
+    if (lines_.use_count() > 1) lines_ = std::make_shared<TLines>(*lines_);  // a view holds these
     return *lines_;
 }
 

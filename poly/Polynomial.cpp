@@ -68,7 +68,12 @@ bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X) {
 
 bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X) {
     return PowerSum(
-        coeffs.size(), [&](size_t i, Extended& c) { c = coeffs[i]; return true; }, P, X, false);
+        coeffs.size(),
+        [&](size_t i, Extended& c) {
+            c = coeffs[i];
+            return true;
+        },
+        P, X, false);
 }
 
 bool ListPolynomialValue(const TCoeffTexts& list, Extended& P, Extended X) {

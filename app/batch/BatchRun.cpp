@@ -160,7 +160,6 @@ bool OutputWritten(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-
 // What the settings of a call set beside the window's controls.
 struct TBatchState {
     int graphScale = 1;   // the size factor of the PNG pictures

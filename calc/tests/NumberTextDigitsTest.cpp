@@ -106,10 +106,10 @@ TEST(FormatDigits, AppendFormatAppendsWhatFormatWrites) {
     AppendFormat(row, "%3d", 7);
     AppendFormat(row, "%4d", -12LL);
     AppendFormat(row, "%24.16f", -0.9390625L);
-    AppendFormat(row, "%12.6f", 1e30L);   // 10^18 and more: the general format
+    AppendFormat(row, "%12.6f", 1e30L);  // 10^18 and more: the general format
     AppendFormat(row, "%2.1e", 12345.0L);
     AppendFormat(row, "x=%-8.2f|", 2.5L);
-    AppendFormat(row, "%5.1f", 3);   // an integer in a real pattern
+    AppendFormat(row, "%5.1f", 3);  // an integer in a real pattern
     EXPECT_EQ(row, "row:  7 -12     -0,9390625000000000        1E301,2E+004x=2,50    |  3,0");
     EXPECT_THROW(AppendFormat(row, "%3d", 1.0L), EConvertError);
     EXPECT_THROW(AppendFormat(row, "%q", 1), EConvertError);

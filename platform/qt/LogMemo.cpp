@@ -111,9 +111,7 @@ protected:
 
     int LineCount() const { return lines_ ? static_cast<int>(lines_->size()) : 0; }
 
-    QString LineText(int line) const {
-        return QString::fromStdString((*lines_)[static_cast<size_t>(line)]);
-    }
+    QString LineText(int line) const { return QString::fromStdString((*lines_)[static_cast<size_t>(line)]); }
 
     void LayOut(QTextLayout& layout, const QString& text) const {
         layout.setText(text);
@@ -147,7 +145,7 @@ protected:
         const qreal width = AvailableWidth();
         const bool wraps = option_.wrapMode() != QTextOption::NoWrap;
         const int count = LineCount();
-        std::vector<int> extra;   // rows beyond the first, by line, only where there are any
+        std::vector<int> extra;  // rows beyond the first, by line, only where there are any
         for (int i = 0; wraps && i < count; ++i) {
             const std::string& line = (*lines_)[static_cast<size_t>(i)];
             if (static_cast<qreal>(line.size()) * asciiWidest <= width &&
@@ -234,7 +232,8 @@ protected:
             const QPointF at(margin_ - horizontalScrollBar()->value(), LineTop(line));
             p.setPen(pal.color(QPalette::Text));
             layout.draw(&p, at, selections, clip);
-            if (line == cursor_.line && hasFocus() && cursorOn_) layout.drawCursor(&p, at, cursor_.column, memo_->cursorWidth());
+            if (line == cursor_.line && hasFocus() && cursorOn_)
+                layout.drawCursor(&p, at, cursor_.column, memo_->cursorWidth());
         }
     }
 
@@ -298,8 +297,10 @@ protected:
         const QTextLine l = layout.lineForTextPosition(p.column);
         const int row = RowOfLine(p.line) + (l.isValid() ? l.lineNumber() : 0);
         QScrollBar* v = verticalScrollBar();
-        if (row < v->value()) v->setValue(row);
-        else if (row >= v->value() + VisibleRows()) v->setValue(row - VisibleRows() + 1);
+        if (row < v->value())
+            v->setValue(row);
+        else if (row >= v->value() + VisibleRows())
+            v->setValue(row - VisibleRows() + 1);
         RestartBlink();
     }
 
@@ -368,8 +369,10 @@ protected:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) break;
-            const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1
-                             : event->key() == Qt::Key_PageUp ? -rowsPerPage : rowsPerPage;
+            const int step = event->key() == Qt::Key_Up       ? -1
+                             : event->key() == Qt::Key_Down   ? 1
+                             : event->key() == Qt::Key_PageUp ? -rowsPerPage
+                                                              : rowsPerPage;
             const int line = std::clamp(cursor_.line + step, 0, std::max(LineCount() - 1, 0));
             if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
@@ -380,11 +383,15 @@ protected:
             if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) break;
             TPos p = cursor_;
             if (event->key() == Qt::Key_Left) {
-                if (p.column > 0) --p.column;
-                else if (p.line > 0) p = {p.line - 1, static_cast<int>(LineText(p.line - 1).size())};
+                if (p.column > 0)
+                    --p.column;
+                else if (p.line > 0)
+                    p = {p.line - 1, static_cast<int>(LineText(p.line - 1).size())};
             } else {
-                if (p.column < static_cast<int>(LineText(p.line).size())) ++p.column;
-                else if (p.line + 1 < LineCount()) p = {p.line + 1, 0};
+                if (p.column < static_cast<int>(LineText(p.line).size()))
+                    ++p.column;
+                else if (p.line + 1 < LineCount())
+                    p = {p.line + 1, 0};
             }
             return MoveTo(p, shift);
         }
@@ -403,8 +410,7 @@ protected:
         const bool edits = (!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Return ||
                            event->key() == Qt::Key_Enter || event->key() == Qt::Key_Backspace ||
                            event->key() == Qt::Key_Delete || event == QKeySequence::Paste ||
-                           event == QKeySequence::Cut || event == QKeySequence::Undo ||
-                           event == QKeySequence::Redo;
+                           event == QKeySequence::Cut || event == QKeySequence::Undo || event == QKeySequence::Redo;
         if (edits) return HandOverAndSend(event);
         QAbstractScrollArea::keyPressEvent(event);
     }
@@ -421,8 +427,10 @@ protected:
         if (!selecting_) return;
         const QPoint point = event->position().toPoint();
         QScrollBar* v = verticalScrollBar();
-        if (point.y() < 0) v->setValue(v->value() - 1);
-        else if (point.y() > viewport()->height()) v->setValue(v->value() + 1);
+        if (point.y() < 0)
+            v->setValue(v->value() - 1);
+        else if (point.y() > viewport()->height())
+            v->setValue(v->value() + 1);
         MoveTo(PosAt(point), true);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -447,9 +455,9 @@ protected:
 private:
     TLogMemo* memo_;
     std::shared_ptr<const TLines> lines_;
-    std::vector<int> rowStart_;   // first row of each line, and the row count; empty: one row a line
+    std::vector<int> rowStart_;  // first row of each line, and the row count; empty: one row a line
     bool rowsValid_ = false;
-    mutable qreal rowHeight_ = 0;   // 0: to be measured
+    mutable qreal rowHeight_ = 0;  // 0: to be measured
     qreal margin_ = 4;
     QTextOption option_;
     TPos cursor_, anchor_;
@@ -527,7 +535,7 @@ void TLogMemo::CloseView() {
 void TLogMemo::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     view_->setGeometry(rect());
-    view_->raise();   // above the scroll bars, which the editor raises as it lays them out
+    view_->raise();  // above the scroll bars, which the editor raises as it lays them out
 }
 
 bool TLogMemo::eventFilter(QObject* watched, QEvent* event) {

@@ -51,7 +51,7 @@ private:
     void CloseView();
 
     TLogMemoView* view_ = nullptr;
-    bool filling_ = false;   // the memo itself is changing the document
+    bool filling_ = false;  // the memo itself is changing the document
     bool edited_ = false;
 };
 

@@ -43,8 +43,9 @@ std::shared_ptr<const TLines> SampleLines(int count, bool wrapping = false) {
         case 2: lines->push_back("  " + n + "   trailing   "); break;
         case 3: lines->push_back(wrapping ? std::string(150, 'x') + n : "    Столбцы: i, Xi, Yi " + n); break;
         case 4:
-            lines->push_back(wrapping ? "word " + n + " and more words to wrap at a space, as the editor does it "
-                                        "when the line is longer than the memo is wide ........ end"
+            lines->push_back(wrapping ? "word " + n +
+                                            " and more words to wrap at a space, as the editor does it "
+                                            "when the line is longer than the memo is wide ........ end"
                                       : n + "   -0,939062   0,781250   0,781251   0,0000000000000001234567");
             break;
         default: lines->push_back(n + "   -0,9390625000000000   0,7812500000000000   1,2E-017"); break;
@@ -138,7 +139,7 @@ TEST_F(LogMemoTest, WrapsAsTheEditor) {
 
 TEST_F(LogMemoTest, DrawsTheSelectionAsTheEditor) {
     const auto lines = SampleLines(100);
-    memo->setCursorWidth(0);   // the blinking cursor of either is not compared
+    memo->setCursorWidth(0);  // the blinking cursor of either is not compared
     ShowAsDocument(lines);
     memo->setFocus();
     QTextCursor c(memo->document()->findBlockByNumber(2));
@@ -170,7 +171,8 @@ TEST_F(LogMemoTest, SelectsAndCopiesAsTheEditor) {
     for (int i = 0; i < 3; ++i) Key(View(), Qt::Key_Down, Qt::ShiftModifier);
     for (int i = 0; i < 2; ++i) Key(View(), Qt::Key_Right, Qt::ShiftModifier);
     Key(View(), Qt::Key_C, Qt::ControlModifier);
-    const std::string expected = (*lines)[2] + "\n" + (*lines)[3] + "\n" + (*lines)[4] + "\n" + (*lines)[5].substr(0, 2);
+    const std::string expected =
+        (*lines)[2] + "\n" + (*lines)[3] + "\n" + (*lines)[4] + "\n" + (*lines)[5].substr(0, 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
     EXPECT_TRUE(memo->DrawsLines()) << "moving and copying edit nothing";
     EXPECT_FALSE(memo->Edited());
