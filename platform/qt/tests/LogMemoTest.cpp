@@ -10,8 +10,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <memory>
@@ -201,6 +203,50 @@ TEST_F(LogMemoTest, FirstEditHandsTheLinesToTheEditor) {
     EXPECT_FALSE(memo->Edited());
     EXPECT_EQ(memo->Lines(), *lines);
     EXPECT_TRUE(memo->toPlainText().isEmpty()) << "the document is not filled for drawn lines";
+}
+
+// A drag with the mouse selects the same text in both.
+TEST_F(LogMemoTest, MouseSelectsAsTheEditor) {
+    const auto lines = SampleLines(100);
+    auto drag = [](QWidget* target, QPoint from, QPoint to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, target->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    };
+    const QPoint from(60, 30), to(130, 95);
+    ShowAsDocument(lines);
+    drag(memo->viewport(), from, to);
+    const QString document = memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar('\n'));
+    ASSERT_FALSE(document.isEmpty());
+
+    ShowAsView(lines);
+    View()->setFocus();
+    drag(View()->viewport(), from, to);
+    Key(View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), document);
+}
+
+// The wheel scrolls both by the same steps.
+TEST_F(LogMemoTest, WheelScrollsAsTheEditor) {
+    const auto lines = SampleLines(400);
+    auto wheel = [](QWidget* target, int notches) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    ShowAsDocument(lines);
+    wheel(memo->viewport(), 2);
+    const int document = memo->verticalScrollBar()->value();
+    ShowAsView(lines);
+    wheel(View()->viewport(), 2);
+    EXPECT_EQ(View()->verticalScrollBar()->value(), document);
+    EXPECT_GT(document, 0);
 }
 
 // A window that is never shown (dtf-batch drives one) lays out nothing: the rows are
