@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -46,6 +47,12 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 };
+
+// A number text written with a comma as its decimal separator, with the system's instead.
+std::string WithDecimalSeparator(std::string text) {
+    std::replace(text.begin(), text.end(), ',', DecimalSeparator());
+    return text;
+}
 
 std::vector<std::string> ListTexts(const QListWidget* list) {
     std::vector<std::string> texts;
@@ -145,6 +152,13 @@ void TForm1::FinishForm() {
     }
 
     ui->Image1->setPixmap(glyphs::FormulaPicture(ui->Image1->width(), ui->Image1->height()));
+
+    // The default coefficient texts are written with a comma in the form: they take the
+    // system's decimal separator, so that the default run is the same polynomial everywhere.
+    for (int i = 0; i < ui->ListBoxCoeff->count(); ++i) {
+        QListWidgetItem* item = ui->ListBoxCoeff->item(i);
+        item->setText(QString::fromStdString(WithDecimalSeparator(item->text().toStdString())));
+    }
 
     ui->ListBoxCoeff->setItemDelegate(new TFixedHeightDelegate(ui->ListBoxCoeff));
     ui->ListBoxCoeff->setUniformItemSizes(true);

@@ -144,6 +144,42 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(W<QPlainTextEdit>("MemoReport")->blockCount(), 309);
 }
 
+// The default texts take the system's separator: the default run is the same polynomial,
+// P(-1) = -1.2, whatever the separator; under a comma the list is as the form writes it.
+TEST_F(RunTest, DefaultTextsFollowTheSystemSeparator) {
+    struct {
+        char separator;
+        TLines list;
+        std::string step, first, last, approximation;
+    } const cases[] = {
+        {',', {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"}, "    Шаг (по X) вычислений полинома = 0,015748031496063",
+         "  0        -1,0000000000000000        -1,2000000000000000",
+         "127         1,0000000000000000        -1,2000000000000000",
+         "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515"},
+        {'.', {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"}, "    Шаг (по X) вычислений полинома = 0.015748031496063",
+         "  0        -1.0000000000000000        -1.2000000000000000",
+         "127         1.0000000000000000        -1.2000000000000000",
+         "   0      -1.000000      -1.200000      -1.189846       0.0101543288831515"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.separator));
+        SetDecimalSeparator(c.separator);
+        form = std::make_unique<TForm1>();
+        auto* list = W<QListWidget>("ListBoxCoeff");
+        TLines texts;
+        for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+        EXPECT_EQ(texts, c.list);
+        Run();
+        EXPECT_TRUE(dialogs.Boxes().empty());
+        ASSERT_EQ(Log().size(), 133u + 37u + 139u);
+        EXPECT_EQ(Log()[1], c.step);
+        EXPECT_EQ(Log()[5], c.first);
+        EXPECT_EQ(Log()[132], c.last);
+        EXPECT_EQ(Log()[175], c.approximation);
+    }
+    SetDecimalSeparator(',');
+}
+
 TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
     Run();

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -432,6 +433,43 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The window's default texts take the separator of the call, so the default run is the
+// same polynomial under any settings: the same log as under the Russian ones, with a point.
+TEST(BatchRun, DefaultRunIsTheSameUnderAnySeparator) {
+    TWindow window;
+    window.Run();
+    window.Print();
+    // The numbers of the log with a point (a comma between two digits is a number's).
+    std::string pointLog = window.printed;
+    for (size_t i = 1; i + 1 < pointLog.size(); ++i)
+        if (pointLog[i] == ',' && std::isdigit(static_cast<unsigned char>(pointLog[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(pointLog[i + 1])))
+            pointLog[i] = '.';
+
+    QProcessEnvironment neutral = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_NUMERIC"}) neutral.remove(QString::fromUtf8(name));
+    neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const struct {
+        const char* name;
+        TArgs args;
+        std::string out;
+    } cases[] = {
+        {"C.UTF-8 settings", {}, pointLog},
+        {"the point by option", {"--decimal-separator", "."}, pointLog},
+        {"the comma by option", {"--decimal-separator", ","}, window.printed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, neutral);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == c.out);   // (the whole log: not printed)
+        const std::string d(1, c.out == pointLog ? '.' : ',');
+        EXPECT_NE(r.out.find("\n\n  0        -1" + d + "0000000000000000        -1" + d + "2000000000000000\n"),
+                  std::string::npos);
     }
 }
 
