@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -123,6 +124,67 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
     AnswerNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(qt.SaveDialog(params));
     EXPECT_EQ(params.FileName, dir.File("new.log"));
+}
+
+// A dialog never opens in a folder it cannot list safely, nor in one that is gone: it
+// opens in the home folder instead, with the proposed name without its folder.
+TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
+    TTempDir dir;
+    const QString home = QDir::homePath();
+    const QString tmp = QString::fromStdString(dir.Path().string());
+    const struct {
+        const char* name;
+        std::string initialDir, fileName;
+        QString lastFolder;
+        QString folder, proposed;
+    } cases[] = {
+        {"a file in /proc", "", "/proc/a", {}, home, "a"},
+        {"a file under /sys", "", "/sys/kernel/notes.txt", {}, home, "notes.txt"},
+        {"a device", "", "/dev/null", {}, home, "null"},
+        {"the initial folder /proc", "/proc", "b.txt", {}, home, "b.txt"},
+        {"a link into /proc", "/dev/fd", "", {}, home, ""},
+        {"/proc itself, from the last choice", "", "b.txt", "/proc", home, "b.txt"},
+        {"a folder that is gone", "", dir.File("gone/a.lbx"), {}, home, "a.lbx"},
+        {"a name in an ordinary folder", "", dir.File("a.lbx"), {}, tmp, QString::fromStdString(dir.File("a.lbx"))},
+        {"an ordinary initial folder", dir.Path().string(), "b.txt", {}, tmp, "b.txt"},
+        {"the last choice's folder", "", "b.txt", tmp, tmp, "b.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qtdialogs::TDialogPlace place = qtdialogs::DialogPlace(c.initialDir, c.fileName, c.lastFolder);
+        EXPECT_EQ(S(place.Folder), S(c.folder));
+        EXPECT_EQ(S(place.FileName), S(c.proposed));
+    }
+    for (const char* folder : {"/proc", "/proc/self", "/sys", "/dev", "/dev/shm", "/no/such/folder"})
+        EXPECT_TRUE(qtdialogs::UnsafeDialogFolder(QString::fromUtf8(folder))) << folder;
+    for (const char* folder : {"/", "/usr", "/tmp"})
+        EXPECT_FALSE(qtdialogs::UnsafeDialogFolder(QString::fromUtf8(folder))) << folder;
+
+    // The save of a file in /proc was chosen (and failed); the next dialog, of the log,
+    // opens in the home folder.
+    TQtDialogs qt;
+    TFileDialogParams params;
+    AnswerNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(S(dlg->directory().absolutePath()), S(QDir::currentPath()));   // a name alone
+        dlg->selectFile(QStringLiteral("/proc/a"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    params.FileName = "coeffs.lbx";
+    ASSERT_TRUE(qt.SaveDialog(params));
+    EXPECT_EQ(params.FileName, "/proc/a");
+    std::string opened, proposed;
+    AnswerNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        opened = S(dlg->directory().absolutePath());
+        proposed = S(dlg->selectedFiles().value(0));
+        dlg->reject();
+    });
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, S(home));
+    EXPECT_EQ(proposed, S(home + "/a"));
 }
 
 TEST(QtDialogsTest, FiltersTranslateToQtForm) {
