@@ -134,7 +134,7 @@ void FaultBox(const std::exception& e) { MessageDlg(DTFFaultMessage(e.what()), m
 
 std::string PointCountRangeMessage(Extended Nx) {
     return "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: " + FloatToStr(Nx) +
-           "\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647.";
+           "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
 }
 
 std::string PointCountMemoryMessage(int32_t N) {

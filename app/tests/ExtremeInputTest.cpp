@@ -48,7 +48,7 @@ const std::string kTitleI = "График DTF";
 const std::string kTitleD = "График Y = Abs-ошибка аппроксимации";
 
 std::string RangeMessage(const std::string& n) {
-    return "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: " + n + "\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647.";
+    return "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: " + n + "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
 }
 // The graph's notes that values beyond ±1E4000 are shown at the limit (X: Cyrillic "Х").
 std::string XLimited(const std::string& title) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,31 +161,46 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
     for (const char* folder : {"/", "/usr", "/tmp"})
         EXPECT_FALSE(qtdialogs::UnsafeDialogFolder(QString::fromUtf8(folder))) << folder;
 
-    // The save of a file in /proc was chosen (and failed); the next dialog, of the log,
-    // opens in the home folder.
+    // A file in /proc was chosen for the coefficients (and the save failed); the shared
+    // dialog, opened next for the log, proposes that name: it opens in the home folder.
+    // (Choosing in the dialog a file of /proc would list /proc here: not done.)
     TQtDialogs qt;
     TFileDialogParams params;
-    AnswerNextModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(S(dlg->directory().absolutePath()), S(QDir::currentPath()));   // a name alone
-        dlg->selectFile(QStringLiteral("/proc/a"));
-        static_cast<QDialog*>(dlg)->accept();
-    });
-    params.FileName = "coeffs.lbx";
-    ASSERT_TRUE(qt.SaveDialog(params));
-    EXPECT_EQ(params.FileName, "/proc/a");
     std::string opened, proposed;
-    AnswerNextModal([&](QWidget* w) {
+    auto look = [&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
         opened = S(dlg->directory().absolutePath());
         proposed = S(dlg->selectedFiles().value(0));
         dlg->reject();
-    });
+    };
+    params.FileName = "/proc/a";
+    AnswerNextModal(look);
     EXPECT_FALSE(qt.SaveDialog(params));
     EXPECT_EQ(opened, S(home));
     EXPECT_EQ(proposed, S(home + "/a"));
+
+    // The last file chosen lay in a folder that is gone since: the next dialog that has
+    // no folder of its own opens in the home folder.
+    const std::filesystem::path gone = dir.Path() / "gone";
+    std::filesystem::create_directory(gone);
+    AnswerNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(QString::fromStdString((gone / "c.lbx").string()));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    params.FileName.clear();
+    ASSERT_TRUE(qt.SaveDialog(params));
+    EXPECT_EQ(params.FileName, (gone / "c.lbx").string());
+    params.FileName.clear();
+    AnswerNextModal(look);
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, (gone).string());   // still there: its own folder
+    std::filesystem::remove(gone);
+    AnswerNextModal(look);
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, S(home));
 }
 
 TEST(QtDialogsTest, FiltersTranslateToQtForm) {

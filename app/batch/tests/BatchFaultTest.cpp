@@ -218,7 +218,7 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
         for (int i = 0; i < 100000; ++i) bytes += "1\r\n";
         WriteAllBytes(hundredThousand, bytes);
     }
-    const std::string range = " / Число точек должно быть целым числом от -2147483648 до 2147483647.";
+    const std::string range = " / Число точек должно быть целым числом не больше 2147483647.";
     struct TCase {
         const char* what;
         TArgs args;
