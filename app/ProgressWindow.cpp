@@ -8,17 +8,18 @@
 #include <algorithm>
 #include <atomic>
 
+#include "app/AppTexts.h"
+
 namespace {
 
 std::atomic<int> gShowDelayMs{500};
 
-constexpr const char* kTitle = "Аппроксимация рядом Фурье";
-constexpr const char* kHarmonicsText = "Вычисление гармоник...";
-constexpr const char* kSeriesText = "Вычисление ряда в точках таблицы...";
 // Room beside the title for the window manager's buttons and frame.
 constexpr int kTitleBarRoom = 160;
 
-const char* StageText(int stage) { return stage == kStageSeries ? kSeriesText : kHarmonicsText; }
+const char* StageText(int stage) {
+    return stage == kStageSeries ? kProgressSeriesStage : kProgressHarmonicsStage;
+}
 
 }  // namespace
 
@@ -31,10 +32,10 @@ TProgressWindow::~TProgressWindow() {
 void TProgressWindow::SetShowDelayMs(int ms) { gShowDelayMs = ms; }
 
 void TProgressWindow::Open(int stage) {
-    dialog_ = new QProgressDialog(QString::fromUtf8(StageText(stage)), QString::fromUtf8("Отмена"), 0, 1000,
+    dialog_ = new QProgressDialog(QString::fromUtf8(StageText(stage)), QString::fromUtf8(kProgressCancelText), 0, 1000,
                                   parent_);
     dialog_->setObjectName(kObjectName);
-    dialog_->setWindowTitle(QString::fromUtf8(kTitle));
+    dialog_->setWindowTitle(QString::fromUtf8(kProgressTitle));
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
@@ -44,12 +45,12 @@ void TProgressWindow::Open(int stage) {
     // One size for both stages, wide enough for the title and either stage text, so that
     // the box does not change its width and Cancel stays where it is.
     QSize size = dialog_->sizeHint();
-    for (const char* text : {kHarmonicsText, kSeriesText}) {
+    for (const char* text : {kProgressHarmonicsStage, kProgressSeriesStage}) {
         dialog_->setLabelText(QString::fromUtf8(text));
         size = size.expandedTo(dialog_->sizeHint());
     }
     dialog_->setLabelText(QString::fromUtf8(StageText(stage)));
-    const int titleWidth = dialog_->fontMetrics().horizontalAdvance(QString::fromUtf8(kTitle)) + kTitleBarRoom;
+    const int titleWidth = dialog_->fontMetrics().horizontalAdvance(QString::fromUtf8(kProgressTitle)) + kTitleBarRoom;
     size.setWidth(std::max(size.width(), titleWidth));
     dialog_->setFixedSize(size);
     dialog_->show();

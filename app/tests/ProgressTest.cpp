@@ -24,12 +24,13 @@
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
 #include "platform/Parallel.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
 
-const char* const kHarmonicsText = "Вычисление гармоник...";
-const char* const kSeriesText = "Вычисление ряда в точках таблицы...";
+const std::string kHarmonicsText = expected::kProgressHarmonicsStage;
+const std::string kSeriesText = expected::kProgressSeriesStage;
 
 // What a graph shows and holds.
 struct TGraphState {
@@ -138,7 +139,7 @@ protected:
 
     // A long run on other inputs than the default run's, stopped in the stage whose text
     // is given, by the Cancel button or by Escape.
-    void RunAndStopIn(const char* stageText, bool byEscape) {
+    void RunAndStopIn(const std::string& stageText, bool byEscape) {
         Set("EditNumP", "4001");
         Set("EditXB", "-2");
         Set("EditXE", "3");
@@ -150,7 +151,7 @@ protected:
             QProgressDialog* box = Box();
             if (!box || !box->isVisible() || stopped) return;
             stages.push_back(box->labelText().toStdString());
-            if (box->labelText() != QString::fromUtf8(stageText)) return;
+            if (box->labelText().toStdString() != stageText) return;
             stopped = true;
             EXPECT_TRUE(box->isModal());
             if (byEscape)
@@ -173,7 +174,7 @@ protected:
 
 TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
     struct TCase {
-        const char* stage;
+        std::string stage;
         bool byEscape;
     } const cases[] = {
         {kHarmonicsText, false},
@@ -182,7 +183,7 @@ TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
         {kSeriesText, true},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.stage) + (c.byEscape ? " Escape" : " Cancel"));
+        SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel"));
         form = std::make_unique<TForm1>();
         form->show();
         RunButton()->click();   // the default run: N = 128, M = 31
@@ -229,8 +230,8 @@ TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {
         // Wide enough for its title and for both stage texts on one line.
         const QFontMetrics metrics(box->font());
         EXPECT_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()));
-        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromUtf8(kSeriesText)));
-        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromUtf8(kHarmonicsText)));
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kSeriesText)));
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kHarmonicsText)));
     });
     poll.start(0);
     RunButton()->click();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "platform/PlatformTexts.h"
+
 namespace qtdialogs {
 namespace {
 
@@ -89,10 +91,10 @@ TDialogPlace DialogPlace(const std::string& initialDir, const std::string& fileN
 
 QString MessageDlgTitle(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return QStringLiteral("Предупреждение");
-    case mtError: return QStringLiteral("Ошибка");
-    case mtInformation: return QStringLiteral("Информация");
-    case mtConfirmation: return QStringLiteral("Подтверждение");
+    case mtWarning: return QString::fromUtf8(kWarningBoxTitle);
+    case mtError: return QString::fromUtf8(kErrorBoxTitle);
+    case mtInformation: return QString::fromUtf8(kInformationBoxTitle);
+    case mtConfirmation: return QString::fromUtf8(kConfirmationBoxTitle);
     case mtCustom: break;
     }
     return QCoreApplication::applicationName();
@@ -124,10 +126,10 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 
     struct TButtonDef { TMsgDlgBtn btn; QMessageBox::StandardButton std; const char* text; };
     static const TButtonDef kButtons[] = {
-        {mbYes, QMessageBox::Yes, "Да"},
-        {mbNo, QMessageBox::No, "Нет"},
-        {mbOK, QMessageBox::Ok, "OK"},
-        {mbCancel, QMessageBox::Cancel, "Отмена"},
+        {mbYes, QMessageBox::Yes, kYesButtonText},
+        {mbNo, QMessageBox::No, kNoButtonText},
+        {mbOK, QMessageBox::Ok, kOkButtonText},
+        {mbCancel, QMessageBox::Cancel, kCancelButtonText},
     };
     QAbstractButton* first = nullptr;
     for (const TButtonDef& def : kButtons) {
@@ -151,7 +153,7 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 
 bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     QString title = QString::fromStdString(params.Title);
-    if (title.isEmpty()) title = save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть");
+    if (title.isEmpty()) title = QString::fromUtf8(save ? kSaveDialogTitle : kOpenDialogTitle);
     // Always a folder of our choosing, and never one the dialog cannot list safely: it
     // starts listing the folder it is made with.
     const qtdialogs::TDialogPlace place = qtdialogs::DialogPlace(params.InitialDir, params.FileName, lastFolder_);
