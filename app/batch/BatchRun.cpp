@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -40,16 +41,21 @@ public:
     // The name the next file dialog gives back (for one action); Forget cancels later ones.
     void Answer(const std::string& fileName) { fileName_ = fileName; }
     void Forget() { fileName_.reset(); }
-    bool ErrorShown() const { return errorShown_; }
+    // True once a box other than an information was shown: an error, a warning or a plain
+    // message, each of which tells of something refused or failed.
+    bool RefusalShown() const { return refusalShown_; }
 
-    void ShowMessage(const std::string& text) override { Print(BatchKindWord(mtCustom), text); }
+    void ShowMessage(const std::string& text) override {
+        Print(BatchKindWord(mtCustom), text);
+        refusalShown_ = true;
+    }
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
                             int) override {
         // Replacing an existing file: a command-line tool does so without asking.
         if (buttons.count(mbYes) && buttons.count(mbNo)) return mrYes;
         Print(BatchKindWord(type), text);
-        if (type == mtError) errorShown_ = true;
+        if (type != mtInformation) refusalShown_ = true;
         // The first button of the box, as the window shows them (Yes, No, OK, Cancel).
         if (buttons.count(mbYes)) return mrYes;
         if (buttons.count(mbNo)) return mrNo;
@@ -75,7 +81,7 @@ private:
     std::ostream& err_;
     IDialogHandler* previous_;
     std::optional<std::string> fileName_;
-    bool errorShown_ = false;
+    bool refusalShown_ = false;
 };
 
 // The separator and the export date of the call, put back when the call ends.
@@ -158,13 +164,21 @@ void PrintLog(const TLog& log, std::ostream& out) {
     out.flush();
 }
 
+// A file name of the command line as a file dialog gives it back: absolute (from the
+// working folder) and clean, links left as they are.
+std::string AbsoluteFileName(const std::string& name) {
+    const QString path = QString::fromStdString(name);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path)).toStdString();
+}
+
 // One setting or action on the hidden window.
 void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
     Ui::TForm1& ui = form.Controls();
     const QString text = QString::fromStdString(step.text);
     // A file action: its dialog is answered with the action's file.
+    // The file dialog gives the name as the window's would: absolute, and clean.
     auto withFile = [&](void (TForm1::*handler)()) {
-        dialogs.Answer(step.text);
+        dialogs.Answer(AbsoluteFileName(step.text));
         (form.*handler)();
         dialogs.Forget();
     };
@@ -274,5 +288,5 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!OutputWritten(out, err)) failed = true;
     err.flush();
-    return failed || dialogs.ErrorShown() ? kBatchExitError : kBatchExitOk;
+    return failed || dialogs.RefusalShown() ? kBatchExitError : kBatchExitOk;
 }
