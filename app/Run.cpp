@@ -228,15 +228,24 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     // Everything is formed apart (the new table, a copy of the engine, the approximation)
     // and handed over only once the run is complete, or has faulted: a cancel of either long
     // stage ends the run with the arrays, the engine, the graphs and the log as they were.
+    TDTF03* const engine = state.DTFEngine.get();
+    std::unique_ptr<TDTF03> work;
+    if (engine) {
+        try {
+            work = std::make_unique<TDTF03>(*engine);
+        } catch (const std::bad_alloc&) {
+            state.ArrCoeff.swap(coeffs);
+            MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+            return;
+        }
+    }
+
     const TTabulation tabulation = TabulateInto(coeffs, N, in.Xb, in.Xe, fresh);
     const bool newTable = tabulation != TTabulation::Kept;
     const TD1ArrExt& samples = newTable ? fresh.ArrY : state.ArrY;
     const TD1ArrP& table = newTable ? fresh.ArrP : state.ArrP;
 
-    TDTF03* const engine = state.DTFEngine.get();
-    std::unique_ptr<TDTF03> work;
     if (engine) {
-        work = std::make_unique<TDTF03>(*engine);
         work->PhaseInDegrees = in.PhaseInDegrees;
         work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
 
