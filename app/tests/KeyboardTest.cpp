@@ -44,8 +44,8 @@ protected:
     // One notch of the wheel over the middle of a widget.
     static void Wheel(QWidget* w, int notches) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
-        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &event);
     }
     void Focus(QWidget* w) {
@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, AWheelNotchChoosesNothingInAComboBoxWithoutTheFocus) {
         Wheel(combo, -1);
         Wheel(combo, -1);
         EXPECT_EQ(combo->currentIndex(), index);
-        EXPECT_FALSE(combo->hasFocus());   // nor does the wheel give it the focus
+        EXPECT_FALSE(combo->hasFocus());  // nor does the wheel give it the focus
     }
     EXPECT_EQ(Items(), kDefaultList);
 
@@ -104,8 +104,7 @@ TEST_F(KeyboardTest, KeysOfTheMainActions) {
         std::function<void()> keys;
         std::function<void()> expect;
     } const cases[] = {
-        {"F9 runs",
-         [&] { Key(W<QLineEdit>("EditCoeff"), Qt::Key_F9); },
+        {"F9 runs", [&] { Key(W<QLineEdit>("EditCoeff"), Qt::Key_F9); },
          [&] { EXPECT_EQ(form->Run().ArrP.size(), 128u); }},
         {"Return in N runs",
          [&] {
@@ -145,14 +144,12 @@ TEST_F(KeyboardTest, KeysOfTheMainActions) {
              EXPECT_EQ(W<QLineEdit>("EditPolinom")->text().toStdString(), "-12");
              EXPECT_TRUE(form->Run().ArrP.empty());
          }},
-        {"Ctrl+O opens the coefficient file",
-         [&] { Key(W<QLineEdit>("EditNumP"), Qt::Key_O, Qt::ControlModifier); },
+        {"Ctrl+O opens the coefficient file", [&] { Key(W<QLineEdit>("EditNumP"), Qt::Key_O, Qt::ControlModifier); },
          [&] {
              ASSERT_EQ(dialogs.Boxes().size(), 1u);
              EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::OpenDialog);
          }},
-        {"Ctrl+S saves the coefficient file",
-         [&] { Key(W<QLineEdit>("EditNumP"), Qt::Key_S, Qt::ControlModifier); },
+        {"Ctrl+S saves the coefficient file", [&] { Key(W<QLineEdit>("EditNumP"), Qt::Key_S, Qt::ControlModifier); },
          [&] {
              ASSERT_EQ(dialogs.Boxes().size(), 1u);
              EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::SaveDialog);
@@ -180,7 +177,7 @@ TEST_F(KeyboardTest, KeysOfTheMainActions) {
 TEST_F(KeyboardTest, EverySpeedButtonTakesTheFocusByTabButNotByTheMouse) {
     int count = 0;
     for (QToolButton* b : form->findChildren<QToolButton*>()) {
-        if (!b->objectName().startsWith(QStringLiteral("SpBut"))) continue;   // the toolkit's own
+        if (!b->objectName().startsWith(QStringLiteral("SpBut"))) continue;  // the toolkit's own
         ++count;
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_EQ(b->focusPolicy(), Qt::TabFocus);
@@ -197,7 +194,7 @@ TEST_F(KeyboardTest, EverySpeedButtonTakesTheFocusByTabButNotByTheMouse) {
 
 TEST_F(KeyboardTest, TheMenuOpensByF10AndByItsLetter) {
     auto* menu = W<QMenu>("N1");
-    EXPECT_EQ(menu->title().toStdString(), "&Файлы");   // shown as "Файлы", Ф underlined
+    EXPECT_EQ(menu->title().toStdString(), "&Файлы");  // shown as "Файлы", Ф underlined
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "F10" : "Alt+Ф");
         ASSERT_FALSE(menu->isVisible());

@@ -39,9 +39,9 @@ struct TGraphState {
     std::vector<Extended> Scales;
 
     explicit TGraphState(const TGraphXY& g)
-        : Picture(g.Bitmap()), Curve(g.Curve()),
-          Scales{g.XMin(), g.XMax(), g.YMin(), g.YMax(), g.XLow(), g.XHigh(), g.YLow(), g.YHigh(),
-                 g.XScale(), g.YScale(), g.XOrigin(), g.YOrigin()} {}
+        : Picture(g.Bitmap()), Curve(g.Curve()), Scales{g.XMin(),   g.XMax(),   g.YMin(),    g.YMax(),
+                                                        g.XLow(),   g.XHigh(),  g.YLow(),    g.YHigh(),
+                                                        g.XScale(), g.YScale(), g.XOrigin(), g.YOrigin()} {}
     bool operator==(const TGraphState& o) const {
         return Picture == o.Picture && Curve == o.Curve && Scales == o.Scales;
     }
@@ -80,15 +80,27 @@ struct TWindowState {
     TGraphState GraphP_, GraphI_, GraphD_;
 
     explicit TWindowState(TForm1& f)
-        : Coeff(f.Run().ArrCoeff), Y(f.Run().ArrY), P(f.Run().ArrP.begin(), f.Run().ArrP.end()),
-          GraphP(f.Run().GraphArrP), DTF(f.Run().GraphArrDTF), Err(f.Run().GraphArrErr),
-          Harmonics(f.Run().DTFEngine->Harmonics), PointCount(f.Run().DTFEngine->PointCount),
-          HarmonicCount(f.Run().DTFEngine->HarmonicCount), MaxHarmonic(f.Run().DTFEngine->MaxHarmonic),
-          XBegin(f.Run().DTFEngine->XBegin), XEnd(f.Run().DTFEngine->XEnd), Step(f.Run().DTFEngine->Step),
-          Omega(f.Run().DTFEngine->Omega), MethodIndex(f.Run().DTFEngine->MethodIndex),
-          PhaseInDegrees(f.Run().DTFEngine->PhaseInDegrees), Log(f.Log().Lines()),
-          Memo(f.findChild<QPlainTextEdit*>("MemoReport")->toPlainText()), GraphP_(*f.GraphP()),
-          GraphI_(*f.GraphI()), GraphD_(*f.GraphD()) {}
+        : Coeff(f.Run().ArrCoeff),
+          Y(f.Run().ArrY),
+          P(f.Run().ArrP.begin(), f.Run().ArrP.end()),
+          GraphP(f.Run().GraphArrP),
+          DTF(f.Run().GraphArrDTF),
+          Err(f.Run().GraphArrErr),
+          Harmonics(f.Run().DTFEngine->Harmonics),
+          PointCount(f.Run().DTFEngine->PointCount),
+          HarmonicCount(f.Run().DTFEngine->HarmonicCount),
+          MaxHarmonic(f.Run().DTFEngine->MaxHarmonic),
+          XBegin(f.Run().DTFEngine->XBegin),
+          XEnd(f.Run().DTFEngine->XEnd),
+          Step(f.Run().DTFEngine->Step),
+          Omega(f.Run().DTFEngine->Omega),
+          MethodIndex(f.Run().DTFEngine->MethodIndex),
+          PhaseInDegrees(f.Run().DTFEngine->PhaseInDegrees),
+          Log(f.Log().Lines()),
+          Memo(f.findChild<QPlainTextEdit*>("MemoReport")->toPlainText()),
+          GraphP_(*f.GraphP()),
+          GraphI_(*f.GraphI()),
+          GraphD_(*f.GraphD()) {}
 };
 
 void ExpectSame(const TWindowState& before, const TWindowState& after) {
@@ -167,7 +179,7 @@ protected:
     TScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
     bool stopped = false;
-    std::vector<std::string> stages;   // the stage texts the box showed
+    std::vector<std::string> stages;  // the stage texts the box showed
 };
 
 }  // namespace
@@ -186,7 +198,7 @@ TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
         SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel"));
         form = std::make_unique<TForm1>();
         form->show();
-        RunButton()->click();   // the default run: N = 128, M = 31
+        RunButton()->click();  // the default run: N = 128, M = 31
         ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
         ASSERT_EQ(form->Run().GraphArrDTF.size(), 128u);
         const TWindowState before(*form);
