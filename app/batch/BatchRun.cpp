@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -165,18 +165,20 @@ void PrintLog(const TLog& log, std::ostream& out) {
 }
 
 // A file name of the command line as a file dialog gives it back: absolute (from the
-// working folder) and clean, links left as they are.
+// working folder) and clean, links left as they are, its bytes otherwise as written.
 std::string AbsoluteFileName(const std::string& name) {
-    const QString path = QString::fromStdString(name);
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path)).toStdString();
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
+    if (error) return name;   // no working folder: the name as it stands
+    return path.lexically_normal().string();
 }
 
 // One setting or action on the hidden window.
 void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
     Ui::TForm1& ui = form.Controls();
     const QString text = QString::fromStdString(step.text);
-    // A file action: its dialog is answered with the action's file.
-    // The file dialog gives the name as the window's would: absolute, and clean.
+    // A file action: its dialog is answered with the action's file, named as the window's
+    // dialog gives it (absolute and clean).
     auto withFile = [&](void (TForm1::*handler)()) {
         dialogs.Answer(AbsoluteFileName(step.text));
         (form.*handler)();
