@@ -14,6 +14,9 @@
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points
@@ -125,7 +128,7 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
     if (state.GraphArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();
-        GraphP->PlotCurve(state.GraphArrP, kTableColour);
+        GraphP->PlotCurve(state.GraphArrP, kTableColor);
     }
 }
 
@@ -303,12 +306,12 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 
     if (graphs.GraphI) {
         graphs.GraphI->ClearGraph();
-        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColour);
-        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColour);
+        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
+        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
     }
     if (graphs.GraphD) {
         graphs.GraphD->ClearGraph();
-        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColour);
+        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
 
     WriteHarmonicsTable(engine, in.CoeffStyle, log);
