@@ -162,28 +162,13 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     return true;
 }
 
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
-                      IProgress* progress) {
-    // The point count first: one that no 32-bit integer holds changes nothing.
-    int32_t N = 0;
-    if (!RoundPointCount(in.Nx, N)) {
-        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
-        return;
-    }
+namespace {
 
-    // The coefficient array; a text that is not a number enters as 0, without a message.
-    ListToCoefficients(in.Coefficients, state.ArrCoeff);
-    if (state.ArrCoeff.empty()) return;
-
-    // A table the machine cannot hold changes nothing either.
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return;
-    }
-
-    // The memo is refilled once, at the end of the run.
+// The run's stages once its inputs have passed their guards.
+void RunStages(const TRunInputs& in, int32_t N, TRunState& state, const TRunGraphs& graphs, TLog& log,
+               IProgress* progress) {
+    // The memo is refilled once the run's lines are all there.
     TLogUpdate update(log);
-
     TabulatePolynomial(state.ArrCoeff, N, in.Xb, in.Xe, state, graphs.GraphP);
 
     log.Clear();
@@ -229,5 +214,35 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
         if (engine) engine->WriteSumsReport(log);
     } else if (in.ReportStyle == 1) {
         WriteApproximationTable(state.ArrP, state.GraphArrDTF, log);
+    }
+}
+
+}  // namespace
+
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+                      IProgress* progress) {
+    // The point count first: one that no 32-bit integer holds changes nothing.
+    int32_t N = 0;
+    if (!RoundPointCount(in.Nx, N)) {
+        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // The coefficient array; a text that is not a number enters as 0, without a message.
+    ListToCoefficients(in.Coefficients, state.ArrCoeff);
+    if (state.ArrCoeff.empty()) return;
+
+    // A table the machine cannot hold changes nothing either.
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return;
+    }
+
+    // Memory that runs out all the same (the guard's estimate is an estimate, and the
+    // threads take their share): the same message, and the run ends there.
+    try {
+        RunStages(in, N, state, graphs, log, progress);
+    } catch (const std::bad_alloc&) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
     }
 }

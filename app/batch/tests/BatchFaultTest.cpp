@@ -38,6 +38,7 @@ using TArgs = std::vector<std::string>;
 
 const std::string kOldBytes = "old bytes\r\n";
 const char* const kSetpriv = "/usr/bin/setpriv";
+const char* const kPrlimit = "/usr/bin/prlimit";
 
 struct TResult {
     int status = -1;   // the exit status, or -1 when the process did not end normally
@@ -282,6 +283,58 @@ TEST_F(BatchFaultTest, MemoryLimitGivesTheMemoryMessage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 20000000 ТОЧЕК. / Уменьшите число точек.\n");
     EXPECT_EQ(r.out, "");
+}
+
+// ---- Threads -----------------------------------------------------------------------------
+
+// A limit on the processes of the user (ulimit -u, which counts threads too) refuses every
+// thread, or all but a few: the run goes on with those that started, down to the calling
+// thread alone, and prints the same log as without the limit. (The limit binds an ordinary
+// user only: as root the call runs as "nobody".)
+TEST_F(BatchFaultTest, ThreadsThatCannotStartGiveTheSameLog) {
+    if (::access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
+    if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
+    const TArgs args = {"-n", "4001", "--method", "simpson", "--run", "--print-log"};
+    const TResult normal = Spawn(BatchCommand(args), dir.Path());
+    ASSERT_EQ(normal.status, 0);
+    ASSERT_GT(normal.out.size(), 100000u);
+    for (const char* processes : {"1", "2", "4"}) {
+        SCOPED_TRACE(std::string("ulimit -u ") + processes);
+        TArgs command;
+        if (::geteuid() == 0) command = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        command.insert(command.end(), {kPrlimit, std::string("--nproc=") + processes});
+        for (const std::string& a : BatchCommand(args)) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == normal.out) << "the log differs from the run with every thread";
+    }
+}
+
+// Under a limit of 500 MB of address space the threads' stacks and the allocator's arenas
+// for them would take it all: the normal log, or the memory message, never an end by a
+// signal (Spawn fails the test then).
+TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+    const std::string memory = " ТОЧЕК. / Уменьшите число точек.\n";
+    for (const char* points : {"5000", "20001"}) {
+        SCOPED_TRACE(std::string("N = ") + points);
+        const TArgs args = {"-n", points, "--run", "--print-log"};
+        const TResult normal = Spawn(BatchCommand(args), dir.Path());
+        ASSERT_EQ(normal.status, 0);
+        TArgs command = {"/bin/sh", "-c", "ulimit -v 500000 && exec \"$0\" \"$@\""};
+        for (const std::string& a : BatchCommand(args)) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        if (r.status == 0) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.out == normal.out) << "the log differs from the run without the limit";
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ " + std::string(points) + memory);
+        }
+    }
 }
 
 }  // namespace
