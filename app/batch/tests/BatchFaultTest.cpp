@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,6 +336,48 @@ TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.err, "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ " + std::string(points) + memory);
         }
+    }
+}
+
+// ---- Saves onto devices, FIFOs and links -------------------------------------------------
+
+// A link to the null device (a node made in the test's folder, as root only: the real /dev
+// is never touched) is written through and stays a link to a device; the full device gives
+// the save message; a FIFO that nobody reads fails at once instead of waiting.
+TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
+    const std::string saveFailed = "error: ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ: / ";
+    const std::string tail = " / Возможно диск переполнен или защищен. / Проверьте также права доступа ...\n";
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct TCase {
+        const char* what;
+        std::string target;   // what x.txt points to
+        int status;
+        std::string err;
+    };
+    std::vector<TCase> cases = {{"FIFO without a reader", fifo, 1, saveFailed + dir.File("x.txt") + tail}};
+    if (::geteuid() == 0) {
+        const std::string null = dir.File("null"), full = dir.File("full");
+        ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        cases.push_back({"null device", null, 0, ""});
+        cases.push_back({"full device", full, 1, saveFailed + dir.File("x.txt") + tail});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string link = dir.File("x.txt");
+        fs::remove(link);
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &before), 0);
+        const TResult r = Spawn(BatchCommand({"--run", "--save-log", link}), dir.Path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_TRUE(fs::is_symlink(link));
     }
 }
 
