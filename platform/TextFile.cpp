@@ -423,12 +423,14 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
         if (errorText) *errorText = ErrorText(err);
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a FIFO that no one writes would wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;   // a device, FIFO or socket is no file to read
         ::close(fd);
-        return fail(EISDIR);
+        return fail(err);
     }
     std::string data;
     int err = 0;

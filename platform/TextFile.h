@@ -40,9 +40,10 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& utf
 // unnamed ones. True by default.
 void UseUnnamedTemporaryFiles(bool use);
 
-// Reads a whole file. With stopAtNul the text ends at the first NUL byte and reading stops
-// there, so an endless source that holds one (such as /dev/zero) ends too. Running out of
-// memory is a failed read like any other.
+// Reads a whole regular file (through links, the file they lead to); anything else (a
+// folder, a device, a FIFO, a socket) fails at once. With stopAtNul the text ends at the
+// first NUL byte and reading stops there. Running out of memory is a failed read like any
+// other.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr,
                    bool stopAtNul = false);
 // Reads a Windows-1251 text file into UTF-8 lines (SplitLines rules).

@@ -3,8 +3,9 @@
 // without write permission, onto a name that is a folder, and past a file-size limit that
 // stops the write midway. Every save shows its own failure message, the log and the list
 // stay as they were, and a file already there keeps its old bytes (no stray temporary file
-// is left beside it). Loading a coefficient file that cannot be read, or that is larger
-// than the memory left, shows the load message and keeps the list.
+// is left beside it). Loading a coefficient file that cannot be read, that is no regular
+// file (a FIFO, a device), or that is larger than the memory left, shows the load message
+// at once and keeps the list. Threads that the system refuses to start change no result.
 //
 // The tests run as root, which ignores permissions: the write attempt runs with the
 // effective user id of "nobody" (the real id stays 0, so the test can take root back).
@@ -338,6 +339,8 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
     WriteAllBytes(unreadable, "1\r\n2\r\n");
     fs::permissions(unreadable, fs::perms::none);
     fs::create_directory(dir.Path() / "folder.lbx");
+    const std::string fifo = dir.File("fifo.lbx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // Larger than the memory the load may still take (below): no NUL, so all of it is text.
     const std::string huge = dir.File("huge.lbx");
     {
@@ -355,6 +358,8 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
         {"no read permission", unreadable, TAs::Nobody},
         {"a folder", dir.File("folder.lbx"), TAs::Root},
         {"no such file", dir.File("missing.lbx"), TAs::Root},
+        {"a FIFO that no one writes", fifo, TAs::Root},
+        {"a device that never ends", "/dev/zero", TAs::Root},
         {"64 MB with 16 MB of memory left", huge, TAs::LittleMemory},
     };
     const std::vector<std::string> list = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
@@ -418,16 +423,6 @@ TEST_F(FaultTest, RunThatTheMemoryLeftWouldNotHold) {
                                                            "Уменьшите число точек."});
     EXPECT_EQ(form->Log().Lines(), logBefore);
     EXPECT_EQ(form->Run().ArrP.size(), points);
-}
-
-// A source that never ends: the text ends at its first NUL byte, which is its first byte.
-TEST_F(FaultTest, LoadingFromADeviceEndsAtTheFirstNul) {
-    dialogs.QueueFileName("/dev/zero");
-    Press("SpButLoadCoeff");
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
-    EXPECT_EQ(W<QListWidget>("ListBoxCoeff")->count(), 0);
-    EXPECT_EQ(W<QLabel>("StaticTextCoffCount")->text().toStdString(), "0");
-    EXPECT_EQ(W<QLabel>("StaticTextFileName")->text().toStdString(), "zero");
 }
 
 // ---- Threads -----------------------------------------------------------------------------

@@ -146,9 +146,29 @@ TEST(TextFile, ReadingCanStopAtTheFirstNul) {
     EXPECT_EQ(bytes, "ab");
     ASSERT_TRUE(ReadFileBytes(dir.File("nul"), bytes));
     EXPECT_EQ(bytes, std::string("ab\0cd", 5));
-    // An endless source that holds a NUL ends.
-    ASSERT_TRUE(ReadFileBytes("/dev/zero", bytes, nullptr, true));
-    EXPECT_EQ(bytes, "");
+}
+
+// Only a regular file is read, also through a link; a device or a FIFO fails at once (a FIFO
+// without a writer would wait for ever, /dev/zero never ends).
+TEST(TextFile, ReadingTakesOnlyRegularFiles) {
+    TTempDir dir;
+    WriteAllBytes(dir.File("file"), "text");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("file", dir.File("to-file").c_str()), 0);
+    ASSERT_EQ(::symlink("fifo", dir.File("to-fifo").c_str()), 0);
+    struct { std::string path; bool ok; } cases[] = {
+        {dir.File("file"), true}, {dir.File("to-file"), true}, {dir.File("fifo"), false},
+        {dir.File("to-fifo"), false}, {"/dev/zero", false}, {"/dev/null", false},
+    };
+    for (const auto& c : cases) {
+        for (bool stopAtNul : {false, true}) {
+            SCOPED_TRACE(c.path);
+            std::string bytes = "before", err;
+            EXPECT_EQ(ReadFileBytes(c.path, bytes, &err, stopAtNul), c.ok);
+            EXPECT_EQ(bytes, c.ok ? "text" : "before");
+            EXPECT_EQ(err, c.ok ? "" : std::strerror(EINVAL));
+        }
+    }
 }
 
 // ---- Saves through links, onto devices and FIFOs, under crashes ---------------------------
@@ -227,10 +247,15 @@ TEST(TextFileTargets, AFifoIsWrittenInPlaceAndWithoutAReaderFailsAtOnce) {
     ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
     std::string received;
     std::thread reading([&] {
+        // Until every byte came, or ten seconds: before the writer opens, the FIFO reads as
+        // ended.
         char buf[4096];
-        for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) != 0;)
+        for (int idle = 0; received.size() < sent.size() && idle < 10000;) {
+            const ssize_t n = ::read(reader, buf, sizeof buf);
             if (n > 0) received.append(buf, static_cast<size_t>(n));
-            else if (errno != EINTR && errno != EAGAIN) break;
+            else if (n == 0 || errno == EINTR || errno == EAGAIN) ::usleep(1000), ++idle;
+            else break;
+        }
     });
     EXPECT_TRUE(WriteFileReplacing(fifo, sent, &err)) << err;
     reading.join();

@@ -212,6 +212,8 @@ TEST_F(BatchFaultTest, TheSameSavesSucceedWithoutTheFault) {
 // ---- Extreme inputs ----------------------------------------------------------------------
 
 TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
+    const std::string fifo = dir.File("fifo.lbx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string zeros = dir.File("zeros.lbx");
     WriteAllBytes(zeros, std::string("1,5\0junk\r\n2\r\n", 13));
     // One argument holds at most 128 kB: the long list comes from a file.
@@ -250,7 +252,12 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
           " 16                     1E4000         1,0000000000000000", "Индекс макс.абс.ошиб. = 0"}},
         {"NUL in the first line", {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         1,5000000000000000"}},
-        {"/dev/zero", {"--load-coeffs", "/dev/zero", "--run", "--print-log"}, 0, "", {}},
+        {"/dev/zero", {"--load-coeffs", "/dev/zero", "-n", "16", "--run", "--print-log"}, 1,
+         "error: ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА: / /dev/zero\n",
+         {"  0        -1,0000000000000000        -1,2000000000000000"}},
+        {"FIFO without a writer", {"--load-coeffs", fifo, "-n", "16", "--run", "--print-log"}, 1,
+         "error: ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА: / " + fifo + "\n",
+         {"  0        -1,0000000000000000        -1,2000000000000000"}},
         {"100 000 coefficients", {"--load-coeffs", hundredThousand, "-n", "129", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         0,0000000000000000",
           "128         1,0000000000000000    100000,0000000000000000"}},
