@@ -255,10 +255,10 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
         {"NUL in the first line", {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         1,5000000000000000"}},
         {"/dev/zero", {"--load-coeffs", "/dev/zero", "-n", "16", "--run", "--print-log"}, 1,
-         "error: ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА: / /dev/zero\n",
+         "error: " + expected::OneLine(expected::kCoeffLoadError) + "/dev/zero\n",
          {"  0        -1,0000000000000000        -1,2000000000000000"}},
         {"FIFO without a writer", {"--load-coeffs", fifo, "-n", "16", "--run", "--print-log"}, 1,
-         "error: ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА: / " + fifo + "\n",
+         "error: " + expected::OneLine(expected::kCoeffLoadError) + fifo + "\n",
          {"  0        -1,0000000000000000        -1,2000000000000000"}},
         {"100 000 coefficients", {"--load-coeffs", hundredThousand, "-n", "129", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         0,0000000000000000",
@@ -329,7 +329,6 @@ TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
 #endif
-    const std::string memory = " ТОЧЕК. / Уменьшите число точек.\n";
     for (const char* points : {"5000", "20001"}) {
         SCOPED_TRACE(std::string("N = ") + points);
         const TArgs args = {"-n", points, "--run", "--print-log"};
@@ -343,7 +342,7 @@ TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
             EXPECT_TRUE(r.out == normal.out) << "the log differs from the run without the limit";
         } else {
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ " + std::string(points) + memory);
+            EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::PointCountMemoryMessage(points)) + "\n");
         }
     }
 }
@@ -354,8 +353,8 @@ TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
 // is never touched) is written through and stays a link to a device; the full device gives
 // the save message; a FIFO that nobody reads fails at once instead of waiting.
 TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
-    const std::string saveFailed = "error: ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ: / ";
-    const std::string tail = " / Возможно диск переполнен или защищен. / Проверьте также права доступа ...\n";
+    const std::string saveFailed = "error: " + expected::OneLine(expected::kLogSaveError);
+    const std::string tail = " / " + expected::OneLine(expected::kSaveFailureHint) + "\n";
     const std::string fifo = dir.File("fifo.txt");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     struct TCase {
