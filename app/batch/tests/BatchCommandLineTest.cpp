@@ -45,9 +45,9 @@ TEST(BatchCommandLine, RefusedArguments) {
         {{"--save-log", ""}, "option --save-log needs a file name"},
         {{"--maclaurin", "9"}, "option --maclaurin takes a function number 0 to 8, not '9'"},
         {{"--decimal-separator", "5"},
-         "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
+         "option --decimal-separator takes one printable character that is not a digit, sign, E or blank"},
         {{"--decimal-separator", ",,"},
-         "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
+         "option --decimal-separator takes one printable character that is not a digit, sign, E or blank"},
     };
     for (const auto& c : cases) {
         TBatchCommandLine cl;

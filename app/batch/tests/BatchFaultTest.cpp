@@ -52,13 +52,24 @@ struct TResult {
 // Runs the command (argv[0] a path) with LC_ALL=C, so that the system's error texts are
 // the ones this test knows; standard output and error go to files in folder. Ends it after
 // a minute.
-TResult Spawn(const TArgs& command, const fs::path& folder) {
+// With closedOutput, standard output is a pipe whose reader has gone (as after head -1).
+TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = false) {
     const std::string outPath = (folder / "stdout").string();
     const std::string errPath = (folder / "stderr").string();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (closedOutput) {
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+            return {};
+        }
+        ::close(pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -75,6 +86,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
+    if (closedOutput) ::close(pipeEnds[1]);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << command[0] << ": " << std::strerror(spawned);
         return r;
@@ -92,7 +104,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder) {
     }
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     else ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
-    r.out = ReadAllBytes(outPath);
+    if (!closedOutput) r.out = ReadAllBytes(outPath);
     r.err = ReadAllBytes(errPath);
     return r;
 }
@@ -387,6 +399,68 @@ TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
         EXPECT_EQ(after.st_rdev, before.st_rdev);
         EXPECT_TRUE(fs::is_symlink(link));
     }
+}
+
+// ---- The command line's inputs and outputs -----------------------------------------------
+
+// A decimal separator must be one printable character that cannot be part of a number: a
+// tab would split an export's fields, a line break the log's lines. Anything else is a bad
+// option, and nothing is done.
+TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
+    const std::string log = dir.File("log.txt");
+    const std::string refused = "dtf-batch: option --decimal-separator takes one printable character that is not "
+                                "a digit, sign, E or blank\nTry 'dtf-batch --help'.\n";
+    for (const std::string bad : {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;"}) {
+        SCOPED_TRACE("separator byte " + std::to_string(static_cast<unsigned char>(bad[0])));
+        const TResult r = Spawn(BatchCommand({"--decimal-separator", bad, "--run", "--save-log", log}), dir.Path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, refused);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(log));
+    }
+    for (const std::string good : {".", ",", "_", "'", "~"}) {
+        SCOPED_TRACE("separator " + good);
+        const TResult r = Spawn(BatchCommand({"--decimal-separator", good, "-n", "8", "--run", "--print-log"}), dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("        -1" + good + "0000000000000000"), std::string::npos);
+    }
+}
+
+// A line break or a tab in the export's file name is written as "?" in its second line, so
+// that every header line still starts with "//".
+TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
+    const std::string name = "spec\ntrum\t\r\x01.txt";
+    const std::string path = dir.File(name);
+    for (const char* format : {"--export-lumenar", "--export-vexilor"}) {
+        SCOPED_TRACE(format);
+        const TResult r = Spawn(BatchCommand({"--run", format, path}), dir.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = ReadAllBytes(path);
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(bytes.substr(start, end - start));
+        ASSERT_GT(lines.size(), 10u);
+        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 2), "//") << "line " << i + 1;
+        const std::string shown = " : " + dir.File("spec?trum???.txt");
+        EXPECT_EQ(lines[1].substr(lines[1].size() - shown.size()), shown);
+        EXPECT_EQ(lines.back(), "// \xCA\xCE\xCD\xC5\xD6");   // "// КОНЕЦ" in Windows-1251
+        const size_t fields = std::string(format) == "--export-vexilor" ? 3 : 2;
+        for (size_t i = 8; i + 2 < lines.size(); ++i)
+            ASSERT_EQ(static_cast<size_t>(std::count(lines[i].begin(), lines[i].end(), '\t')), fields - 1) << lines[i];
+    }
+}
+
+// A closed standard output (dtf-batch ... --print-log | head -1) is a failed write reported
+// once on standard error, not an end by SIGPIPE: the later actions still run, and the call
+// ends with status 1.
+TEST_F(BatchFaultTest, AClosedStandardOutputIsReportedAndTheRestRuns) {
+    const std::string log = dir.File("log.txt");
+    const TResult r = Spawn(BatchCommand({"--run", "--print-log", "--print-log", "--save-log", log}), dir.Path(), true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dtf-batch: cannot write the standard output\n");
+    ASSERT_TRUE(fs::is_regular_file(log));
+    EXPECT_GT(fs::file_size(log), 10000u);
 }
 
 }  // namespace
