@@ -31,6 +31,9 @@
 
 #include "app/SpectrumExport.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 // Every list and drop-down row of the window is 13 pixels high.
@@ -59,8 +62,8 @@ class TGraphAdapter : public IRunGraph {
 public:
     explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
     void ClearGraph() override { graph_->ClearGraph(); }
-    void PlotCurve(TGraphArr& points, TColor colour) override { graph_->PlotCurve(points, colour); }
-    void DrawCurve(TGraphArr& points, TColor colour) override { graph_->DrawCurve(points, colour); }
+    void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
+    void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
 private:
     TGraphXY* graph_;
 };

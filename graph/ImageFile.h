@@ -7,7 +7,7 @@
 namespace imagefile {
 
 // rgb holds height rows of width * 3 bytes (red, green, blue), the top row first.
-// JPEG: libjpeg's default parameters at the given quality with baseline tables, colour,
+// JPEG: libjpeg's default parameters at the given quality with baseline tables, color,
 // sequential. On an encoder error returns false with libjpeg's message in errorText.
 bool EncodeJpeg(const unsigned char* rgb, int width, int height, int quality, std::string& bytes,
                 std::string* errorText = nullptr);

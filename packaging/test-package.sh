@@ -14,8 +14,10 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb | head -1)
 echo "package: $(basename "$deb")"
-dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Maintainer|Depends):'
-dpkg-deb -I "$deb" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
+info=$(dpkg-deb -I "$deb")
+echo "$info" | grep -E '^ (Package|Version|Maintainer|Depends):'
+echo "$info" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
+echo "$info" | grep -q '^ Depends:.*libqt6svg6' || { echo "no computed Qt SVG dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -24,6 +26,11 @@ for f in usr/bin/dtf-approx usr/bin/dtf-batch usr/share/applications/dtf-approx.
          usr/share/man/man1/dtf-batch.1; do
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+# The installed icon is the window's drawing, and its 48-pixel picture is 48 x 48.
+cmp "$src/app/glyphs/dtf-approx.svg" "$root/usr/share/icons/hicolor/scalable/apps/dtf-approx.svg" ||
+    { echo "the installed icon is not the window's drawing"; exit 1; }
+file "$root/usr/share/icons/hicolor/48x48/apps/dtf-approx.png" | grep -q 'PNG image data, 48 x 48' ||
+    { echo "the 48-pixel icon is not a 48 x 48 PNG"; exit 1; }
 desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop"
 grep -q '^Exec=dtf-approx$' "$root/usr/share/applications/dtf-approx.desktop"
 

@@ -12,6 +12,10 @@
 #include "poly/Maclaurin.h"
 #include "poly/PolyTexts.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 QString ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }

@@ -27,7 +27,7 @@ int SelectedCoefficientRow(const QListWidget* ListBoxCoeff);
 void UpdateCoeffInfo(QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 // Appends the text of EditCoeff, exactly as typed, as the coefficient of the next power.
 // A blank field: the information box kSetCoefficientFirstMessage (button mbYes); a text
-// that is not a number: ReadCoefficient's colour and message. The list is then unchanged.
+// that is not a number: ReadCoefficient's color and message. The list is then unchanged.
 void AddCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
                     QLabel* StaticTextMaxPower);
 // Shows the selected text in EditCoeff and its power in StaticTextCoeffPower.

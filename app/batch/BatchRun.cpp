@@ -20,6 +20,10 @@
 #include "poly/CoeffTools.h"
 #include "ui_MainWindow.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 using Kind = TBatchStep::Kind;

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+using enum TPenMode;
+using enum TPenStyle;
+using enum TBrushStyle;
+
 namespace {
 
 using Int128 = __int128;

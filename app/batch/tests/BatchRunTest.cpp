@@ -35,6 +35,9 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 using TArgs = std::vector<std::string>;
