@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -194,7 +195,7 @@ bool ResolveTarget(const std::string& path, std::string& target, int& err) {
             err = EACCES;
             return false;
         }
-        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        std::string to(std::max<size_t>(static_cast<size_t>(st.st_size), PATH_MAX) + 1, '\0');
         const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
         if (n < 0) {
             err = errno;
