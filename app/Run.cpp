@@ -167,8 +167,6 @@ namespace {
 // The run's stages once its inputs have passed their guards.
 void RunStages(const TRunInputs& in, int32_t N, TRunState& state, const TRunGraphs& graphs, TLog& log,
                IProgress* progress) {
-    // The memo is refilled once the run's lines are all there.
-    TLogUpdate update(log);
     TabulatePolynomial(state.ArrCoeff, N, in.Xb, in.Xe, state, graphs.GraphP);
 
     log.Clear();
@@ -239,10 +237,23 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     }
 
     // Memory that runs out all the same (the guard's estimate is an estimate, and the
-    // threads take their share): the same message, and the run ends there.
+    // threads take their share): the same message, and the run ends there. The memo is
+    // refilled once the run's lines are all there, here rather than in a destructor, so that
+    // running out of memory there too gives the message.
+    bool outOfMemory = false;
+    log.BeginUpdate();
     try {
         RunStages(in, N, state, graphs, log, progress);
     } catch (const std::bad_alloc&) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        outOfMemory = true;
+    } catch (...) {
+        log.EndUpdate();
+        throw;
     }
+    try {
+        log.EndUpdate();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
 }
