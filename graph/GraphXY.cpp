@@ -1,8 +1,15 @@
 #include "graph/GraphXY.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -148,6 +155,10 @@ protected:
         const QPoint p = e->position().toPoint();
         graph_->ImageMouseUp(this, button, ShiftOf(e), p.x(), p.y());
     }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        graph_->ImageContextMenu(e->globalPos(), e->pos().x(), e->pos().y());
+        e->accept();
+    }
 
 private:
     TGraphXY* graph_;
@@ -165,6 +176,51 @@ TGraphXY::TGraphXY(QWidget* Host) : host_(Host), canvas_(bitmap_) {
 }
 
 TGraphXY::~TGraphXY() { FreeControls(); }
+
+TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : canvas_(bitmap_) {
+    scale_ = Factor;
+    bitmap_ = MakeCanvasBitmap(Source.BitmapWidth() * Factor, Source.BitmapHeight() * Factor);
+    hasImage_ = true;
+    canvas_.Scale = Factor;
+    canvas_.Font = Source.canvas_.Font;
+    canvas_.Pen = Source.canvas_.Pen;
+    canvas_.Pen.Mode = pmCopy;
+    title_ = Source.title_;
+    cursorColour_ = Source.cursorColour_;
+    backColour_ = Source.backColour_;
+    xDivisions_ = Source.xDivisions_;
+    yDivisions_ = Source.yDivisions_;
+    gridColour_ = Source.gridColour_;
+    axisColour_ = Source.axisColour_;
+    xMin_ = Source.xMin_, xMax_ = Source.xMax_, yMin_ = Source.yMin_, yMax_ = Source.yMax_;
+    xLow_ = Source.xLow_, xHigh_ = Source.xHigh_, yLow_ = Source.yLow_, yHigh_ = Source.yHigh_;
+    xRange_ = Source.xRange_, yRange_ = Source.yRange_;
+    xOrigin_ = Source.xOrigin_, yOrigin_ = Source.yOrigin_;
+    xCross_ = Source.xCross_, yCross_ = Source.yCross_;
+    xLabelFormat_ = Source.xLabelFormat_;
+    yLabelFormat_ = Source.yLabelFormat_;
+    titleFontName_ = Source.titleFontName_;
+    titleFontSize_ = Source.titleFontSize_;
+
+    // The same ranges at Factor times the scales of the fitting (the product is exact), so
+    // that every value lands at Factor times its pixel in the source, within a pixel. Within
+    // one picture the ranges never change: fitting them redraws the frame.
+    xScale_ = xRange_ > 0 ? Factor * ((Source.BitmapWidth() - 1) / xRange_) : 0;
+    yScale_ = yRange_ > 0 ? Factor * ((Source.BitmapHeight() - 1) / yRange_) : 0;
+
+    canvas_.Brush.Color = backColour_;
+    canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    if (Source.gridDrawn_ && xScale_ > 0 && yScale_ > 0) DrawGrid();
+    for (const auto& [points, colour] : Source.drawnCurves_)
+        if (xScale_ > 0 && yScale_ > 0) DrawPoints(*points, colour);
+    if (Source.cursorShown_) {
+        canvas_.Pen.Mode = pmNotXor;
+        canvas_.Pen.Color = cursorColour_;
+        canvas_.Pen.Style = psSolid;
+        canvas_.MoveTo(std::int64_t(Source.cursorX_) * Factor, 0);
+        canvas_.LineTo(std::int64_t(Source.cursorX_) * Factor, BitmapHeight());
+    }
+}
 
 void TGraphXY::BuildControls(QWidget* Host) {
     if (!Host) return;
@@ -260,12 +316,17 @@ void TGraphXY::ClearPicture() {
     EraseCursor();
     canvas_.Brush.Color = backColour_;
     canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    gridDrawn_ = false;
+    drawnCurves_.clear();
     Changed();
 }
 
 void TGraphXY::RedrawFrame() {
     ClearPicture();
-    if (xScale_ > 0 && yScale_ > 0) DrawGrid();
+    if (xScale_ > 0 && yScale_ > 0) {
+        DrawGrid();
+        gridDrawn_ = true;
+    }
     Changed();
 }
 
@@ -277,7 +338,7 @@ int TGraphXY::XToPixel(Extended x) const {
 int TGraphXY::YToPixel(Extended y) const {
     if (!(yScale_ > 0)) return 0;
     const int r = SaturatedPixel((y - yLow_) * yScale_);
-    return LimitToInt(std::int64_t(BitmapHeight() - 1) - r);
+    return LimitToInt(std::int64_t(BottomRow()) - r);
 }
 
 void TGraphXY::ComputeScales() {
@@ -458,10 +519,10 @@ void TGraphXY::DrawVerticalLine(TColor Color, const std::string& Label, Extended
     if (!Label.empty()) {
         const std::int64_t py = YToPixel(yCross_);
         canvas_.Pen.Color = canvas_.Font.Color;
-        canvas_.MoveTo(px, py - 3);
-        canvas_.LineTo(px, py + 3);
+        canvas_.MoveTo(px, py - Px(3));
+        canvas_.LineTo(px, py + Px(3));
         const std::int64_t th = canvas_.TextHeight(Label);
-        const std::int64_t row = py + th + 4 > h ? py - th - 4 : py + 4;
+        const std::int64_t row = py + th + Px(4) > h ? py - th - Px(4) : py + Px(4);
         DrawLabel(XToPixel(x), LimitToInt(row), Label, clBlack);
         canvas_.Pen.Color = saved;
     }
@@ -477,10 +538,10 @@ void TGraphXY::DrawHorizontalLine(TColor Color, const std::string& Label, Extend
     if (!Label.empty()) {
         const std::int64_t px = XToPixel(xCross_);
         canvas_.Pen.Color = canvas_.Font.Color;
-        canvas_.MoveTo(px - 3, py);
-        canvas_.LineTo(px + 3, py);
+        canvas_.MoveTo(px - Px(3), py);
+        canvas_.LineTo(px + Px(3), py);
         const std::int64_t tw = canvas_.TextWidth(Label);
-        const std::int64_t column = px + tw + 8 > w ? px - tw - 8 : px + 8;
+        const std::int64_t column = px + tw + Px(8) > w ? px - tw - Px(8) : px + Px(8);
         DrawLabel(LimitToInt(column), YToPixel(y), Label, clBlack);
     }
     canvas_.Pen.Color = saved;
@@ -491,11 +552,11 @@ void TGraphXY::DrawHorizontalLine(TColor Color, const std::string& Label, Extend
 void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Color) {
     if (Label.empty()) return;
     const TSize extent = canvas_.TextExtent(Label);
-    if (std::int64_t(Column) + extent.cx + 2 > BitmapWidth()) return;
-    if (std::int64_t(Row) + extent.cy + 2 > BitmapHeight()) return;
+    if (std::int64_t(Column) + extent.cx + Px(2) > BitmapWidth()) return;
+    if (std::int64_t(Row) + extent.cy + Px(2) > BitmapHeight()) return;
     const TColor saved = canvas_.Font.Color;
     canvas_.Font.Color = Color;
-    canvas_.TextOut(Column + 2, Row + 2, Label);
+    canvas_.TextOut(Column + Px(2), Row + Px(2), Label);
     canvas_.Font.Color = saved;
 }
 
@@ -530,27 +591,34 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
         ShowMessage(kMsgFewPoints);
         return;
     }
-    const int h = BitmapHeight();
+    drawnCurves_.emplace_back(&Points, Color);
+    bool drawn = false;
+    try {
+        drawn = DrawPoints(Points, Color);
+        if (drawn && colourBox_) {
+            QPalette pal = colourBox_->palette();
+            pal.setColor(QPalette::Window, ColorToQColor(Color));
+            colourBox_->setPalette(pal);
+        }
+    } catch (const std::exception&) {
+        drawn = false;
+    }
+    Changed();
+    if (!drawn) ShowMessage(kMsgCannotDraw);
+}
+
+bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Color) {
+    if (Points.size() < 2) return false;
+    const int h = BottomRow() + 1;
     try {
         canvas_.Pen.Color = Color;
         canvas_.MoveTo(MapColumn(Points[0].X, xLow_, xScale_), MapRow(Points[0].Y, yLow_, yScale_, h));
         for (std::size_t i = 1; i < Points.size(); ++i)
             canvas_.LineTo(MapColumn(Points[i].X, xLow_, xScale_), MapRow(Points[i].Y, yLow_, yScale_, h));
-        if (colourBox_) {
-            QPalette pal = colourBox_->palette();
-            pal.setColor(QPalette::Window, ColorToQColor(Color));
-            colourBox_->setPalette(pal);
-        }
     } catch (const EPixelOverflow&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
-    } catch (const std::exception&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
+        return false;
     }
-    Changed();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -668,11 +736,10 @@ void TGraphXY::ShowPointValues(int Column) {
 // ---------------------------------------------------------------------------------------
 // Image files
 
-std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
-    const char* ext = nullptr;
-    if (Kind == 'B' || Kind == 'b') ext = ".bmp";
-    if (Kind == 'J' || Kind == 'j') ext = ".jpg";
-    if (!ext) return {};
+namespace {
+
+// The file name rule of the picture files: the name part cut at its first dot, then ext.
+std::string PictureFileName(const std::string& FileName, const char* ext) {
     const std::size_t slash = FileName.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
@@ -684,16 +751,39 @@ std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
     return dir + name.substr(0, firstDot) + ext;
 }
 
+}  // namespace
+
+std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
+    if (Kind == 'B' || Kind == 'b') return PictureFileName(FileName, ".bmp");
+    if (Kind == 'J' || Kind == 'j') return PictureFileName(FileName, ".jpg");
+    return {};
+}
+
+std::string TGraphXY::PngFileName(const std::string& FileName) { return PictureFileName(FileName, ".png"); }
+
 bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string* ErrorText) {
     if (!hasImage_) return true;
     const std::string path = ImageFileName(FileName, Kind);
     if (path.empty()) return true;
+    return WritePicture(path, Kind == 'J' || Kind == 'j' ? 'J' : 'B', 1, ErrorText);
+}
 
-    const int w = BitmapWidth();
-    const int h = BitmapHeight();
+bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* ErrorText) {
+    if (!hasImage_) return true;
+    const std::string path = PngFileName(FileName);
+    if (path.empty()) return true;
+    return WritePicture(path, 'P', Factor, ErrorText);
+}
+
+bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
+
+    const QImage picture = Factor > 1 ? RenderImage(Factor) : QImage();
+    const QImage& bitmap = Factor > 1 ? picture : bitmap_;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
         unsigned char* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
         for (int x = 0; x < w; ++x) {
             *out++ = static_cast<unsigned char>(qRed(line[x]));
@@ -702,9 +792,10 @@ bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string*
         }
     }
     std::string bytes;
-    const bool jpeg = Kind == 'J' || Kind == 'j';
-    if (jpeg) {
+    if (Format == 'J') {
         if (!imagefile::EncodeJpeg(rgb.data(), w, h, kJpegQuality, bytes, ErrorText)) return false;
+    } else if (Format == 'P') {
+        if (!imagefile::EncodePng(rgb.data(), w, h, bytes, ErrorText)) return false;
     } else {
         bytes = imagefile::EncodeBmp24(rgb.data(), w, h);
     }
@@ -715,4 +806,50 @@ void TGraphXY::SaveImage(const std::string& FileName, char Kind) {
     std::string error;
     if (!TrySaveImage(FileName, Kind, &error))
         throw EGraphImageError(ImageFileName(FileName, Kind), error);
+}
+
+void TGraphXY::SavePng(const std::string& FileName, int Factor) {
+    std::string error;
+    if (!TrySavePng(FileName, Factor, &error)) throw EGraphImageError(PngFileName(FileName), error);
+}
+
+QImage TGraphXY::RenderImage(int Factor) const {
+    if (!hasImage_) return {};
+    if (Factor <= 1) return bitmap_.copy();
+    const TGraphXY larger(*this, Factor);
+    return larger.bitmap_;
+}
+
+void TGraphXY::CopyToClipboard() const {
+    if (!hasImage_) return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(RenderImage(1));
+}
+
+// ---------------------------------------------------------------------------------------
+// Context menu
+
+QMenu* TGraphXY::ContextMenu() {
+    if (contextMenu_) return contextMenu_.get();
+    // Without a parent, so that the host keeps only the graph's four controls.
+    contextMenu_ = std::make_unique<QMenu>();
+    QAction* copy = contextMenu_->addAction(QString::fromUtf8(kMenuCopyGraph));
+    copy->setObjectName(QStringLiteral("CopyGraph"));
+    QObject::connect(copy, &QAction::triggered, [this] { CopyToClipboard(); });
+    QAction* png = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng));
+    png->setObjectName(QStringLiteral("SaveGraphPng"));
+    QObject::connect(png, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 1);
+    });
+    QAction* png2 = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng2));
+    png2->setObjectName(QStringLiteral("SaveGraphPng2"));
+    QObject::connect(png2, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 2);
+    });
+    return contextMenu_.get();
+}
+
+void TGraphXY::ImageContextMenu(const QPoint& GlobalPos, int X, int Y) {
+    if (!hasImage_ || !mouseActive_) return;
+    if (buttonDown_) ImageMouseUp(image_.data(), mbRight, 0, X, Y);
+    ContextMenu()->popup(GlobalPos);
 }

@@ -4,20 +4,26 @@
 // title label. The first curve after a clear fixes the scales (grid of 10 steps per axis
 // with labels, axes at 0 or at the end of a range without 0); further curves share them.
 // Pressing a mouse button on the picture shows a cursor line and the values of a point of
-// the last curve drawn; the picture can be saved as a JPEG or BMP file.
+// the last curve drawn; the picture can be saved as a JPEG, BMP or PNG file, also drawn again
+// at twice its size, and copied to the clipboard from the picture's context menu.
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Types.h"
 #include "platform/qt/Canvas.h"
 
 class QFrame;
 class QLabel;
+class QMenu;
 class QObject;
+class QPoint;
 class QWidget;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -84,6 +90,28 @@ public:
     // The file SaveImage would write, or "" when it writes nothing.
     static std::string ImageFileName(const std::string& FileName, char Kind);
 
+    // The same for a lossless PNG file (".png", the same name rule) of RenderImage(Factor).
+    void SavePng(const std::string& FileName, int Factor = 1);
+    bool TrySavePng(const std::string& FileName, int Factor = 1, std::string* ErrorText = nullptr);
+    static std::string PngFileName(const std::string& FileName);
+
+    // The picture: with Factor 1 the bitmap as it is (cursor line included when shown);
+    // with Factor 2 the same frame, grid, labels, curves and cursor drawn again on a bitmap
+    // twice as wide and high, lines one pixel wide and text twice the size. Null without
+    // image.
+    QImage RenderImage(int Factor = 1) const;
+    // Puts the picture (Factor 1) on the clipboard as an image.
+    void CopyToClipboard() const;
+
+    // The picture's context menu (a right click): "Копировать график" copies the picture;
+    // the two PNG items call OnSavePngHook with the factor 1 or 2. Made at first use.
+    QMenu* ContextMenu();
+    // Opens the context menu at a screen position. A right-button inspection still in
+    // progress ends first as if the button had been released there (the menu takes the
+    // release), so the cursor line stays where the press put it.
+    void ImageContextMenu(const QPoint& GlobalPos, int X, int Y);
+    std::function<void(TGraphXY* Graph, int Factor)> OnSavePngHook;
+
     // Value to pixel column / row (0 without the scale); limited to the 32-bit range.
     int XToPixel(Extended x) const;
     int YToPixel(Extended y) const;
@@ -146,7 +174,11 @@ public:
     Extended YCross() const { return yCross_; }
 
 private:
+    // A graph without controls drawing the source's picture again at Factor times its size.
+    TGraphXY(const TGraphXY& Source, int Factor);
     void BuildControls(QWidget* Host);
+    // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
+    bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
     void FreeControls();
     void Changed();   // the picture changed: repaint the image
 
@@ -159,6 +191,13 @@ private:
     void DrawVerticalLine(TColor Color, const std::string& Label, Extended x);
     void DrawHorizontalLine(TColor Color, const std::string& Label, Extended y);
     void DrawLabel(int Column, int Row, const std::string& Label, TColor Color);
+    // The polyline of the points with the scales in force; false when a point has no pixel.
+    bool DrawPoints(const TGraphArr& Points, TColor Color);
+    // A distance of the layout in device pixels.
+    int Px(int Distance) const { return Distance * scale_; }
+    // The row of the lower end of the Y range: the bottom row of the layout, which at a
+    // larger scale is Factor times the source's (the rows below it stay background).
+    int BottomRow() const { return (BitmapHeight() / scale_ - 1) * scale_; }
     void ShowTitle(const std::string& Text);
 
     void SavePen();
@@ -178,6 +217,12 @@ private:
     bool hasImage_ = false;
     QImage bitmap_;
     TCanvas canvas_;
+    // What the picture holds since it was last cleared, to draw it again at another size:
+    // whether the frame has its grid, and the curves drawn on it with their colours.
+    int scale_ = 1;
+    bool gridDrawn_ = false;
+    std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
+    std::unique_ptr<QMenu> contextMenu_;
 
     bool mouseActive_ = false;
     bool cursorEnabled_ = true;

@@ -50,6 +50,10 @@ void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* Li
 void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
                       QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName);
+// The load of a file chosen without the dialog (the command line, a dropped file): what
+// LoadCoefficients does once the dialog has given the name.
+void LoadCoefficientFile(const std::string& path, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
+                         QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 // The same with dialog settings of their own.
 void LoadCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName, QLabel* StaticTextCoffCount,
                       QLabel* StaticTextMaxPower);

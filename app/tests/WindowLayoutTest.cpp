@@ -409,12 +409,13 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         {"N4", nullptr},
         {"Lumenar1", "Экспорт спектра по формату системы Lumenar"},
         {"Vexilor1", "Экспорт спектра по формату классов Vexilor"},
+        {"CSV1", expected::kMenuTablesCsv.c_str()},
         {"N2", nullptr},
         {"N3", "Выход"},
     };
     const QList<QAction*> actions = n1->actions();
-    ASSERT_EQ(actions.size(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(actions.size(), 9);
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(items[i].name);
         EXPECT_EQ(S(actions[i]->objectName()), items[i].name);
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);

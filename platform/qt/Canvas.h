@@ -73,6 +73,10 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // Device pixels per pixel of the picture's layout: text is drawn Scale times its point
+    // size, so a picture drawn again on a bitmap Scale times as large keeps its proportions.
+    // Lines stay one device pixel wide.
+    int Scale = 1;
 
     QImage& Bitmap() { return *bitmap_; }
     const QImage& Bitmap() const { return *bitmap_; }
