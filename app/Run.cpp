@@ -203,45 +203,17 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     return true;
 }
 
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
-                      IProgress* progress) {
-    // The point count first: one that no 32-bit integer holds changes nothing.
-    int32_t N = 0;
-    if (!RoundPointCount(in.Nx, N)) {
-        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
-        return;
-    }
+namespace {
 
-    // The coefficient array; a text that is not a number enters as 0, without a message.
-    TD1ArrA coeffs;
-    ListToCoefficients(in.Coefficients, coeffs);
-    if (coeffs.empty()) {
-        state.ArrCoeff.swap(coeffs);
-        return;
-    }
-
-    // A table the machine cannot hold changes nothing either.
-    TRunArrays fresh;
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(fresh, N))) {
-        state.ArrCoeff.swap(coeffs);
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return;
-    }
-
-    // Everything is formed apart (the new table, a copy of the engine, the approximation)
-    // and handed over only once the run is complete, or has faulted: a cancel of either long
-    // stage ends the run with the arrays, the engine, the graphs and the log as they were.
+// The run's stages once its inputs have passed their guards. Everything is formed apart
+// (the new table, a copy of the engine, the approximation) and handed over only once the
+// run is complete, or has faulted: a cancel of either long stage ends the run with the
+// arrays, the engine, the graphs and the log as they were.
+void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
+               const TRunGraphs& graphs, TLog& log, IProgress* progress) {
     TDTF03* const engine = state.DTFEngine.get();
     std::unique_ptr<TDTF03> work;
-    if (engine) {
-        try {
-            work = std::make_unique<TDTF03>(*engine);
-        } catch (const std::bad_alloc&) {
-            state.ArrCoeff.swap(coeffs);
-            MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-            return;
-        }
-    }
+    if (engine) work = std::make_unique<TDTF03>(*engine);
 
     const TTabulation tabulation = TabulateInto(coeffs, N, in.Xb, in.Xe, fresh);
     const bool newTable = tabulation != TTabulation::Kept;
@@ -262,9 +234,6 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
             work->SetXBegin(in.Xb);
         }
     }
-
-    // The memo is refilled once, at the end of the run.
-    TLogUpdate update(log);
 
     // Hands over the coefficients, the table and the engine; draws the table and opens the
     // log with it.
@@ -320,4 +289,53 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     } else if (in.ReportStyle == 1) {
         WriteApproximationTable(state.ArrP, state.GraphArrDTF, log);
     }
+}
+
+}  // namespace
+
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+                      IProgress* progress) {
+    // The point count first: one that no 32-bit integer holds changes nothing.
+    int32_t N = 0;
+    if (!RoundPointCount(in.Nx, N)) {
+        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // The coefficient array; a text that is not a number enters as 0, without a message.
+    TD1ArrA coeffs;
+    ListToCoefficients(in.Coefficients, coeffs);
+    if (coeffs.empty()) {
+        state.ArrCoeff.swap(coeffs);
+        return;
+    }
+
+    // A table the machine cannot hold changes nothing either.
+    TRunArrays fresh;
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(fresh, N))) {
+        state.ArrCoeff.swap(coeffs);
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return;
+    }
+
+    // Memory that runs out all the same (the guard's estimate is an estimate, and the
+    // threads take their share): the same message, and the run ends there. The memo is
+    // refilled once the run's lines are all there, here rather than in a destructor, so that
+    // running out of memory there too gives the message.
+    bool outOfMemory = false;
+    log.BeginUpdate();
+    try {
+        RunStages(in, N, coeffs, fresh, state, graphs, log, progress);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+        log.EndUpdate();
+        throw;
+    }
+    try {
+        log.EndUpdate();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
 }

@@ -499,8 +499,9 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_NE(man.find(".SH EXIT STATUS\n"
                        "0 on success; 1 when any message other than an information was shown (an error or a\n"
                        "plain message, such as a text that is not a number: something was refused or failed), or\n"
-                       "the log could not be written; 2 for an invalid option or value"),
+                       "the log could not be written"),
               std::string::npos);
+    EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
 }
 
