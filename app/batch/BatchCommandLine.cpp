@@ -111,8 +111,12 @@ name gets ".csv", and the harmonics go to the same name with "-harmonics" before
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each
 line break written as " / "; the call then goes on as the window would after OK.
-Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
-invalid option or value (nothing is done then).
+File names in the messages and in the exports are absolute, as the window's file dialog
+gives them.
+
+Exit status: 0 success; 1 when any message other than an information was shown (an
+error or a plain message: something was refused or failed), or the output failed; 2 for
+an invalid option or value (nothing is done then).
 
 Examples:
   dtf-batch
@@ -223,9 +227,10 @@ std::string Shown(std::string_view text) {
 
 bool IsDecimalSeparator(const std::string& v) {
     if (v.size() != 1) return false;
-    const char c = v[0];
-    return static_cast<unsigned char>(c) < 0x80 && !(c >= '0' && c <= '9') && c != ' ' && c != '+' && c != '-' &&
-           c != 'e' && c != 'E';
+    const auto c = static_cast<unsigned char>(v[0]);
+    // Printable ASCII only: a tab or a line break would split the export's fields and the
+    // log's lines.
+    return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
 }
 
 // The arguments left to read, and the error of the option being read.
@@ -302,7 +307,7 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
     case TForm::Separator: {
         std::string v;
         if (!in.Value(v)) return false;
-        if (!IsDecimalSeparator(v)) return in.Fail("takes one character that is not a digit, sign, E or blank");
+        if (!IsDecimalSeparator(v)) return in.Fail("takes one printable character that is not a digit, sign, E or blank");
         out.decimalSeparator = v[0];
         return true;
     }
