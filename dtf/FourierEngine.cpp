@@ -221,6 +221,50 @@ bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& 
     return true;
 }
 
+namespace {
+
+// The Simpson scheme forms the same sums twice, once with the sine of the kernel and once
+// with its cosine: a line names the kernel component and the record's fields it fills.
+struct TSimpsonLine {
+    Extended TSinCos::*part;
+    Extended TDTFHarmonic::*endSum;  // the panels' end products (an inner end counts for both panels)
+    Extended TDTFHarmonic::*midSum;  // the panels' middle products
+    Extended TDTFHarmonic::*block;   // the four-point rule on [x2, x3] (even N)
+    Extended TDTFHarmonic::*total;
+};
+
+constexpr TSimpsonLine kSimpsonLines[] = {
+    {&TSinCos::Sin, &TDTFHarmonic::EndSumS, &TDTFHarmonic::MidSumS, &TDTFHarmonic::MSn, &TDTFHarmonic::SSn},
+    {&TSinCos::Cos, &TDTFHarmonic::EndSumC, &TDTFHarmonic::MidSumC, &TDTFHarmonic::MCs, &TDTFHarmonic::SCs},
+};
+
+// The panel [x_a, x_c] with middle b, into both lines.
+inline void AddSimpsonPanel(TDTFHarmonic& h, Extended ya, Extended yb, Extended yc, const TSinCos& ta,
+                            const TSinCos& tb, const TSinCos& tc) {
+    for (const TSimpsonLine& l : kSimpsonLines) {
+        h.*l.endSum = (h.*l.endSum + ya * (ta.*l.part)) + yc * (tc.*l.part);
+        h.*l.midSum = h.*l.midSum + yb * (tb.*l.part);
+    }
+}
+
+}  // namespace
+
+void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h) {
+    // The cubic through x1 .. x4 integrated over [x2, x3], divided by h:
+    // (13 (y2 + y3) - y1 - y4) / 24 with the kernel's factor on each sample.
+    for (const TSimpsonLine& l : kSimpsonLines)
+        h.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * 13 - y[1] * (t[1].*l.part)) -
+                      y[4] * (t[4].*l.part)) /
+                     24;
+}
+
+void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
+    for (const TSimpsonLine& l : kSimpsonLines) {
+        h.*l.total = (h.*l.midSum * 4 + h.*l.endSum) / 3;
+        h.*l.total = h.*l.total + h.*l.block;
+    }
+}
+
 bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                                  TDTFHarmonic& h) {
     h = TDTFHarmonic{};
@@ -232,17 +276,11 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
     if (N % 2 == 0) {
         // An odd number of intervals: Simpson on [x0, x2], the four-point rule of the cubic
         // through x1 .. x4 on the interval [x2, x3] left over, and Simpson from x3 on.
-        const TSinCos t0 = TrigAt(grid, n, 0);
-        const TSinCos t1 = TrigAt(grid, n, 1);
-        const TSinCos t2 = TrigAt(grid, n, 2);
-        h.EndSumS = (h.EndSumS + Y(0) * t0.Sin) + Y(2) * t2.Sin;
-        h.MidSumS = h.MidSumS + Y(1) * t1.Sin;
-        h.EndSumC = (h.EndSumC + Y(0) * t0.Cos) + Y(2) * t2.Cos;
-        h.MidSumC = h.MidSumC + Y(1) * t1.Cos;
-        const TSinCos t3 = TrigAt(grid, n, 3);
-        const TSinCos t4 = TrigAt(grid, n, 4);
-        h.MSn = (((Y(2) * t2.Sin + Y(3) * t3.Sin) * 13 - Y(1) * t1.Sin) - Y(4) * t4.Sin) / 24;
-        h.MCs = (((Y(2) * t2.Cos + Y(3) * t3.Cos) * 13 - Y(1) * t1.Cos) - Y(4) * t4.Cos) / 24;
+        TSinCos t[5];
+        for (int32_t k = 0; k < 3; ++k) t[k] = TrigAt(grid, n, k);
+        AddSimpsonPanel(h, Y(0), Y(1), Y(2), t[0], t[1], t[2]);
+        for (int32_t k = 3; k < 5; ++k) t[k] = TrigAt(grid, n, k);
+        SimpsonFourPointBlock(y, t, h);
         p = 3;
     }
 
@@ -251,18 +289,12 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
     do {
         const TSinCos mid = TrigAt(grid, n, p + 1);
         const TSinCos next = TrigAt(grid, n, p + 2);
-        h.EndSumS = (h.EndSumS + Y(p) * cur.Sin) + Y(p + 2) * next.Sin;
-        h.MidSumS = h.MidSumS + Y(p + 1) * mid.Sin;
-        h.EndSumC = (h.EndSumC + Y(p) * cur.Cos) + Y(p + 2) * next.Cos;
-        h.MidSumC = h.MidSumC + Y(p + 1) * mid.Cos;
+        AddSimpsonPanel(h, Y(p), Y(p + 1), Y(p + 2), cur, mid, next);
         cur = next;
         p += 2;
     } while (p < N - 1);
 
-    h.SSn = (h.MidSumS * 4 + h.EndSumS) / 3;
-    h.SCs = (h.MidSumC * 4 + h.EndSumC) / 3;
-    h.SSn = h.SSn + h.MSn;
-    h.SCs = h.SCs + h.MCs;
+    SimpsonTotals(h);
     return true;
 }
 

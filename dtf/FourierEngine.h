@@ -137,6 +137,12 @@ public:
                                       TDTFHarmonic& h);
     static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                                     TDTFHarmonic& h);
+    // The Simpson scheme's four-point rule on [x2, x3] from samples 1 .. 4 and their kernel
+    // pairs t[1] .. t[4] (t[0] unused), into MSn and MCs.
+    static void SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h);
+    // SSn and SCs of the Simpson scheme from its panel sums and four-point block:
+    // (4 MidSum + EndSum) / 3 + block.
+    static void SimpsonTotals(TDTFHarmonic& h);
     // Dispatches on the method index: 0 trapezoid, 1 Simpson, any other none (false).
     static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid,
                              int32_t n, TDTFHarmonic& h);
