@@ -31,6 +31,8 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
     };
     // Harmonic 0 on [0, 1]; harmonics 1 and M on an interval that does not start at 0.
     struct Interval { Extended xb, xe; } intervals[] = {{0, 1}, {-0.3L, 0.9L}};
+    // The same weights whether the sums are swept or transformed.
+    for (TDTFFFTMode mode : {TDTFFFTMode::Off, TDTFFFTMode::On})
     for (const auto& c : cases) {
         const int N = static_cast<int>(c.w.size());
         const int M = (N - 1) / 4;
@@ -39,11 +41,12 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
             const Extended h = (iv.xe - iv.xb) / (N - 1), w = 2 * std::acos(-1.0L) / (iv.xe - iv.xb);
             Extended total = 0;
             for (int k = 0; k < N; ++k) {
-                SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(N) + " n " +
-                             std::to_string(n) + " k " + std::to_string(k));
+                SCOPED_TRACE("mode " + std::to_string(int(mode)) + " method " + std::to_string(c.method) + " N " +
+                             std::to_string(N) + " n " + std::to_string(n) + " k " + std::to_string(k));
                 TD1ArrExt y(static_cast<size_t>(N), 0);
                 y[static_cast<size_t>(k)] = 1;
                 TDTF03 e;
+                e.FFTMode = mode;
                 RunEngine(e, c.method, iv.xb, iv.xe, y);
                 ASSERT_EQ(e.MaxHarmonic, M);
                 const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
@@ -54,8 +57,9 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
                     total += r.SCs;
                 } else {
                     const Extended theta = n * w * (k * h + iv.xb);
-                    EXPECT_NEAR(r.SSn, wk * std::sin(theta), 1e-17);
-                    EXPECT_NEAR(r.SCs, wk * std::cos(theta), 1e-17);
+                    // In Extended (EXPECT_NEAR would compare doubles).
+                    EXPECT_LE(std::fabs(r.SSn - wk * std::sin(theta)), 1e-17L);
+                    EXPECT_LE(std::fabs(r.SCs - wk * std::cos(theta)), 1e-17L);
                 }
             }
             if (n == 0) {
