@@ -50,6 +50,11 @@ public:
     TGraphXY* GraphP() const { return graphP_; }
     TGraphXY* GraphI() const { return graphI_; }
     TGraphXY* GraphD() const { return graphD_; }
+    // How a run sums the harmonics: the menu item FFT1 checked is automatic (the fast
+    // Fourier transform at large N), unchecked always the sweep. The command-line front end
+    // may also ask for the transform at every N; the item then shows checked.
+    TDTFFFTMode FFTMode() const { return fftMode_; }
+    void SetFFTMode(TDTFFFTMode mode);
 
 public slots:
     void FormCreate();
@@ -87,6 +92,8 @@ public slots:
     void Vexilor1Click();
     // "Выход".
     void N3Click();
+    // "Быстрое преобразование Фурье при больших N" (menu "Вычисление").
+    void FFT1Click();
 
 private:
     void FinishForm();          // what the form description cannot say in Qt terms
@@ -106,6 +113,7 @@ private:
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
+    TDTFFFTMode fftMode_ = TDTFFFTMode::Auto;
 };
 
 

@@ -10,6 +10,7 @@
 
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
@@ -92,11 +93,12 @@ std::string PointCountMemoryMessage(int32_t N) {
 
 std::string DTFFaultMessage(const std::string& faultText) { return "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n" + faultText; }
 
-bool RunArraysFit(int32_t N) {
+bool RunArraysFit(int32_t N, bool transform) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;   // unknown: the allocation itself decides
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint) <= budget;
+    const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
+    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
@@ -176,7 +178,8 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     if (state.ArrCoeff.empty()) return;
 
     // A table the machine cannot hold changes nothing either.
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(state, N))) {
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;
     }
@@ -193,6 +196,7 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     if (engine) {
         engine->PhaseInDegrees = in.PhaseInDegrees;
         engine->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        engine->FFTMode = in.FFTMode;
 
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
