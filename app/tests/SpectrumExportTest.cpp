@@ -17,6 +17,7 @@
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -60,22 +61,22 @@ protected:
 TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
     Run();
     const TDTF03& engine = *form->Run().DTFEngine;
-    struct TCase { const char* item; const char* first; const char* columns; bool numbered; };
+    struct TCase { const char* item; std::string first; std::string columns; bool numbered; };
     const TCase cases[] = {
-        {"Lumenar1", "// СПЕКТР(Cn,Pn) Lumenar", "// Колонки : Amp,  Phs(rad)", false},
-        {"Vexilor1", "// СПЕКТР(Cn,Pn) Vexilor", "// Колонки :  Num,  Amp,  Phs(rad)", true},
+        {"Lumenar1", expected::kSpectrumLumenarTitle, expected::kSpectrumLumenarColumns, false},
+        {"Vexilor1", expected::kSpectrumVexilorTitle, expected::kSpectrumVexilorColumns, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.item);
         const std::string name = dir.File(std::string(c.item) + ".txt");
         const auto lines = Export(c.item, name, name);
         ASSERT_EQ(lines.size(), 42u);
-        const std::vector<std::string> header = {c.first, "// ФАЙЛ : " + name, "// СПЕКТР Ver 1.01.",
-                                                 "// ФАЙЛ СОХРАНЕН : " + kDate, "// XB -1", "// XE 1",
+        const std::vector<std::string> header = {c.first, expected::kSpectrumFile + name, expected::kSpectrumVersion,
+                                                 expected::kSpectrumSaved + kDate, "// XB -1", "// XE 1",
                                                  c.columns, "//"};
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), header);
         EXPECT_EQ(lines[40], "// ");
-        EXPECT_EQ(lines[41], "// КОНЕЦ");
+        EXPECT_EQ(lines[41], expected::kSpectrumEnd);
         const std::string num0 = c.numbered ? "0\t" : "", num2 = c.numbered ? "2\t" : "";
         // C0 = 4.13354661417e-5, P0 = 3pi/2; C2 = 0.1618677909833326, P2 = 4.0973089798669581
         // (50-digit reference values of the default run).
@@ -129,7 +130,7 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
 
     // The ".txt" rule: any letter case keeps the name, another extension gains ".txt".
     lines = Export("Vexilor1", dir.File("spectrum.dat"), dir.File("spectrum.dat.txt"));
-    EXPECT_EQ(lines[1], "// ФАЙЛ : " + dir.File("spectrum.dat.txt"));
+    EXPECT_EQ(lines[1], expected::kSpectrumFile + dir.File("spectrum.dat.txt"));
 
     // Overwriting asks first; No leaves the old bytes.
     WriteAllBytes(dir.File("old.txt"), "old bytes");
@@ -139,7 +140,7 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
     form->findChild<QAction*>("Lumenar1")->trigger();
     EXPECT_EQ(ReadAllBytes(dir.File("old.txt")), "old bytes");
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Уже существует файл с именем:\r\n" + dir.File("old.txt") + "\r\nЗаменить его на новый?");
+    EXPECT_EQ(dialogs.Messages()[0], expected::kSpectrumExists + dir.File("old.txt") + expected::kSpectrumExistsEnd);
     EXPECT_EQ(dialogs.Boxes()[1].type, mtInformation);
     EXPECT_EQ(dialogs.Boxes()[1].buttons, (TMsgDlgButtons{mbYes, mbNo}));
     // Yes replaces it.
@@ -155,6 +156,6 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
     dialogs.QueueFileName(dir.File("folder.txt"));
     form->findChild<QAction*>("Lumenar1")->trigger();
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Ошибка при сохранении файла: \r\n" + dir.File("folder.txt"));
+    EXPECT_EQ(dialogs.Messages()[0], expected::kSpectrumSaveError + dir.File("folder.txt"));
     EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
 }
