@@ -184,6 +184,11 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
     case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
     case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::FFT: {
+        const TDTFFFTMode modes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
+        form.SetFFTMode(modes[step.index]);
+        break;
+    }
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
     case Kind::PrintLog: PrintLog(form.Log(), out); break;
