@@ -104,5 +104,5 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         EXPECT_FALSE(cl.help) << example;
         ++examples;
     }
-    EXPECT_EQ(examples, 20);
+    EXPECT_EQ(examples, 21);
 }
