@@ -104,10 +104,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
-// The transform at sizes the sweep cannot reach, and N - 1 = 199999, a prime.
+// The transform at sizes the sweep cannot reach, and with prime lengths N - 1 = 199999 and
+// 1999993 (FFTW's Rader algorithm).
 void TransformSizes(benchmark::internal::Benchmark* b) {
     const int cores = ThreadCount();
-    for (int N : {20001, 200000, 200001, 2000001})
+    for (int N : {20001, 200000, 200001, 1999994, 2000001})
         for (int threads : {1, cores}) {
             b->Args({N, threads});
             if (cores == 1) break;

@@ -87,17 +87,29 @@ public:
         Extended turns = 0;
         for (Extended part : parts_) {
             const Extended t = nn * part;  // exact
-            turns += t - std::nearbyint(t);  // the fraction, exact
+            turns += t - Nearest(t);       // the fraction, exact
         }
         const int64_t nk = (static_cast<int64_t>(n) * k) % L_;
         turns += static_cast<Extended>(nk) / static_cast<Extended>(L_);
-        turns -= std::nearbyint(turns);
+        turns -= Nearest(turns);
         TSinCos e;
         SinCosExt(kDTFTwoPi * turns, e.Sin, e.Cos);
         return e;
     }
 
 private:
+    // The integer nearest to t (ties to even), without the C library's save and restore of
+    // the floating-point environment: below 2^62 adding and taking away 1.5 * 2^63 rounds
+    // at the units; from 2^63 on every long double is an integer.
+    static Extended Nearest(Extended t) {
+        constexpr Extended kShift = 0x1.8p63L;
+        const Extended a = std::fabs(t);
+        if (a < 0x1p62L) {
+            return (t + kShift) - kShift;
+        }
+        return a < 0x1p63L ? std::nearbyint(t) : t;
+    }
+
     static void Split(Extended v, Extended& top, Extended& rest) {
         if (!std::isfinite(v) || std::fabs(v) > 0x1p16000L) {
             top = std::isfinite(v) ? 0 : v;
@@ -331,7 +343,7 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     }
     std::vector<TComplexExt> F;
     bool transformed = false;
-    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(f, F); })) return false;
+    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(f, F, true); })) return false;
     if (!transformed) throw std::bad_alloc();
     std::vector<Extended>().swap(f);
 

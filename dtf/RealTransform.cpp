@@ -3,9 +3,12 @@
 #include <fftw3.h>
 
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -16,30 +19,78 @@ std::mutex& PlannerLock() {
     return lock;
 }
 
-// A plan that is destroyed under the planner's lock.
-class TPlan {
-public:
-    explicit TPlan(fftwl_plan p) : plan_(p) {}
-    ~TPlan() {
-        if (!plan_) return;
+// A plan that is destroyed under the planner's lock (so never while the lock is held).
+struct TPlanDeleter {
+    void operator()(fftwl_plan_s* p) const {
         std::lock_guard<std::mutex> guard(PlannerLock());
-        fftwl_destroy_plan(plan_);
+        fftwl_destroy_plan(p);
     }
-    TPlan(const TPlan&) = delete;
-    TPlan& operator=(const TPlan&) = delete;
-    explicit operator bool() const { return plan_ != nullptr; }
-    void Execute() const { fftwl_execute(plan_); }
-private:
-    fftwl_plan plan_;
 };
+using TPlan = std::shared_ptr<fftwl_plan_s>;
 
-fftwl_complex* AsFFTW(TComplexExt* p) { return reinterpret_cast<fftwl_complex*>(p); }
+// The last plan of each direction stays for the next transform of the same length: making
+// a plan computes its twiddle factors (by sinl and cosl, for accuracy), which costs about
+// as much as the transform. A plan is a function of the length alone (FFTW_ESTIMATE), so a
+// kept plan gives the same bits as a new one.
+enum TDirection { kForward, kBackward };
+struct TKeptPlan {
+    TPlan plan;
+    size_t length = 0;
+    int alignIn = 0, alignOut = 0;
+};
+TKeptPlan gKept[2];  // under the planner's lock
+
+// The plan of direction d for length L on these arrays: the kept one, or a new one that is
+// then kept. Null when FFTW cannot make it.
+TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
+    TPlan old;  // a replaced plan dies outside the lock
+    std::lock_guard<std::mutex> guard(PlannerLock());
+    TKeptPlan& kept = gKept[d];
+    const int alignIn = d == kForward ? fftwl_alignment_of(static_cast<long double*>(in))
+                                      : fftwl_alignment_of(reinterpret_cast<long double*>(in));
+    const int alignOut = fftwl_alignment_of(static_cast<long double*>(out));
+    if (kept.plan && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
+    // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch the
+    // arrays.
+    fftwl_plan p = d == kForward
+                       ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
+                                               static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
+                       : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
+                                               static_cast<long double*>(out), FFTW_ESTIMATE);
+    if (!p) return nullptr;
+    old = std::move(kept.plan);
+    kept = {TPlan(p, TPlanDeleter{}), L, alignIn, alignOut};
+    TPlan result = kept.plan;
+    // old must not die here, under the lock: it is released after the guard (declared first).
+    return result;
+}
 
 bool FitsInt(size_t n) { return n <= static_cast<size_t>(std::numeric_limits<int>::max()); }
 
+template <class T>
+bool Resize(std::vector<T>& v, size_t n) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// Makes and keeps the backward plan of length L (arrays of the right size are needed for
+// it, though planning does not touch them).
+void PrepareBackward(size_t L) {
+    std::vector<TComplexExt> X;
+    std::vector<Extended> s;
+    if (!Resize(X, L / 2 + 1) || !Resize(s, L)) return;
+    PlanFor(kBackward, L, X.data(), s.data());
+}
+
 }  // namespace
 
-bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F) {
+bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward) {
     const size_t L = f.size();
     if (L == 0 || !FitsInt(L)) return false;
     try {
@@ -49,16 +100,19 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F) {
     } catch (const std::length_error&) {
         return false;
     }
-    fftwl_plan p = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(PlannerLock());
-        // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch
-        // the arrays; an out-of-place real forward transform keeps its input.
-        p = fftwl_plan_dft_r2c_1d(static_cast<int>(L), f.data(), AsFFTW(F.data()), FFTW_ESTIMATE);
-    }
-    TPlan plan(p);
+    const TPlan plan = PlanFor(kForward, L, f.data(), F.data());
     if (!plan) return false;
-    plan.Execute();
+    // The series' plan is made while this transform runs.
+    std::thread backward;
+    if (prepareBackward) {
+        try {
+            backward = std::thread(PrepareBackward, L);
+        } catch (const std::system_error&) {
+            // made when the series needs it
+        }
+    }
+    fftwl_execute_dft_r2c(plan.get(), f.data(), reinterpret_cast<fftwl_complex*>(F.data()));
+    if (backward.joinable()) backward.join();
     return true;
 }
 
@@ -66,22 +120,11 @@ bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
     const size_t L = s.size();
     if (L == 0 || !FitsInt(L) || X.size() > (L + 1) / 2) return false;
     const size_t count = X.size();
-    try {
-        X.resize(L / 2 + 1, TComplexExt{});
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    if (!Resize(X, L / 2 + 1)) return false;
     for (size_t n = count; n < X.size(); ++n) X[n] = TComplexExt{};
     if (!X.empty()) X[0] = TComplexExt(X[0].real(), 0);
-    fftwl_plan p = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(PlannerLock());
-        p = fftwl_plan_dft_c2r_1d(static_cast<int>(L), AsFFTW(X.data()), s.data(), FFTW_ESTIMATE);
-    }
-    TPlan plan(p);
+    const TPlan plan = PlanFor(kBackward, L, X.data(), s.data());
     if (!plan) return false;
-    plan.Execute();
+    fftwl_execute_dft_c2r(plan.get(), reinterpret_cast<fftwl_complex*>(X.data()), s.data());
     return true;
 }

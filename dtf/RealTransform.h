@@ -3,7 +3,8 @@
 // Plans are made with FFTW_ESTIMATE on one thread, so that a transform of a given length
 // gives the same bits from run to run and whatever else runs beside it; plans are made
 // and destroyed under one lock (FFTW's planner is not thread-safe), transforms run
-// outside it.
+// outside it. The last plan of each direction is kept for the next transform of the same
+// length.
 
 #include <complex>
 #include <cstddef>
@@ -15,9 +16,10 @@
 using TComplexExt = std::complex<Extended>;
 
 // F_n = sum over k < L of f_k e^(-2 pi i n k / L), for n = 0 .. L/2, L = f.size() >= 1
-// (FFTW's forward real transform; f is read only). F is resized to L/2 + 1. False when
-// the work memory cannot be had.
-bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F);
+// (FFTW's forward real transform; f is read only). F is resized to L/2 + 1. With
+// prepareBackward the plan of the backward transform of the same length is made while
+// this one runs. False when the work memory cannot be had.
+bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward = false);
 
 // s_k = Re X_0 + 2 Re sum over 0 < n < X.size() of X_n e^(2 pi i n k / L), for k < L =
 // s.size() (FFTW's backward transform, without a 1/L factor, of the Hermitian sequence
@@ -26,5 +28,7 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F);
 // False when the work memory cannot be had.
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s);
 
-// Work memory of the two transforms per sample, for the run's memory guard.
-inline constexpr size_t kTransformBytesPerPoint = sizeof(Extended) + sizeof(TComplexExt) / 2;
+// Work memory of the transforms per sample, for the run's memory guard: the samples and
+// their transform, and the two kept plans (their twiddle factors, about one complex
+// number per sample).
+inline constexpr size_t kTransformBytesPerPoint = sizeof(Extended) + sizeof(TComplexExt) / 2 + sizeof(TComplexExt);
