@@ -16,6 +16,7 @@ deb=$(ls "$work"/out/*.deb | head -1)
 echo "package: $(basename "$deb")"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Maintainer|Depends):'
 dpkg-deb -I "$deb" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
+dpkg-deb -I "$deb" | grep -q '^ Depends:.*libfftw3-long3' || { echo "no computed FFTW dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
