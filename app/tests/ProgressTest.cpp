@@ -38,7 +38,11 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgressTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
+// Both summations: the transform (the default at N = 8001) and the sweep.
+class ProgressCancelTest : public ProgressTest, public ::testing::WithParamInterface<TDTFFFTMode> {};
+
+TEST_P(ProgressCancelTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
+    form->SetFFTMode(GetParam());
     form->show();
     RunButton()->click();  // the default run: N = 128, M = 31
     const TDTF03& engine = *form->Run().DTFEngine;
@@ -90,6 +94,8 @@ TEST_F(ProgressTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
     auto* box = form->findChild<QProgressDialog*>(QString::fromUtf8(TProgressWindow::kObjectName));
     EXPECT_TRUE(box == nullptr || !box->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Summations, ProgressCancelTest, ::testing::Values(TDTFFFTMode::Auto, TDTFFFTMode::Off));
 
 TEST_F(ProgressTest, HiddenWindowShowsNoProgress) {
     SetN("2001");
