@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "calc/NumberText.h"
@@ -140,12 +141,18 @@ bool RunObserved(IProgress* progress, int stage, const std::function<void()>& wo
     std::mutex lock;
     std::condition_variable finished;
     bool done = false;
-    std::thread worker([&] {
-        work();
-        std::lock_guard<std::mutex> guard(lock);
-        done = true;
-        finished.notify_one();
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+            finished.notify_one();
+        });
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: the observer waits until the end
+        return true;
+    }
     bool cancelled = false;
     std::unique_lock<std::mutex> guard(lock);
     while (!done) {

@@ -14,38 +14,42 @@ namespace {
 
 static_assert(sizeof(TComplexExt) == sizeof(fftwl_complex), "std::complex<long double> is FFTW's complex");
 
-std::mutex& PlannerLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-// A plan that is destroyed under the planner's lock (so never while the lock is held).
-struct TPlanDeleter {
-    void operator()(fftwl_plan_s* p) const {
-        std::lock_guard<std::mutex> guard(PlannerLock());
-        fftwl_destroy_plan(p);
-    }
-};
-using TPlan = std::shared_ptr<fftwl_plan_s>;
-
 // The last plan of each direction stays for the next transform of the same length: making
 // a plan computes its twiddle factors (by sinl and cosl, for accuracy), which costs about
 // as much as the transform. A plan is a function of the length alone (FFTW_ESTIMATE), so a
 // kept plan gives the same bits as a new one.
 enum TDirection { kForward, kBackward };
+using TPlan = std::shared_ptr<fftwl_plan_s>;
 struct TKeptPlan {
     TPlan plan;
     size_t length = 0;
     int alignIn = 0, alignOut = 0;
 };
-TKeptPlan gKept[2];  // under the planner's lock
+struct TPlanner {
+    // Recursive: a plan that cannot be wrapped (no memory) is destroyed where it was made.
+    std::recursive_mutex lock;
+    TKeptPlan kept[2];  // under the lock
+};
+// Never destroyed: plans may still be released by other threads while the program ends.
+TPlanner& Planner() {
+    static TPlanner* planner = new TPlanner;
+    return *planner;
+}
+
+// A plan is destroyed under the planner's lock.
+struct TPlanDeleter {
+    void operator()(fftwl_plan_s* p) const {
+        std::lock_guard<std::recursive_mutex> guard(Planner().lock);
+        fftwl_destroy_plan(p);
+    }
+};
 
 // The plan of direction d for length L on these arrays: the kept one, or a new one that is
-// then kept. Null when FFTW cannot make it.
+// then kept. Null when FFTW cannot make it or there is no memory for it.
 TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
-    TPlan old;  // a replaced plan dies outside the lock
-    std::lock_guard<std::mutex> guard(PlannerLock());
-    TKeptPlan& kept = gKept[d];
+    TPlan old;  // a replaced plan is released after the lock (declared before the guard)
+    std::lock_guard<std::recursive_mutex> guard(Planner().lock);
+    TKeptPlan& kept = Planner().kept[d];
     const int alignIn = d == kForward ? fftwl_alignment_of(static_cast<long double*>(in))
                                       : fftwl_alignment_of(reinterpret_cast<long double*>(in));
     const int alignOut = fftwl_alignment_of(static_cast<long double*>(out));
@@ -58,11 +62,15 @@ TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
                        : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
                                                static_cast<long double*>(out), FFTW_ESTIMATE);
     if (!p) return nullptr;
+    TPlan made;
+    try {
+        made = TPlan(p, TPlanDeleter{});  // destroys p when it throws
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     old = std::move(kept.plan);
-    kept = {TPlan(p, TPlanDeleter{}), L, alignIn, alignOut};
-    TPlan result = kept.plan;
-    // old must not die here, under the lock: it is released after the guard (declared first).
-    return result;
+    kept = {made, L, alignIn, alignOut};
+    return made;
 }
 
 bool FitsInt(size_t n) { return n <= static_cast<size_t>(std::numeric_limits<int>::max()); }
@@ -82,10 +90,14 @@ bool Resize(std::vector<T>& v, size_t n) {
 // Makes and keeps the backward plan of length L (arrays of the right size are needed for
 // it, though planning does not touch them).
 void PrepareBackward(size_t L) {
-    std::vector<TComplexExt> X;
-    std::vector<Extended> s;
-    if (!Resize(X, L / 2 + 1) || !Resize(s, L)) return;
-    PlanFor(kBackward, L, X.data(), s.data());
+    try {
+        std::vector<TComplexExt> X;
+        std::vector<Extended> s;
+        if (!Resize(X, L / 2 + 1) || !Resize(s, L)) return;
+        PlanFor(kBackward, L, X.data(), s.data());
+    } catch (const std::bad_alloc&) {
+        // made when the series needs it, or the series is summed term by term
+    }
 }
 
 }  // namespace
