@@ -240,6 +240,7 @@ void TForm1::BindEvents() {
         {ui->Lumenar1, &TForm1::Lumenar1Click},
         {ui->Vexilor1, &TForm1::Vexilor1Click},
         {ui->N3, &TForm1::N3Click},
+        {ui->FFT1, &TForm1::FFT1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
 
@@ -298,6 +299,13 @@ void TForm1::FormDestroy() {
 
 void TForm1::N3Click() { close(); }
 
+void TForm1::FFT1Click() { fftMode_ = ui->FFT1->isChecked() ? TDTFFFTMode::Auto : TDTFFFTMode::Off; }
+
+void TForm1::SetFFTMode(TDTFFFTMode mode) {
+    fftMode_ = mode;
+    ui->FFT1->setChecked(mode != TDTFFFTMode::Off);
+}
+
 // ---- The run and the log ---------------------------------------------------------------
 
 void TForm1::SpButCalcDTFClick() {
@@ -311,6 +319,7 @@ void TForm1::SpButCalcDTFClick() {
     in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
     in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
     in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
+    in.FFTMode = fftMode_;
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};

@@ -49,6 +49,11 @@ public:
     TGraphXY* GraphP() const { return graphP_; }
     TGraphXY* GraphI() const { return graphI_; }
     TGraphXY* GraphD() const { return graphD_; }
+    // How a run sums the harmonics: the menu item FFT1 checked is automatic (the fast
+    // Fourier transform at large N), unchecked always the sweep. The command-line front end
+    // may also ask for the transform at every N; the item then shows checked.
+    TDTFFFTMode FFTMode() const { return fftMode_; }
+    void SetFFTMode(TDTFFFTMode mode);
 
     // Loads a coefficient file named without the load dialog (the command line, a dropped
     // file) exactly as if it had been chosen there.
@@ -92,6 +97,8 @@ public slots:
     void CSV1Click();
     // "Выход".
     void N3Click();
+    // "Быстрое преобразование Фурье при больших N" (menu "Вычисление").
+    void FFT1Click();
 
 private:
     void FinishForm();          // what the form description cannot say in Qt terms
@@ -112,4 +119,5 @@ private:
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
+    TDTFFFTMode fftMode_ = TDTFFFTMode::Auto;
 };

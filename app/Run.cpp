@@ -12,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
@@ -161,11 +162,12 @@ std::string PointCountMemoryMessage(int32_t N) {
     return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
 }
 
-bool RunArraysFit(int32_t N) {
+bool RunArraysFit(int32_t N, bool transform) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;   // unknown: the allocation itself decides
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint) <= budget;
+    const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
+    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
@@ -240,6 +242,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     if (engine) {
         work->PhaseInDegrees = in.PhaseInDegrees;
         work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        work->FFTMode = in.FFTMode;
 
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
@@ -329,7 +332,8 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 
     // A table the machine cannot hold changes nothing either.
     TRunArrays fresh;
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(fresh, N))) {
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

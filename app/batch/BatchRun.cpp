@@ -207,6 +207,11 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
     case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
     case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::FFT: {
+        const TDTFFFTMode modes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
+        form.SetFFTMode(modes[step.index]);
+        break;
+    }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
