@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -292,7 +293,7 @@ std::string BatchMessageLine(const char* kindWord, const std::string& text) {
     return line;
 }
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool endProcess) {
     TBatchCommandLine cl;
     std::string error;
     if (!ParseBatchCommandLine(args, cl, error)) {
@@ -327,6 +328,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             form.setAttribute(Qt::WA_DontShowOnScreen);
             TBatchState state;
             for (const TBatchStep& step : cl.steps) DoStep(form, dialogs, step, out, state);
+            if (endProcess) {
+                // Every file is written and closed by now; only the streams are left.
+                const bool written = OutputWritten(out, err);
+                err.flush();
+                std::fflush(nullptr);
+                std::_Exit(!written || dialogs.RefusalShown() ? kBatchExitError : kBatchExitOk);
+            }
         } catch (const std::exception& e) {
             err << "dtf-batch: " << e.what() << '\n';
             failed = true;

@@ -37,4 +37,8 @@ void PrintLog(const TLog& log, std::ostream& out);
 // Runs one command line (the arguments without the program name): the log goes to out in
 // UTF-8, the boxes and the usage errors to err. Without a QApplication it makes one, on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise. Returns the exit status.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// With endProcess, a call whose actions all ran ends the process with that status once its
+// output is flushed, without taking down the window, its arrays and the toolkit first (the
+// system frees them at once): for a program whose last act is this call.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool endProcess = false);

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunBatch(args, std::cout, std::cerr);
+    return RunBatch(args, std::cout, std::cerr, true);
 }
