@@ -31,10 +31,10 @@ Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended large
     return largest * std::sqrt(sum);
 }
 
-// Rows of a table, formatted side by side on the machine's cores in blocks, then added to
-// the log in order: the same lines as one by one. row(i) must only read.
+// Rows of a table, formatted side by side on the machine's cores in blocks, then appended
+// to lines in order: the same lines as one by one. row(i) must only read.
 template <class TRow>
-void AddTableRows(TLog& log, size_t count, const TRow& row) {
+void AppendTableRows(TLog::TLines& out, size_t count, const TRow& row) {
     constexpr size_t kBlock = 512;
     constexpr double kRowCost = 30;  // formatting a row costs about 30 kernel evaluations
     const size_t blocks = (count + kBlock - 1) / kBlock;
@@ -44,7 +44,17 @@ void AddTableRows(TLog& log, size_t count, const TRow& row) {
         lines[b].reserve(end - b * kBlock);
         for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));
     });
-    for (auto& block : lines) log.AddLines(std::move(block));
+    out.reserve(out.size() + count);
+    for (auto& block : lines)
+        for (std::string& line : block) out.push_back(std::move(line));
+}
+
+// The same, added to the log.
+template <class TRow>
+void AddTableRows(TLog& log, size_t count, const TRow& row) {
+    TLog::TLines lines;
+    AppendTableRows(lines, count, row);
+    log.AddLines(std::move(lines));
 }
 
 // A row built by fill in one reused buffer per thread, then copied out at its own length:
@@ -59,19 +69,19 @@ std::string Row(const TFill& fill) {
 
 }  // namespace
 
-void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
-    TLogUpdate update(log);
+TLog::TLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe) {
+    TLog::TLines out;
     if (Table.empty()) {
-        log.Add(kNoPolynomialLine);
-        return;
+        out.push_back(kNoPolynomialLine);
+        return out;
     }
     const Extended h = (Xe - Xb) / static_cast<Extended>(static_cast<long long>(Table.size()) - 1);
-    log.Add(kPolynomialTableTitle);
-    log.Add(kPolynomialStepLine + FloatToStr(h));
-    log.Add(kTablePointLine);
-    log.Add(kPolynomialColumnsLine);
-    log.Add("");
-    AddTableRows(log, Table.size(), [&](size_t i) {
+    out.push_back(kPolynomialTableTitle);
+    out.push_back(kPolynomialStepLine + FloatToStr(h));
+    out.push_back(kTablePointLine);
+    out.push_back(kPolynomialColumnsLine);
+    out.push_back("");
+    AppendTableRows(out, Table.size(), [&](size_t i) {
         return Row([&](std::string& r) {
             AppendFormat(r, "%3d", static_cast<long long>(i));
             r += kSpaces3;
@@ -80,6 +90,11 @@ void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended
             AppendFormat(r, "%24.16f", Table[i].Y);
         });
     });
+    return out;
+}
+
+void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
+    log.AddLines(PolynomialTableLines(Table, Xb, Xe));
 }
 
 void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {

@@ -19,6 +19,8 @@ std::string DTFFaultMessage(const std::string& faultText);
 // The table of P(X): a title, the step line, the column lines and one row per point;
 // kNoPolynomialLine for an empty table.
 void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe);
+// The same lines, formatted apart from any log (only reads Table).
+TLog::TLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe);
 
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
 // empty lines. Nothing without an engine or harmonic.

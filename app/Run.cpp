@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <new>
 #include <stdexcept>
 
@@ -238,6 +239,12 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     const bool newTable = tabulation != TTabulation::Kept;
     const TD1ArrExt& samples = newTable ? fresh.ArrY : state.ArrY;
     const TD1ArrP& table = newTable ? fresh.ArrP : state.ArrP;
+    // The table's report only reads the table, which stays as it is until the run hands it
+    // over: it is formatted on a thread of its own while the harmonics and the series are
+    // computed, when the run may use more than one thread.
+    std::future<TLog::TLines> tableLines =
+        std::async(ThreadCount() > 1 ? std::launch::async : std::launch::deferred,
+                   [&table, Xb = in.Xb, Xe = in.Xe] { return PolynomialTableLines(table, Xb, Xe); });
 
     if (engine) {
         work->PhaseInDegrees = in.PhaseInDegrees;
@@ -258,6 +265,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // Hands over the coefficients, the table and the engine; draws the table and opens the
     // log with it.
     auto commitTable = [&] {
+        TLog::TLines lines = tableLines.get();   // before the table changes hands
         state.ArrCoeff.swap(coeffs);
         if (newTable) {
             state.ArrY.swap(fresh.ArrY);
@@ -267,7 +275,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         if (engine) *engine = std::move(*work);
         if (tabulation == TTabulation::Replaced) PlotTable(state, graphs.GraphP);
         log.Clear();
-        WritePolynomialTable(state.ArrP, log, in.Xb, in.Xe);
+        log.AddLines(std::move(lines));
     };
 
     bool newApproximation = false;
