@@ -49,14 +49,6 @@ void AppendTableRows(TLog::TLines& out, size_t count, const TRow& row) {
         for (std::string& line : block) out.push_back(std::move(line));
 }
 
-// The same, added to the log.
-template <class TRow>
-void AddTableRows(TLog& log, size_t count, const TRow& row) {
-    TLog::TLines lines;
-    AppendTableRows(lines, count, row);
-    log.AddLines(std::move(lines));
-}
-
 // A row built by fill in one reused buffer per thread, then copied out at its own length:
 // one allocation a row, whatever the number of its pieces.
 template <class TFill>
@@ -97,16 +89,16 @@ void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended
     log.AddLines(PolynomialTableLines(Table, Xb, Xe));
 }
 
-void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
-    if (!Engine || Engine->MaxHarmonic < 0) return;
-    TLogUpdate update(log);
-    log.Add("");
-    log.Add(kHarmonicsTableTitle);
-    log.Add(kHarmonicNumberLine);
-    log.Add(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
-    log.Add("");
+TLog::TLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
+    TLog::TLines out;
+    if (!Engine || Engine->MaxHarmonic < 0) return out;
+    out.push_back("");
+    out.push_back(kHarmonicsTableTitle);
+    out.push_back(kHarmonicNumberLine);
+    out.push_back(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
+    out.push_back("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
-    AddTableRows(log, static_cast<size_t>(Engine->MaxHarmonic) + 1, [&](size_t i) {
+    AppendTableRows(out, static_cast<size_t>(Engine->MaxHarmonic) + 1, [&](size_t i) {
         const auto n = static_cast<int32_t>(i);
         const auto k = static_cast<uint32_t>(n);
         if (Style != 0 && Style != 1) return std::string();
@@ -118,11 +110,17 @@ void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
             AppendFormat(r, "%22.16f", Style == 0 ? Engine->GetPn(k) : Engine->GetBn(k));
         });
     });
+    return out;
 }
 
-void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log) {
+void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
+    log.AddLines(HarmonicsTableLines(Engine, Style));
+}
+
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx) {
+    TApproximationReport report;
     // The run always leaves at least as many approximation points as table points.
-    if (Table.empty() || Approx.empty() || Approx.size() < Table.size()) return;
+    if (Table.empty() || Approx.empty() || Approx.size() < Table.size()) return report;
     const size_t L = Table.size();
 
     // The signed errors first: one that leaves the range of the numbers ends the report
@@ -131,20 +129,20 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     for (size_t i = 0; i < L; ++i) {
         errors[i] = Approx[i].Y - Table[i].Y;
         if (!std::isfinite(errors[i])) {
-            MessageDlg(DTFFaultMessage(EDTFMathError(TDTFFault::Overflow).what()), mtError, {mbOK});
-            return;
+            report.Overflow = true;
+            return report;
         }
     }
 
-    TLogUpdate update(log);
+    TLog::TLines& out = report.Lines;
     Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
     size_t k = 0;
-    log.Add("");
-    log.Add(kApproximationTableTitle);
-    log.Add(kTablePointLine);
-    log.Add(kApproximationColumnsLine);
-    log.Add("");
-    AddTableRows(log, L, [&](size_t i) {
+    out.push_back("");
+    out.push_back(kApproximationTableTitle);
+    out.push_back(kTablePointLine);
+    out.push_back(kApproximationColumnsLine);
+    out.push_back("");
+    AppendTableRows(out, L, [&](size_t i) {
         return Row([&](std::string& r) {
             AppendFormat(r, "%4d", static_cast<long long>(i));
             r += kSpaces3;
@@ -184,12 +182,25 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     Extended relative = (Emax * 100) / Ymax;
     if (!std::isfinite(Emax * 100) && Ymax > 0) relative = (Emax / Ymax) * 100;
 
-    log.Add("");
-    log.Add(kLargestErrorIndexLine + IntToStr(static_cast<long long>(k)));
-    log.Add(kLargestErrorLine + FloatToStr(Emax));
-    log.Add(kMeanErrorLine + FloatToStr(mean));
-    log.Add(kErrorRootLine + FloatToStr(root));
-    log.Add(kRelativeErrorLine + FloatToStr(relative) + kPercentSuffix);
+    out.push_back("");
+    out.push_back(kLargestErrorIndexLine + IntToStr(static_cast<long long>(k)));
+    out.push_back(kLargestErrorLine + FloatToStr(Emax));
+    out.push_back(kMeanErrorLine + FloatToStr(mean));
+    out.push_back(kErrorRootLine + FloatToStr(root));
+    out.push_back(kRelativeErrorLine + FloatToStr(relative) + kPercentSuffix);
+    return report;
+}
+
+void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log) {
+    WriteApproximationReport(ApproximationTableLines(Table, Approx), log);
+}
+
+void WriteApproximationReport(TApproximationReport report, TLog& log) {
+    if (report.Overflow) {
+        MessageDlg(DTFFaultMessage(EDTFMathError(TDTFFault::Overflow).what()), mtError, {mbOK});
+        return;
+    }
+    log.AddLines(std::move(report.Lines));
 }
 
 std::string DTFFaultMessage(const std::string& faultText) { return kDTFFaultHead + faultText; }

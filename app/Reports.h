@@ -25,11 +25,22 @@ TLog::TLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
 // empty lines. Nothing without an engine or harmonic.
 void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log);
+// The same lines, formatted apart from any log (only reads the engine).
+TLog::TLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style);
 
 // Table point, approximation, signed error (series minus table) per row, then the index of
 // the largest error, the largest error, the mean, the root line and the reduced relative
 // error. Nothing when Table or Approx is empty.
 void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log);
+// The same report formatted apart from any log (only reads Table and Approx): its lines, or
+// Overflow (and no line) where WriteApproximationTable shows the overflow fault instead.
+struct TApproximationReport {
+    bool Overflow = false;
+    TLog::TLines Lines;
+};
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx);
+// Adds such a report to the log, or shows its overflow fault, as WriteApproximationTable does.
+void WriteApproximationReport(TApproximationReport report, TLog& log);
 
 // The log file name for a chosen name: ".txt" appended unless the extension is ".txt" in
 // any letter case.

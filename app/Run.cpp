@@ -9,6 +9,7 @@
 #include <future>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/AppTexts.h"
 #include "app/Reports.h"
@@ -153,6 +154,21 @@ void PlotTable(TRunState& state, IRunGraph* GraphP) {
 
 void FaultBox(const std::exception& e) { MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK}); }
 
+// Work that only reads, run beside the calling thread when the run may use more than one
+// thread and the system starts one; otherwise it runs where its result is asked for. Either
+// way the result is the same.
+template <class F>
+auto Aside(F work) -> std::future<decltype(work())> {
+    if (ThreadCount() > 1) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // no thread for it: below
+        }
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
+
 }  // namespace
 
 std::string PointCountRangeMessage(Extended Nx) {
@@ -243,8 +259,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // over: it is formatted on a thread of its own while the harmonics and the series are
     // computed, when the run may use more than one thread.
     std::future<TLog::TLines> tableLines =
-        std::async(ThreadCount() > 1 ? std::launch::async : std::launch::deferred,
-                   [&table, Xb = in.Xb, Xe = in.Xe] { return PolynomialTableLines(table, Xb, Xe); });
+        Aside([&table, Xb = in.Xb, Xe = in.Xe] { return PolynomialTableLines(table, Xb, Xe); });
 
     if (engine) {
         work->PhaseInDegrees = in.PhaseInDegrees;
@@ -301,6 +316,17 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         state.GraphArrErr.swap(fresh.GraphArrErr);
     }
 
+    // The reports only read the engine, the table and the series, which the graphs below
+    // leave as they are (fitting a graph's scales touches only the curve it plots first: the
+    // graphs' own copy of the table and the error curve): they are formatted while the
+    // graphs are drawn and added to the log afterwards, in the same order, with the same
+    // message at the same point.
+    std::future<TLog::TLines> harmonicsLines =
+        Aside([engine, style = in.CoeffStyle] { return HarmonicsTableLines(engine, style); });
+    std::future<TApproximationReport> approximationLines;
+    if (in.ReportStyle == 1)
+        approximationLines = Aside([&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); });
+
     if (graphs.GraphI) {
         graphs.GraphI->ClearGraph();
         graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
@@ -311,11 +337,11 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
 
-    WriteHarmonicsTable(engine, in.CoeffStyle, log);
+    log.AddLines(harmonicsLines.get());
     if (in.ReportStyle == 0) {
         if (engine) engine->WriteSumsReport(log);
     } else if (in.ReportStyle == 1) {
-        WriteApproximationTable(state.ArrP, state.GraphArrDTF, log);
+        WriteApproximationReport(approximationLines.get(), log);
     }
 }
 
