@@ -250,6 +250,11 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     TDTF03* const engine = state.DTFEngine.get();
     std::unique_ptr<TDTF03> work;
     if (engine) work = std::make_unique<TDTF03>(*engine);
+    // The transforms' plans for the new table are made while it is formed: they depend on
+    // its length alone.
+    std::future<void> plans;
+    if (engine && (in.MethodIndex == 0 || in.MethodIndex == 1) && in.Xe > in.Xb && TDTF03::UsesTransform(in.FFTMode, N))
+        plans = Aside([L = static_cast<size_t>(N) - 1] { PrepareTransforms(L); });
 
     const TTabulation tabulation = TabulateInto(coeffs, N, in.Xb, in.Xe, fresh);
     const bool newTable = tabulation != TTabulation::Kept;

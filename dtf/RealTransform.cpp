@@ -102,6 +102,19 @@ void PrepareBackward(size_t L) {
 
 }  // namespace
 
+void PrepareTransforms(size_t L) {
+    if (L == 0 || !FitsInt(L)) return;
+    try {
+        std::vector<Extended> f;
+        std::vector<TComplexExt> F;
+        if (!Resize(f, L) || !Resize(F, L / 2 + 1)) return;
+        PlanFor(kForward, L, f.data(), F.data());
+    } catch (const std::bad_alloc&) {
+        // made when the transform needs it
+    }
+    PrepareBackward(L);
+}
+
 bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward) {
     const size_t L = f.size();
     if (L == 0 || !FitsInt(L)) return false;

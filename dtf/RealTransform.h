@@ -28,6 +28,11 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
 // False when the work memory cannot be had.
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s);
 
+// Makes and keeps the plans of both directions for length L beforehand (on any thread),
+// so that the transforms of that length that follow find them made; nothing when there is
+// no memory for them. The transforms give the same bits with or without it.
+void PrepareTransforms(size_t L);
+
 // Work memory of the transforms per sample, for the run's memory guard: the samples and
 // their transform, and the two kept plans (their twiddle factors, about one complex
 // number per sample).
