@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "app/AppTexts.h"
 #include "app/Reports.h"
@@ -227,8 +228,12 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     std::vector<Extended> xs(Table.size()), s(Table.size());
     for (size_t i = 0; i < Table.size(); ++i) xs[i] = Table[i].X;
     // The same values, in the same order of operations, as SeriesValue point by point.
+    // The two arrays of the result are made (their memory mapped in) beside the series.
+    const size_t count = Table.size();
+    std::future<std::pair<TGraphArr, TGraphArr>> arrays =
+        Aside([count] { return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count)); });
     if (!Engine->SeriesValues(xs, s, progress)) return false;
-    TGraphArr dtf(Table.size()), err(Table.size());
+    auto [dtf, err] = arrays.get();
     for (size_t i = 0; i < Table.size(); ++i) {
         dtf[i] = {Table[i].X, s[i]};
         err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
