@@ -84,8 +84,9 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 // The run from the coefficient list on (the window has read N, Xb and Xe): coefficient
 // array, table, log, engine, approximation, graphs, reports.
 // With a progress observer, the two long stages (the harmonics and the series at the table
-// points) report to it and may be cancelled: a cancelled stage leaves its results as they
-// were, as if its guard had failed, and the run goes on with its later steps.
+// points) report to it and may be cancelled. A cancel in either stage ends the whole run and
+// leaves everything as it was before it: the arrays, the engine (harmonics, point count,
+// interval, step, flags), the graphs and the log.
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress = nullptr);
 

@@ -111,8 +111,12 @@ name gets ".csv", and the harmonics go to the same name with "-harmonics" before
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each
 line break written as " / "; the call then goes on as the window would after OK.
-Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
-invalid option or value (nothing is done then).
+File names in the messages and in the exports are absolute, as the window's file dialog
+gives them.
+
+Exit status: 0 success; 1 when any message other than an information was shown (an
+error or a plain message: something was refused or failed), or the output failed; 2 for
+an invalid option or value (nothing is done then).
 
 Examples:
   dtf-batch

@@ -10,7 +10,8 @@
 // is answered as by its first button (OK, or Yes for a one-button Yes box), and the call
 // goes on as the window would. The program's only Yes/No questions ask whether to replace
 // an existing file: they are answered Yes and not printed. A file dialog is answered with
-// the FILE of the action that opened it; any other file dialog is cancelled.
+// the FILE of the action that opened it, made absolute as the window's dialog gives it;
+// any other file dialog is cancelled.
 
 #include <iosfwd>
 #include <string>
@@ -20,7 +21,8 @@
 
 // Exit statuses.
 inline constexpr int kBatchExitOk = 0;
-inline constexpr int kBatchExitError = 1;   // an error box was shown, or the output failed
+inline constexpr int kBatchExitError = 1;   // a box other than an information was shown (an error,
+                                            // a plain message), or the output failed
 inline constexpr int kBatchExitUsage = 2;   // an invalid option or value; nothing was done
 
 // The word a box of this kind starts its line with.

@@ -118,8 +118,8 @@ const TControl kControls[] = {
     // Coefficient tools.
     {"Label15", K::AutoLabel, "Panel3", 11, 9, A, A, "Имя файла rкоэффициентов полинома"},
     {"StaticTextFileName", K::Static, "Panel3", 10, 27, 303, 17, ""},
-    {"SpButLoadCoeff", K::Speed, "Panel3", 320, 24, 24, 22, "Загрузка коэфф. из файлов *.lbx"},
-    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22, "Сохранить коэфф. Cn в txt-файл c расширением *.lbx"},
+    {"SpButLoadCoeff", K::Speed, "Panel3", 320, 24, 24, 22, "Загрузка коэфф. из файлов *.lbx (Ctrl+O)"},
+    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22, "Сохранить коэфф. Cn в txt-файл c расширением *.lbx (Ctrl+S)"},
     {"Label6", K::AutoLabel, "Panel3", 190, 52, A, A, "Коэфф.  Cn  для функций :"},
     {"CmbBoxFuncInd", K::Combo, "Panel3", 189, 71, 155, 21, " Sin (X)"},
     {"SpButLoadFuncCoeff", K::Speed, "Panel3", 351, 70, 24, 24, "Загрузить коэфф. Маклорена для функции."},
@@ -169,7 +169,7 @@ const TControl kControls[] = {
     {"Label26", K::AutoLabel, "Panel6", 16, 8, A, A, "Управление аппроксимацией"},
     {"Label8", K::AutoLabel, "Panel6", 18, 30, A, A, "Число точек "},
     {"EditNumP", K::Edit, "Panel6", 92, 26, 46, 21, "128"},
-    {"SpButCalcDTF", K::Speed, "Panel6", 196, 26, 24, 24, "Вычислить DTF в области Xb до Xe "},
+    {"SpButCalcDTF", K::Speed, "Panel6", 196, 26, 24, 24, "Вычислить DTF в области Xb до Xe (F9)"},
     {"CheckBoxOutDeg", K::Check, "Panel6", 16, 50, 153, 17, "Вывод фазы в градусах"},
     {"Label12", K::AutoLabel, "Panel6", 16, 71, A, A, "Метод вычисления интегралов DTF"},
     {"CmbBoxDTFMhet", K::Combo, "Panel6", 16, 88, 208, 21, "Метод трапеций"},
@@ -399,7 +399,7 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
     auto* n1 = W<QMenu>("N1");
     ASSERT_NE(n1, nullptr);
     EXPECT_EQ(bar->actions().first(), n1->menuAction());
-    EXPECT_EQ(S(n1->title()), "Файлы");
+    EXPECT_EQ(S(n1->title()), "&Файлы");   // "Файлы", its Ф underlined for Alt+Ф
 
     struct TItem { const char* name; const char* caption; };  // caption nullptr: separator
     const TItem items[] = {

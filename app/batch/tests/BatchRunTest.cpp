@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,9 +56,11 @@ struct TBatchResult {
     std::string err;
 };
 
-TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                   const std::string& folder = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(DTF_BATCH_EXE), list);
@@ -139,9 +142,15 @@ public:
         }
         return lines;
     }
-    bool ErrorShown() const {
-        for (const TRecordedBox& box : dialogs.Boxes())
-            if (box.kind == TRecordedBox::Kind::MessageDlg && box.type == mtError) return true;
+    // A box that tells of something refused or failed: any but an information (and but the
+    // Yes/No question of replacing a file, which dtf-batch answers without showing it).
+    bool RefusalShown() const {
+        for (const TRecordedBox& box : dialogs.Boxes()) {
+            if (box.kind == TRecordedBox::Kind::ShowMessage) return true;
+            if (box.kind != TRecordedBox::Kind::MessageDlg) continue;
+            if (box.buttons.count(mbYes) && box.buttons.count(mbNo)) continue;
+            if (box.type != mtInformation) return true;
+        }
         return false;
     }
 
@@ -247,7 +256,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, "message: " + expected::kNotANumber + "\n"},
+         1, "message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb: the engine's error box", {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
              w.Set("EditXB", "1");
@@ -263,7 +272,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
         SCOPED_TRACE(c.name);
         TWindow window;
         c.window(window, dir);
-        EXPECT_EQ(window.ErrorShown(), c.status == 1);
+        EXPECT_EQ(window.RefusalShown(), c.status == 1);
 
         const TBatchResult r = Batch(Comma(c.args));
         EXPECT_EQ(r.status, c.status);
@@ -410,6 +419,55 @@ TEST(BatchRun, InvalidArgumentsEndTheCallBeforeAnyAction) {
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 
+// The exit status tells a script whether something was refused: 1 after any box but an
+// information; the file names of the messages and the exports are absolute, as the
+// window's file dialog gives them.
+TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string missing = folder + "/missing.lbx";
+    const std::string limited = "information: " + expected::kGraphPTitle + ": / ";
+    const struct {
+        const char* name;
+        TArgs args;
+        int status;
+        std::string errHead;   // the error stream begins with it
+    } cases[] = {
+        {"N that is not a number", {"-n", "12a", "--run"}, 1, "message: " + expected::kNotANumber + "\n"},
+        {"Xe <= Xb", {"--xb", "1", "--xe", "1", "--run"}, 1, "error: " + expected::OneLine(expected::kBeginNotBelowEnd)},
+        {"a missing file, by a relative name", {"--load-coeffs", "missing.lbx"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
+        {"the same through dots", {"--load-coeffs", "./gone/../missing.lbx"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
+        {"only information boxes", {"--xb", "-1E4001", "--xe", "1E4001", "--coeffs", "1", "-n", "17", "--run"}, 0,
+         limited},
+        {"a whole run", {"--run"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(Comma(c.args), QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.errHead.size()), c.errHead);
+        if (c.errHead.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+
+    // The exports name their file by its absolute path in their second line.
+    const TBatchResult r = Batch(Comma({"--run", "--export-lumenar", "lumenar", "--export-vexilor", "sub/../vexilor.txt"}),
+                                 QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* name : {"lumenar.txt", "vexilor.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadAllBytes(folder + "/" + name);
+        const size_t first = bytes.find("\r\n");
+        ASSERT_NE(first, std::string::npos);
+        const std::string second = bytes.substr(first + 2, bytes.find("\r\n", first + 2) - first - 2);
+        EXPECT_EQ(second, "// \xD4\xC0\xC9\xCB : " + folder + "/" + name);   // "// ФАЙЛ : " in Windows-1251
+    }
+}
+
 TEST(BatchRun, HelpDocumentsEveryOption) {
     const TBatchResult r = Batch({"--run", "--help"});
     EXPECT_EQ(r.status, 0);
@@ -430,6 +488,21 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
             EXPECT_LT(example, next) << option;
         }
     }
+    // The rule of the exit status and of the file names, in the help and in the man page.
+    EXPECT_NE(r.out.find("File names in the messages and in the exports are absolute, as the window's file dialog\n"
+                         "gives them.\n\n"
+                         "Exit status: 0 success; 1 when any message other than an information was shown (an\n"
+                         "error or a plain message: something was refused or failed), or the output failed; 2 for\n"
+                         "an invalid option or value (nothing is done then).\n"),
+              std::string::npos);
+    const std::string man = ReadAllBytes(DTF_MAN_PAGE);
+    EXPECT_NE(man.find(".SH EXIT STATUS\n"
+                       "0 on success; 1 when any message other than an information was shown (an error or a\n"
+                       "plain message, such as a text that is not a number: something was refused or failed), or\n"
+                       "the log could not be written"),
+              std::string::npos);
+    EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
+    EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
 }
 
 // ---- the environment ---------------------------------------------------------------------
@@ -446,7 +519,7 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
 
-    struct {
+    const struct {
         const char* name;
         QProcessEnvironment env;
         TArgs args;
@@ -462,9 +535,46 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TBatchResult r = Batch(c.args, c.env);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);   // a refused number ends in status 1
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The window's default texts take the separator of the call, so the default run is the
+// same polynomial under any settings: the same log as under the Russian ones, with a point.
+TEST(BatchRun, DefaultRunIsTheSameUnderAnySeparator) {
+    TWindow window;
+    window.Run();
+    window.Print();
+    // The numbers of the log with a point (a comma between two digits is a number's).
+    std::string pointLog = window.printed;
+    for (size_t i = 1; i + 1 < pointLog.size(); ++i)
+        if (pointLog[i] == ',' && std::isdigit(static_cast<unsigned char>(pointLog[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(pointLog[i + 1])))
+            pointLog[i] = '.';
+
+    QProcessEnvironment neutral = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_NUMERIC"}) neutral.remove(QString::fromUtf8(name));
+    neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const struct {
+        const char* name;
+        TArgs args;
+        std::string out;
+    } cases[] = {
+        {"C.UTF-8 settings", {}, pointLog},
+        {"the point by option", {"--decimal-separator", "."}, pointLog},
+        {"the comma by option", {"--decimal-separator", ","}, window.printed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, neutral);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == c.out);   // (the whole log: not printed)
+        const std::string d(1, c.out == pointLog ? '.' : ',');
+        EXPECT_NE(r.out.find("\n\n  0        -1" + d + "0000000000000000        -1" + d + "2000000000000000\n"),
+                  std::string::npos);
     }
 }
 
