@@ -108,36 +108,6 @@ private:
 
 }  // namespace
 
-QString LogText(const std::vector<std::string>& lines) {
-    size_t size = 0;
-    for (const auto& line : lines) size += line.size() + 1;
-    std::string text;
-    text.reserve(size);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
-        text += lines[i];
-    }
-    return QString::fromStdString(text);
-}
-
-std::vector<std::string> MemoLines(const QString& text) {
-    std::vector<std::string> lines;
-    if (text.isEmpty()) return lines;
-    const std::string all = text.toStdString();
-    size_t start = 0;
-    while (true) {
-        const size_t end = all.find('\n', start);
-        if (end == std::string::npos) {
-            // A break at the very end does not begin a further line (as the memo counts).
-            if (start < all.size()) lines.push_back(all.substr(start));
-            break;
-        }
-        lines.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
     FinishForm();
@@ -226,22 +196,16 @@ void TForm1::FinishForm() {
 void TForm1::BindLog() {
     log_.SetOnChange([this] {
         if (syncingLog_) return;   // the memo already shows these lines
-        refreshingMemo_ = true;
-        ui->MemoReport->setPlainText(LogText(log_.Lines()));
-        refreshingMemo_ = false;
-        memoEdited_ = false;
-    });
-    connect(ui->MemoReport, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshingMemo_) memoEdited_ = true;
+        ui->MemoReport->ShowLines(log_.Snapshot());
     });
 }
 
 void TForm1::SyncLogFromMemo() {
-    if (!memoEdited_) return;
+    if (!ui->MemoReport->Edited()) return;
     syncingLog_ = true;
-    log_.SetLines(MemoLines(ui->MemoReport->toPlainText()));
+    log_.SetLines(ui->MemoReport->Lines());
     syncingLog_ = false;
-    memoEdited_ = false;
+    ui->MemoReport->ClearEdited();
 }
 
 void TForm1::BindEvents() {
@@ -276,6 +240,7 @@ void TForm1::BindEvents() {
         {ui->Lumenar1, &TForm1::Lumenar1Click},
         {ui->Vexilor1, &TForm1::Vexilor1Click},
         {ui->N3, &TForm1::N3Click},
+        {ui->FFT1, &TForm1::FFT1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
 
@@ -334,6 +299,13 @@ void TForm1::FormDestroy() {
 
 void TForm1::N3Click() { close(); }
 
+void TForm1::FFT1Click() { fftMode_ = ui->FFT1->isChecked() ? TDTFFFTMode::Auto : TDTFFFTMode::Off; }
+
+void TForm1::SetFFTMode(TDTFFFTMode mode) {
+    fftMode_ = mode;
+    ui->FFT1->setChecked(mode != TDTFFFTMode::Off);
+}
+
 // ---- The run and the log ---------------------------------------------------------------
 
 void TForm1::SpButCalcDTFClick() {
@@ -347,6 +319,7 @@ void TForm1::SpButCalcDTFClick() {
     in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
     in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
     in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
+    in.FFTMode = fftMode_;
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -11,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
@@ -109,18 +111,34 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
     t.ArrP.resize(n);
     t.GraphArrP.resize(n);
     const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);   // computed once
-    for (size_t i = 0; i < n; ++i) {
-        const Extended x = static_cast<Extended>(i) * h + Xb;
-        Extended y = 0;
-        if (!PolynomialValue(Coeffs, y, x)) {   // its message has been shown
-            t.ArrY.clear();
-            t.ArrP.clear();
-            t.GraphArrP.clear();
-            return TTabulation::Emptied;
+    // The points side by side in blocks; a block stops at its first fault. The first fault
+    // in order is then evaluated once more with its message, and the table is emptied.
+    constexpr size_t kBlock = 4096;
+    constexpr double kPointCost = 0.5;  // one evaluation, in kernel evaluations
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    std::vector<size_t> firstFault(blocks, n);
+    ParallelFor(blocks, kPointCost * kBlock, [&](size_t b) {
+        const size_t end = std::min(n, (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) {
+            const Extended x = static_cast<Extended>(i) * h + Xb;
+            Extended y = 0;
+            if (!PolynomialValueQuiet(Coeffs, y, x)) {
+                firstFault[b] = i;
+                return;
+            }
+            t.ArrY[i] = y;
+            t.ArrP[i] = {x, y};
+            t.GraphArrP[i] = {x, y};
         }
-        t.ArrY[i] = y;
-        t.ArrP[i] = {x, y};
-        t.GraphArrP[i] = {x, y};
+    });
+    const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
+    if (fault < n) {
+        Extended y = 0;
+        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);  // shows its message
+        t.ArrY.clear();
+        t.ArrP.clear();
+        t.GraphArrP.clear();
+        return TTabulation::Emptied;
     }
     return TTabulation::Replaced;
 }
@@ -144,11 +162,12 @@ std::string PointCountMemoryMessage(int32_t N) {
     return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
 }
 
-bool RunArraysFit(int32_t N) {
+bool RunArraysFit(int32_t N, bool transform) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;   // unknown: the allocation itself decides
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint) <= budget;
+    const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
+    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
@@ -223,6 +242,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     if (engine) {
         work->PhaseInDegrees = in.PhaseInDegrees;
         work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        work->FFTMode = in.FFTMode;
 
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
@@ -312,7 +332,8 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 
     // A table the machine cannot hold changes nothing either.
     TRunArrays fresh;
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(fresh, N))) {
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

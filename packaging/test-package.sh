@@ -19,6 +19,7 @@ info=$(dpkg-deb -I "$deb")
 echo "$info" | grep -E '^ (Package|Version|Maintainer|Depends):'
 echo "$info" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
 echo "$info" | grep -q '^ Depends:.*libqt6svg6' || { echo "no computed Qt SVG dependency"; exit 1; }
+echo "$info" | grep -q '^ Depends:.*libfftw3-long3' || { echo "no computed FFTW dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

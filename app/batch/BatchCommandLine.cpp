@@ -53,6 +53,11 @@ constexpr TBatchOption kOptions[] = {
      TForm::Choice, Kind::CoeffStyle, "cn-pn|an-bn"},
     {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums",
      TForm::Choice, Kind::Report, "sums|errors"},
+    {"--fft", "", "auto|on|off", TSection::Setting,
+     "the harmonics and the series by the fast Fourier transform:\n"
+     "auto at large N (the window's menu item checked, the default),\n"
+     "on at every N, off never (the item unchecked)",
+     "--fft off", TForm::Choice, Kind::FFT, "auto|on|off"},
     {"--graph-scale", "", "1|2", TSection::Setting, "the size of the PNG pictures that follow\n", "--graph-scale 2",
      TForm::Choice, Kind::GraphScale, "1|2"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",

@@ -166,11 +166,6 @@ bool OutputWritten(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-void PrintLog(const TLog& log, std::ostream& out) {
-    for (const std::string& line : log.Lines()) out << line << '\n';
-    out.flush();
-}
-
 // A file name of the command line as a file dialog gives it back: absolute (from the
 // working folder) and clean, links left as they are, its bytes otherwise as written.
 std::string AbsoluteFileName(const std::string& name) {
@@ -212,6 +207,11 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
     case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
     case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::FFT: {
+        const TDTFFFTMode modes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
+        form.SetFFTMode(modes[step.index]);
+        break;
+    }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
@@ -248,6 +248,23 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
 }
 
 }  // namespace
+
+void PrintLog(const TLog& log, std::ostream& out) {
+    // Blocks of about a megabyte, each written in one call.
+    constexpr size_t kBlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(kBlockBytes + 4096);
+    for (const std::string& line : log.Lines()) {
+        block += line;
+        block += '\n';
+        if (block.size() >= kBlockBytes) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+}
 
 const char* BatchKindWord(TMsgDlgType type) {
     switch (type) {

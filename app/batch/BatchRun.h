@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/Log.h"
 
 // Exit statuses.
 inline constexpr int kBatchExitOk = 0;
@@ -29,6 +30,9 @@ inline constexpr int kBatchExitUsage = 2;   // an invalid option or value; nothi
 const char* BatchKindWord(TMsgDlgType type);
 // kind + ": " + text, with every line break of text written as " / ".
 std::string BatchMessageLine(const char* kindWord, const std::string& text);
+
+// The log's lines as --print-log writes them: each line (UTF-8) ended by LF, then a flush.
+void PrintLog(const TLog& log, std::ostream& out);
 
 // Runs one command line (the arguments without the program name): the log goes to out in
 // UTF-8, the boxes and the usage errors to err. Without a QApplication it makes one, on the

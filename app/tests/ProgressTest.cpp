@@ -194,9 +194,12 @@ TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
         {kHarmonicsText, true},
         {kSeriesText, true},
     };
+    // Both summations: the sweep (automatic at N = 4001) and the transform.
+    for (TDTFFFTMode mode : {TDTFFFTMode::Auto, TDTFFFTMode::On})
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel"));
+        SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel") + (mode == TDTFFFTMode::On ? " FFT" : ""));
         form = std::make_unique<TForm1>();
+        form->SetFFTMode(mode);
         form->show();
         RunButton()->click();  // the default run: N = 128, M = 31
         ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);

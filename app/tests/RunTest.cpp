@@ -586,6 +586,50 @@ TEST(WindowFreeRunTest, StepsColorsAndArraysWithoutAWindow) {
     EXPECT_EQ(bareLog.Lines(), log.Lines());
 }
 
+TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
+    // Automatic: the sweep at 4096 points, the transform from 4097 on; off: the sweep; on:
+    // the transform at any N. The series at the table points follows the harmonics.
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    struct Case { TDTFFFTMode mode; double N; bool byTransform; } cases[] = {
+        {TDTFFFTMode::Auto, 4096, false}, {TDTFFFTMode::Auto, 4097, true}, {TDTFFFTMode::Off, 4097, false},
+        {TDTFFFTMode::On, 6, true},       {TDTFFFTMode::On, 128, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.N);
+        TRunState state;
+        state.DTFEngine = std::make_unique<TDTF03>();
+        TLog log;
+        TRunInputs in;
+        in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+        in.Nx = c.N;
+        in.FFTMode = c.mode;
+        RunApproximation(in, state, {}, log);
+        EXPECT_EQ(state.DTFEngine->FFTMode, c.mode);
+        EXPECT_EQ(state.DTFEngine->TableByTransform(), c.byTransform);
+        ASSERT_EQ(state.GraphArrDTF.size(), static_cast<size_t>(c.N));
+        // The series reproduces the table up to the truncation of the series.
+        EXPECT_LT(std::fabs(state.GraphArrErr[state.GraphArrErr.size() / 3].Y), 1e-2L);
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+TEST(WindowFreeRunTest, MemoryGuardCountsTheTransformsWorkArrays) {
+    // At the largest N that fits without the transform, its work arrays no longer fit.
+    if (!RunArraysFit(2147483647) && RunArraysFit(6, true)) {
+        int32_t lo = 6, hi = 2147483647;  // fits at lo, not at hi
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (RunArraysFit(mid) ? lo : hi) = mid;
+        }
+        EXPECT_TRUE(RunArraysFit(lo));
+        EXPECT_FALSE(RunArraysFit(lo, true));
+        EXPECT_FALSE(RunArraysFit(hi));
+    } else {
+        GTEST_SKIP() << "the memory budget is unknown or larger than any table";
+    }
+}
+
 // An observer that answers false at the first report of the given stage.
 class TRefusingProgress : public IProgress {
 public:

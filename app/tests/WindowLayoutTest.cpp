@@ -395,7 +395,7 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
     auto* bar = W<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(form->menuBar(), bar);
-    ASSERT_EQ(bar->actions().size(), 1);
+    ASSERT_EQ(bar->actions().size(), 2);
     auto* n1 = W<QMenu>("N1");
     ASSERT_NE(n1, nullptr);
     EXPECT_EQ(bar->actions().first(), n1->menuAction());
@@ -421,6 +421,36 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);
         if (items[i].caption) { EXPECT_EQ(S(actions[i]->text()), items[i].caption); }
     }
+}
+
+TEST_F(WindowTest, MenuCalculationBesideFilesWithTheTransformItemChecked) {
+    auto* bar = W<QMenuBar>("MainMenu1");
+    ASSERT_NE(bar, nullptr);
+    auto* n8 = W<QMenu>("N8");
+    ASSERT_NE(n8, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[1], n8->menuAction());
+    EXPECT_EQ(S(n8->title()), "Вычисление");
+    ASSERT_EQ(n8->actions().size(), 1);
+    QAction* fft = n8->actions().first();
+    EXPECT_EQ(S(fft->objectName()), "FFT1");
+    EXPECT_EQ(S(fft->text()), "Быстрое преобразование Фурье при больших N");
+    EXPECT_TRUE(fft->isCheckable());
+    EXPECT_TRUE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Auto);
+
+    // A click takes the check away (always the sweep) and the next one gives it back.
+    fft->trigger();
+    EXPECT_FALSE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Off);
+    fft->trigger();
+    EXPECT_TRUE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Auto);
+    form->SetFFTMode(TDTFFFTMode::On);
+    EXPECT_TRUE(fft->isChecked());
+    form->SetFFTMode(TDTFFFTMode::Off);
+    EXPECT_FALSE(fft->isChecked());
+    form->SetFFTMode(TDTFFFTMode::Auto);
 }
 
 TEST_F(WindowTest, ExitAndTitleBarCloseTheWindowWithoutQuestion) {

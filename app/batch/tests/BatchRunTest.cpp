@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -475,7 +476,7 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.out, BatchHelpText());
     // Every option the parser takes is in the help, with an example.
     for (const char* option : {"--coeffs", "-n ", "--xb", "--xe", "--method", "--degrees", "--coeff-style", "--report",
-                               "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
+                               "--fft", "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
                                "--save-log", "--export-lumenar", "--export-vexilor", "--save-graph", "--load-coeffs",
                                "--save-coeffs", "--maclaurin", "--graph-scale", "--save-graph-png", "--export-csv",
                                "--help"}) {
@@ -503,6 +504,130 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// ---- the summation ------------------------------------------------------------------------
+
+namespace {
+
+// The tokens of a log line: runs of characters between blanks and '=' (so "SSn1=0.25"
+// gives "SSn1" and "0.25").
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : line + ' ') {
+        if (c == ' ' || c == '=' || c == '\t') {
+            if (!token.empty()) tokens.push_back(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    return tokens;
+}
+
+// A printed number and one unit of its last printed digit; false for any other token.
+bool PrintedNumber(const std::string& printed, long double& value, long double& unit) {
+    std::string token = printed;  // either decimal separator
+    for (char& c : token)
+        if (c == ',') c = '.';
+    size_t used = 0;
+    try {
+        value = std::stold(token, &used);
+    } catch (...) {
+        return false;
+    }
+    if (used != token.size() || token.find_first_of("0123456789") == std::string::npos) return false;
+    const size_t e = token.find_first_of("eE");
+    const std::string mantissa = token.substr(0, e);
+    const size_t point = mantissa.find_first_of(".,");
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(token.substr(e + 1));
+    unit = std::pow(10.0L, exponent - decimals);
+    return true;
+}
+
+}  // namespace
+
+TEST(BatchRun, TransformOnAndOffAgreeOnEveryPrintedNumber) {
+    // At N = 8001 the sweep and the transform print the same log, every number within one
+    // unit of its last printed digit, except where that digit lies below the sweep's own
+    // rounding: its kernel angles (n w)(k h + Xb) carry the rounding of numbers up to about
+    // M * 2 pi, so its harmonics are good to about 2e-17 and its series to about M pi 2^-64,
+    // 3.4e-16, here (the transform is the more accurate of the two, see the engine's
+    // accuracy test). Where a printed digit asks for more, the two may differ by that much:
+    // the error column of the approximation table and the statistics from it, the phase
+    // of a small harmonic (by 2e-17 / Cn) and the quadrature sums (by 2e-17 (N - 1)).
+    const long double kHarmonicSlack = 4e-17L, kSeriesSlack = 4e-16L;
+    const TArgs common = {"--decimal-separator", ","};
+    for (const TArgs& settings : {TArgs{"-n", "8001"}, TArgs{"-n", "8001", "--method", "simpson"},
+                                  TArgs{"-n", "8000", "--method", "simpson", "--report", "sums"},
+                                  TArgs{"-n", "8001", "--coeff-style", "an-bn", "--degrees", "on"}}) {
+        std::string trace;
+        for (const std::string& a : settings) trace += a + " ";
+        SCOPED_TRACE(trace);
+        TArgs on = common, off = common;
+        for (TArgs* args : {&on, &off}) {
+            args->insert(args->end(), settings.begin(), settings.end());
+            args->push_back("--fft");
+            args->push_back(args == &on ? "on" : "off");
+            args->push_back("--run");
+            args->push_back("--print-log");
+        }
+        const TBatchResult a = Batch(on), b = Batch(off);
+        ASSERT_EQ(a.status, 0);
+        ASSERT_EQ(b.status, 0);
+        EXPECT_EQ(a.err, b.err);
+        const long double N = std::stold(settings[1]);
+        std::istringstream sa(a.out), sb(b.out);
+        std::string la, lb;
+        int lines = 0, numbers = 0, differ = 0, beyondTheDigit = 0;
+        while (std::getline(sa, la)) {
+            ASSERT_TRUE(std::getline(sb, lb)) << "line " << lines;
+            ++lines;
+            std::vector<std::string> ta = Tokens(la), tb = Tokens(lb);
+            ASSERT_EQ(ta.size(), tb.size()) << la << " | " << lb;
+            const bool tableRow = !ta.empty() && ta[0].find_first_not_of("0123456789") == std::string::npos;
+            const bool sums = !ta.empty() && (ta[0].rfind("SSn", 0) == 0 || ta[0].rfind("SCs", 0) == 0 ||
+                                              ta[0].rfind("MSn", 0) == 0 || ta[0].rfind("MCs", 0) == 0);
+            for (size_t i = 0; i < ta.size(); ++i) {
+                for (std::string* t : {&ta[i], &tb[i]})
+                    if (t->size() > 3 && t->compare(t->size() - 3, 3, "(%)") == 0) t->resize(t->size() - 3);
+                long double va = 0, vb = 0, ua = 0, ub = 0;
+                if (!(PrintedNumber(ta[i], va, ua) && PrintedNumber(tb[i], vb, ub))) {
+                    EXPECT_EQ(ta[i], tb[i]) << la << " | " << lb;
+                    continue;
+                }
+                ++numbers;
+                if (ta[i] == tb[i]) continue;
+                ++differ;
+                long double slack = 0;
+                long double first = 0, firstUnit = 0;
+                if (tableRow && ta.size() == 5 && i == 4) {
+                    slack = kSeriesSlack;  // the approximation's error
+                } else if (tableRow && ta.size() == 3 && i == 2 && PrintedNumber(ta[1], first, firstUnit)) {
+                    // Cn, Pn rows: the phase of a small amplitude (radians, or degrees);
+                    // An, Bn rows: the harmonic itself.
+                    slack = std::max(kHarmonicSlack, kHarmonicSlack / std::fabs(first) * 60);
+                } else if (tableRow && ta.size() == 3) {
+                    slack = kHarmonicSlack;
+                } else if (sums) {
+                    slack = kHarmonicSlack * (N - 1);
+                } else if (!tableRow) {
+                    slack = 1e-11L * std::fabs(va);  // the statistics of the error column
+                }
+                const long double unit = std::max(ua, ub);
+                if (std::fabs(va - vb) > unit * 1.000001L) ++beyondTheDigit;
+                EXPECT_LE(std::fabs(va - vb), unit * 1.000001L + slack) << la << " | " << lb;
+            }
+        }
+        EXPECT_FALSE(std::getline(sb, lb));
+        EXPECT_GT(lines, 1000);
+        EXPECT_GT(numbers, 7000);
+        EXPECT_GT(differ, 0);  // two summations, not one
+        std::printf("%s: %d numbers, %d printed differently, %d by more than one unit of the last digit\n",
+                    trace.c_str(), numbers, differ, beyondTheDigit);
+    }
 }
 
 // ---- the environment ---------------------------------------------------------------------
