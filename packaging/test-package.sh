@@ -12,10 +12,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/*.deb | head -1)
+# Each check below reads a captured output: under pipefail, a "grep -q" that stops reading
+# at its first match would make the writer die of SIGPIPE and the check fail at random.
+debs=("$work"/out/*.deb)
+deb="${debs[0]}"
+[ -e "$deb" ] || { echo "cpack made no package"; cat "$work/cpack.log"; exit 1; }
 echo "package: $(basename "$deb")"
-dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Maintainer|Depends):'
-dpkg-deb -I "$deb" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
+info=$(dpkg-deb -I "$deb")
+grep -E '^ (Package|Version|Maintainer|Depends):' <<<"$info"
+grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "no computed Qt dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -27,7 +32,8 @@ done
 desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop"
 grep -q '^Exec=dtf-approx$' "$root/usr/share/applications/dtf-approx.desktop"
 
-"$root/usr/bin/dtf-batch" --help | grep -q -- '--export-lumenar'
+help=$("$root/usr/bin/dtf-batch" --help)
+grep -q -- '--export-lumenar' <<<"$help" || { echo "the installed dtf-batch --help has no --export-lumenar"; exit 1; }
 out=$(env -u DISPLAY QT_QPA_PLATFORM= "$root/usr/bin/dtf-batch")
-echo "$out" | grep -q '=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===' || { echo "the installed dtf-batch gave no log"; exit 1; }
+grep -q '=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===' <<<"$out" || { echo "the installed dtf-batch gave no log"; exit 1; }
 echo "installed programs run: ok"
