@@ -546,6 +546,44 @@ TEST(WindowFreeRunTest, StepsColoursAndArraysWithoutAWindow) {
     EXPECT_EQ(bareLog.Lines(), log.Lines());
 }
 
+// Errors whose sums leave the range of the numbers: the mean, the root line and the
+// relative error are formed in an order that stays in range. Four errors of 2^k and one of
+// 0 (the point where |Y| is largest, 2^j) give exact values: mean 2^k, root
+// 2^k·sqrt(4)/4 = 2^(k-1), relative 100·2^(k-j); the texts are 2^k to 15 digits.
+TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    struct TCase {
+        int k, j;            // the errors 2^k, the largest |Y| 2^j
+        const char* error;   // 2^k
+        const char* root;    // 2^(k-1)
+        const char* relative;
+    } cases[] = {
+        // The sum of squares overflows.
+        {8200, 8198, "2,7923152271857E2468", "1,39615761359285E2468", "400"},
+        // The sum of the errors and Emax·100 overflow as well.
+        {16382, 16381, "2,97432873839308E4931", "1,48716436919654E4931", "200"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.k);
+        const Extended e = std::ldexp(1.0L, c.k), top = std::ldexp(1.0L, c.j);
+        const TD1ArrP table{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, top}};
+        const TGraphArr approx{{0, e}, {1, e}, {2, e}, {3, e}, {4, top}};
+        TLog log;
+        WriteApproximationTable(table, approx, log);
+        ASSERT_GE(log.Count(), 5);
+        const TLines& lines = log.Lines();
+        EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
+                      "Индекс макс.абс.ошиб. = 0",
+                      std::string("Макс.абс.ошибка       = ") + c.error,
+                      std::string("Средняя абс.ошибка    = ") + c.error,
+                      std::string("Дисперсия абс.ошибки  = ") + c.root,
+                      std::string("Прив.относит.ошибка   = ") + c.relative + "(%)",
+                  }));
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
 // ---- Saving the log ----------------------------------------------------------------------
 
 class LogSaveTest : public RunTest {
