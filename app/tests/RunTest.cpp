@@ -1,6 +1,7 @@
 // The approximation run and the log reports through the window's buttons (offscreen,
 // scripted dialogs). Expected numbers come from a 50-digit evaluation of the same
-// formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics.
+// formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics,
+// made by app/tests/tools/make_run_reference.py.
 
 #include <gtest/gtest.h>
 
@@ -472,7 +473,8 @@ TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
     Set("EditNumP", "4");
     Run();
     EXPECT_EQ(Log().back(), "Прив.относит.ошибка   = INF(%)");
-    EXPECT_EQ(Log()[Log().size() - 4], "Макс.абс.ошибка       = 1,23381434628473");   // |S(1)| of the 128-point run
+    // The largest |S(x_i)|, i < 4, of the 128-point run's series: at x_3.
+    EXPECT_EQ(Log()[Log().size() - 4], "Макс.абс.ошибка       = 1,23381434628473");
 }
 
 TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
@@ -580,6 +582,29 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
                       std::string("Дисперсия абс.ошибки  = ") + c.root,
                       std::string("Прив.относит.ошибка   = ") + c.relative + "(%)",
                   }));
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The relative error is (Emax·100)/Ymax: for these errors (Emax/Ymax)·100 rounds to another
+// long double, on the other side of a 15-digit boundary (values from
+// app/tests/tools/make_run_reference.py, long double arithmetic simulated at 64 bits).
+TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    const struct { Extended ymax, emax; const char* relative; const char* otherGrouping; } cases[] = {
+        {3, 0xbda12f4ba9dd9227p-65L, "12,3456789012359", "12,345678901236"},
+        {7, 0xdd3c0c82f10f0077p-64L, "12,3456789012388", "12,3456789012387"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.ymax));
+        const TD1ArrP table{{0, 0}, {1, c.ymax}};
+        const TGraphArr approx{{0, c.emax}, {1, c.ymax}};
+        TLog log;
+        WriteApproximationTable(table, approx, log);
+        ASSERT_GE(log.Count(), 1);
+        ASSERT_STRNE(c.relative, c.otherGrouping);
+        EXPECT_EQ(log.Lines().back(), std::string("Прив.относит.ошибка   = ") + c.relative + "(%)");
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
