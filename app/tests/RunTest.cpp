@@ -199,8 +199,9 @@ TEST_F(RunTest, ReportStyleZeroLeavesOnlyTheSums) {
 TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
     // On a fresh program a table of fewer than 5 points leaves the approximation and the
     // error empty, and an empty array handed to a graph brings the graph's own message.
-    struct TCase { const char* n; size_t rows; size_t graphMessages; };
-    const TCase cases[] = {{"2,5", 2, 2}, {"3,5", 4, 2}, {"4,5", 4, 2}, {"1", 0, 3}, {"-3", 0, 3}, {"6,49", 6, 0}};
+    struct TCase { const char* n; size_t rows; size_t graphMessages; const char* lastIndex; };
+    const TCase cases[] = {{"2,5", 2, 2, "  1"}, {"3,5", 4, 2, "  3"}, {"4,5", 4, 2, "  3"},
+                           {"1", 0, 3, ""},      {"-3", 0, 3, ""},     {"6,49", 6, 0, "  5"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
         form = std::make_unique<TForm1>();
@@ -215,7 +216,7 @@ TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
         } else {
             ASSERT_GE(Log().size(), 5 + c.rows);
             EXPECT_EQ(Log()[0], kPolyTitle);
-            EXPECT_EQ(Log()[5 + c.rows - 1].substr(0, 3), Format("%3d", static_cast<long long>(c.rows - 1)));
+            EXPECT_EQ(Log()[5 + c.rows - 1].substr(0, 3), c.lastIndex);
             EXPECT_EQ(Log().size() > 5 + c.rows ? Log()[5 + c.rows] : std::string("end"), "");
         }
     }
@@ -254,13 +255,30 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          "   3       0,500000       0,600000       0,000000      -0,6000000000000000",
                          "   4       1,000000      -1,200000       0,000000       1,2000000000000000",
                          "",
-                         "Индекс макс.абс.ошиб. = 0",                      // the first of the two largest
+                         "Индекс макс.абс.ошиб. = 0",                      // |P(-1)| and |P(1)| differ in the last bits
                          "Макс.абс.ошибка       = 1,2",
                          "Средняя абс.ошибка    = 1,04375",               // 4.175 / 4
                          "Дисперсия абс.ошибки  = 0,501287405088139",     // sqrt(4.020625) / 4
                          "Прив.относит.ошибка   = 100(%)",
                      }));
     for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+
+    // Two largest errors that are equal: P = X^2 at -1, -0,5, 0, 0,5, 1 is exactly 1 at both
+    // ends, so the errors -1 at points 0 and 4 tie and the first of them is reported.
+    form = std::make_unique<TForm1>();
+    SetList({"0", "0", "1"});
+    Set("EditNumP", "5");
+    Run();
+    EXPECT_EQ(State().ArrP[0].Y, 1.0L);
+    EXPECT_EQ(State().ArrP[4].Y, 1.0L);
+    ASSERT_GE(Log().size(), 5u);
+    EXPECT_EQ(Slice(Log().size() - 5, 5), (TLines{
+                                              "Индекс макс.абс.ошиб. = 0",
+                                              "Макс.абс.ошибка       = 1",
+                                              "Средняя абс.ошибка    = 0,625",              // 2.5 / 4
+                                              "Дисперсия абс.ошибки  = 0,364434493427831",  // sqrt(2.125) / 4
+                                              "Прив.относит.ошибка   = 100(%)",
+                                          }));
 }
 
 TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {

@@ -65,7 +65,8 @@ def general(v):
         n //= 10
         e += 1
     d = str(n).rstrip("0")
-    assert -5 <= e < 15
+    if e < -4 or e >= 15:
+        return ("-" if neg else "") + d[0] + ("," + d[1:] if len(d) > 1 else "") + "E" + str(e)
     if e >= 0:
         ip, fp = d[: e + 1].ljust(e + 1, "0"), d[e + 1:]
     else:
@@ -142,6 +143,11 @@ def main():
     print(f'"Макс.абс.ошибка       = {general(max(abs(e) for e in errs4))}"')
     print("// a zero table of 4 points after 128: the largest |S(x_i)|, i < 4, of the old series")
     print(f'"Макс.абс.ошибка       = {general(max(abs(approx[i]) for i in range(4)))}"')
+
+    print("// The Lumenar export's data lines of the default run: Cn TAB Pn (radians), n = 0 ... 31")
+    for n, h in enumerate(harmonics):
+        print(f'        "{general(h[4])}\\t{general(h[5])}",')
+    print(f"// P2 in degrees: {general(harmonics[2][5] * 180 / mp.pi)}")
 
     print("// The relative error's grouping: Ymax, Emax, (Emax 100) / Ymax, (Emax / Ymax) 100")
     for row in relative_error_rows():
