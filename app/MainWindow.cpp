@@ -235,11 +235,11 @@ void TForm1::FormCreate() {
     run_.DTFEngine = std::make_unique<TDTF03>();
     UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
     graphP_ = TGraphXY::Create(ui->PanelP);
-    graphP_->SetTitle("График полинома Y = P(X)");
+    graphP_->SetTitle(kGraphPTitle);
     graphI_ = TGraphXY::Create(ui->PanelI);
-    graphI_->SetTitle("График DTF");
+    graphI_->SetTitle(kGraphITitle);
     graphD_ = TGraphXY::Create(ui->PanelD);
-    graphD_->SetTitle("График Y = Abs-ошибка аппроксимации");
+    graphD_->SetTitle(kGraphDTitle);
     graphD_->SetNumberFormat("%18.17f");
 }
 
@@ -329,7 +329,7 @@ void TForm1::SpButSaveAbsErrorGraphicClick() { SaveGraphImage(graphD_); }
 
 void TForm1::SaveGraphImage(TGraphXY* Graph) {
     if (!Graph) return;
-    saveDialog1_.Filter = "Graphics files (*.jpg)|*.JPG";
+    saveDialog1_.Filter = kGraphFileFilter;
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
         Graph->SaveImage(saveDialog1_.FileName, 'J');

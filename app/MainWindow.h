@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "app/Run.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
-
-// Shown when a multiple of pi or e leaves the range of the numbers.
-inline constexpr const char* kMultiplierOverflowMessage = "Переполнение при операции с плавающей точкой.";
 
 class QComboBox;
 class QLineEdit;

@@ -5,12 +5,14 @@
 
 #include <atomic>
 
+#include "app/AppTexts.h"
+
 namespace {
 
 std::atomic<int> gShowDelayMs{500};
 
 const char* StageText(int stage) {
-    return stage == kStageSeries ? "Вычисление ряда в точках таблицы..." : "Вычисление гармоник...";
+    return stage == kStageSeries ? kProgressSeriesStage : kProgressHarmonicsStage;
 }
 
 }  // namespace
@@ -31,10 +33,10 @@ bool TProgressWindow::Continue(int stage, int64_t done, int64_t total) {
         if (dialog_) delete dialog_.data();
     }
     if (!dialog_ && clock_.elapsed() >= gShowDelayMs.load() && done < total) {
-        dialog_ = new QProgressDialog(QString::fromUtf8(StageText(stage)), QString::fromUtf8("Отмена"), 0, 1000,
+        dialog_ = new QProgressDialog(QString::fromUtf8(StageText(stage)), QString::fromUtf8(kProgressCancelText), 0, 1000,
                                       parent_);
         dialog_->setObjectName(kObjectName);
-        dialog_->setWindowTitle(QString::fromUtf8("Аппроксимация рядом Фурье"));
+        dialog_->setWindowTitle(QString::fromUtf8(kProgressTitle));
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);

@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "app/Run.h"
 #include "calc/NumberText.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
+#include "poly/PolyTexts.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ void AddTableRows(TLog& log, size_t count, const TRow& row) {
 void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
     TLogUpdate update(log);
     if (Table.empty()) {
-        log.Add("Полином не задан");
+        log.Add(kNoPolynomialLine);
         return;
     }
     const Extended h = (Xe - Xb) / static_cast<Extended>(static_cast<long long>(Table.size()) - 1);
-    log.Add("=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===");
-    log.Add("    Шаг (по X) вычислений полинома = " + FloatToStr(h));
-    log.Add("    i - номер точки табличной функции");
-    log.Add("    Столбцы: i, Xi, Yi");
+    log.Add(kPolynomialTableTitle);
+    log.Add(kPolynomialStepLine + FloatToStr(h));
+    log.Add(kTablePointLine);
+    log.Add(kPolynomialColumnsLine);
     log.Add("");
     AddTableRows(log, Table.size(), [&](size_t i) {
         return Format("%3d", static_cast<long long>(i)) + kSpaces3 + Format("%24.16f", Table[i].X) + kSpaces3 +
@@ -68,9 +68,9 @@ void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
     if (!Engine || Engine->MaxHarmonic < 0) return;
     TLogUpdate update(log);
     log.Add("");
-    log.Add("=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===");
-    log.Add("    n - номер гармоники");
-    log.Add(Style == 0 ? "    Столбцы: n, Cn, Pn" : Style == 1 ? "    Столбцы: n, An, Bn" : "");
+    log.Add(kHarmonicsTableTitle);
+    log.Add(kHarmonicNumberLine);
+    log.Add(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
     log.Add("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
     for (int32_t n = 0; n <= Engine->MaxHarmonic; ++n) {
@@ -106,9 +106,9 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
     size_t k = 0;
     log.Add("");
-    log.Add("=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===");
-    log.Add("    i - номер точки табличной функции");
-    log.Add("    Столбцы: i, Xi, Yi, DTF-Yi, AbsError");
+    log.Add(kApproximationTableTitle);
+    log.Add(kTablePointLine);
+    log.Add(kApproximationColumnsLine);
     log.Add("");
     AddTableRows(log, L, [&](size_t i) {
         return Format("%4d", static_cast<long long>(i)) + kSpaces3 + Format("%12.6f", Table[i].X) + kSpaces3 +
@@ -143,20 +143,21 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     if (!std::isfinite(Emax * 100) && Ymax > 0) relative = (Emax / Ymax) * 100;
 
     log.Add("");
-    log.Add("Индекс макс.абс.ошиб. = " + IntToStr(static_cast<long long>(k)));
-    log.Add("Макс.абс.ошибка       = " + FloatToStr(Emax));
-    log.Add("Средняя абс.ошибка    = " + FloatToStr(mean));
-    log.Add("Дисперсия абс.ошибки  = " + FloatToStr(root));
-    log.Add("Прив.относит.ошибка   = " + FloatToStr(relative) + "(%)");
+    log.Add(kLargestErrorIndexLine + IntToStr(static_cast<long long>(k)));
+    log.Add(kLargestErrorLine + FloatToStr(Emax));
+    log.Add(kMeanErrorLine + FloatToStr(mean));
+    log.Add(kErrorRootLine + FloatToStr(root));
+    log.Add(kRelativeErrorLine + FloatToStr(relative) + kPercentSuffix);
 }
+
+std::string DTFFaultMessage(const std::string& faultText) { return kDTFFaultHead + faultText; }
 
 std::string LogFilePath(const std::string& chosenPath) {
     return textfile::WithExtension(chosenPath, ".txt");
 }
 
 std::string LogSaveErrorMessage(const std::string& path) {
-    return "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n" + path + "\r\n" + "Возможно диск переполнен или защищен." +
-           "\r\n" + "Проверьте также права доступа ...";
+    return kLogSaveErrorHead + path + "\r\n" + kSaveFailureHint;
 }
 
 void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "app/AppTexts.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 #include "platform/Types.h"
 
-inline constexpr const char* kLogFileFilter = "Memo string files (*.txt)|*.TXT";
-inline constexpr const char* kLogFileExistsQuestion = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
+// The message of a floating-point fault of the computation, its text after it: the run and
+// the approximation report show it.
+std::string DTFFaultMessage(const std::string& faultText);
 
 // The table of P(X): a title, the step line, the column lines and one row per point;
-// "Полином не задан" for an empty table.
+// kNoPolynomialLine for an empty table.
 void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe);
 
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style

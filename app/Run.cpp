@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
 #include "platform/Dialogs.h"
@@ -81,16 +82,12 @@ void FaultBox(const std::exception& e) { MessageDlg(DTFFaultMessage(e.what()), m
 }  // namespace
 
 std::string PointCountRangeMessage(Extended Nx) {
-    return "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: " + FloatToStr(Nx) +
-           "\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647.";
+    return kPointCountRangeHead + FloatToStr(Nx) + kPointCountRangeRule;
 }
 
 std::string PointCountMemoryMessage(int32_t N) {
-    return "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ " + IntToStr(static_cast<long long>(N)) +
-           " ТОЧЕК.\r\nУменьшите число точек.";
+    return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
 }
-
-std::string DTFFaultMessage(const std::string& faultText) { return "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n" + faultText; }
 
 bool RunArraysFit(int32_t N) {
     if (N <= 0) return true;

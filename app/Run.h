@@ -67,11 +67,10 @@ struct TRunInputs {
     int ReportStyle = 1;                    // 0 "DTF- суммы", 1 "Абс. ошибки"
 };
 
-// Messages of the run's own guards: a point count beyond the 32-bit integers, a table the
-// machine cannot hold, and a floating-point fault of the computation (its text after it).
+// Messages of the run's own guards: a point count beyond the 32-bit integers and a table the
+// machine cannot hold. (A floating-point fault of the computation: DTFFaultMessage.)
 std::string PointCountRangeMessage(Extended Nx);
 std::string PointCountMemoryMessage(int32_t N);
-std::string DTFFaultMessage(const std::string& faultText);
 
 // Whether the arrays of a table of N points (and the engine's harmonics for it) and the
 // report lines of its log fit into the machine's memory, or into the room that the

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/AppTexts.h"
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
@@ -27,13 +28,13 @@ std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, cons
     const int32_t m = engine.MaxHarmonic;
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(m) + 11);
-    lines.push_back(vexilor ? "// СПЕКТР(Cn,Pn) Vexilor" : "// СПЕКТР(Cn,Pn) Lumenar");
-    lines.push_back("// ФАЙЛ : " + fileName);
-    lines.push_back("// СПЕКТР Ver 1.01.");
-    lines.push_back("// ФАЙЛ СОХРАНЕН : " + dateText);
-    lines.push_back("// XB " + FloatToStr(engine.XBegin));
-    lines.push_back("// XE " + FloatToStr(engine.XEnd));
-    lines.push_back(vexilor ? "// Колонки :  Num,  Amp,  Phs(rad)" : "// Колонки : Amp,  Phs(rad)");
+    lines.push_back(vexilor ? kSpectrumVexilorTitleLine : kSpectrumLumenarTitleLine);
+    lines.push_back(kSpectrumFileLine + fileName);
+    lines.push_back(kSpectrumVersionLine);
+    lines.push_back(kSpectrumSavedLine + dateText);
+    lines.push_back(kSpectrumXBeginLine + FloatToStr(engine.XBegin));
+    lines.push_back(kSpectrumXEndLine + FloatToStr(engine.XEnd));
+    lines.push_back(vexilor ? kSpectrumVexilorColumnsLine : kSpectrumLumenarColumnsLine);
     lines.push_back("//");
     for (int32_t n = 0; n <= m; ++n) {
         const auto un = static_cast<uint32_t>(n);
@@ -45,14 +46,14 @@ std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, cons
         lines.push_back(std::move(line));
     }
     lines.push_back("// ");
-    lines.push_back("// КОНЕЦ");
+    lines.push_back(kSpectrumEndLine);
     return lines;
 }
 
 bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int kind, bool askOverwrite) {
     if (!engine || engine->MaxHarmonic <= 0) return false;
     if (askOverwrite && textfile::FileExists(fileName)) {
-        const std::string question = "Уже существует файл с именем:\r\n" + fileName + "\r\n" + "Заменить его на новый?";
+        const std::string question = kSpectrumExistsHead + fileName + kSpectrumExistsTail;
         if (MessageDlg(question, mtInformation, {mbYes, mbNo}, 0) != mrYes) return false;
     }
     bool written = false;
@@ -63,14 +64,14 @@ bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int k
     } catch (const std::exception&) {
         written = false;  // the lines built so far are dropped
     }
-    if (!written) MessageDlg("Ошибка при сохранении файла: \r\n" + fileName, mtError, {mbOK}, 0);
+    if (!written) MessageDlg(kSpectrumSaveErrorHead + fileName, mtError, {mbOK}, 0);
     return written;
 }
 
 void ExportHarmonics(const TDTF03* engine, int kind) {
     const std::string ext = ".txt";
     TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
-    dialog.Filter = "Spectr files (*" + textfile::LowerCase(ext) + ")|*" + textfile::UpperCase(ext);
+    dialog.Filter = kSpectrumFileFilter;
     if (!ExecuteSaveDialog(dialog)) return;
     WriteHarmonicsFile(engine, textfile::WithExtension(dialog.FileName, ext), kind);
 }

@@ -3,15 +3,13 @@
 // field's background shows success (the normal window colour) or failure (the reader's
 // own colour), and a refused text is reported with a message box.
 
+#include "calc/CalcTexts.h"
 #include "platform/Types.h"
 
 class QLineEdit;
 
 // The failure colour of ReadCoefficient (a light red); ReadNumber's is clCream.
 constexpr TColor kCoefficientFailureColor = RGB(240, 127, 127);
-
-// The message shown for a refused text.
-inline constexpr const char* kNotANumberMessage = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
 
 // True and value := the number when the field's text converts; otherwise false, the
 // failure colour clCream and the message, with value left as it was.

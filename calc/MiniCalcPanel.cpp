@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "calc/CalcTexts.h"
 #include "calc/EditRead.h"
 #include "calc/MiniCalcCore.h"
 #include "calc/NumberText.h"
@@ -42,22 +43,22 @@ void CalcOperation(TCalcOperation op, const char* message, TClearRes when, QLine
 }  // namespace
 
 void CalcAdd(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Add, "Ошибка вычисления при суммировании", TClearRes::BeforeMessage,
+    CalcOperation(TCalcOperation::Add, kCalcAddFaultMessage, TClearRes::BeforeMessage,
                   EditOp1, EditOp2, EditRes);
 }
 
 void CalcSubtract(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Subtract, "Ошибка вычисления при вычитании", TClearRes::AfterMessage,
+    CalcOperation(TCalcOperation::Subtract, kCalcSubtractFaultMessage, TClearRes::AfterMessage,
                   EditOp1, EditOp2, EditRes);
 }
 
 void CalcMultiply(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Multiply, "Ошибка вычисления при умножении", TClearRes::AfterMessage,
+    CalcOperation(TCalcOperation::Multiply, kCalcMultiplyFaultMessage, TClearRes::AfterMessage,
                   EditOp1, EditOp2, EditRes);
 }
 
 void CalcDivide(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Divide, "Ошибка вычисления при делении", TClearRes::AfterMessage,
+    CalcOperation(TCalcOperation::Divide, kCalcDivideFaultMessage, TClearRes::AfterMessage,
                   EditOp1, EditOp2, EditRes);
 }
 
@@ -66,7 +67,7 @@ void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* 
     Extended x = 0, y = 0, r = 0;
     if (!ReadOperands(EditOp1, EditOp2, x, y)) return;
     if (!CalcFunctionValue(index, x, y, r)) {
-        ShowFault("Ошибка вычисления функции", TClearRes::AfterMessage, EditRes);
+        ShowFault(kCalcFunctionFaultMessage, TClearRes::AfterMessage, EditRes);
         return;
     }
     EditRes->setText(ToQ(FloatToStr(r)));  // an infinity by definition shows as "INF" / "-INF"

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "calc/NumberText.h"
+#include "dtf/EngineTexts.h"
 #include "platform/Parallel.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
@@ -17,20 +18,15 @@ constexpr Extended kAmplitudeCut = 1e-12L;
 // The shortest interval the series is evaluated on (a shorter one is widened to it).
 constexpr Extended kMinLength = 1e-10L;
 
-const char* const kMsgBeginNotBelowEnd =
-    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
-const char* const kMsgEndNotAboveBegin =
-    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
-
 void ErrorBox(const char* text) { MessageDlg(text, mtError, {mbOK}, 0); }
 
 const char* FaultText(TDTFFault kind) {
     switch (kind) {
-        case TDTFFault::Overflow: return "Floating point overflow";
-        case TDTFFault::InvalidOp: return "Invalid floating point operation";
-        case TDTFFault::ZeroDivide: return "Floating point division by zero";
+        case TDTFFault::Overflow: return kFaultOverflowText;
+        case TDTFFault::InvalidOp: return kFaultInvalidOpText;
+        case TDTFFault::ZeroDivide: return kFaultZeroDivideText;
     }
-    return "Floating point error";
+    return kFaultOtherText;
 }
 
 bool AllFinite(std::span<const Extended> y) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "graph/GraphTexts.h"
 #include "graph/ImageFile.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
@@ -31,20 +32,9 @@ const Extended kConstantHeadroom = 1.1L;
 const Extended kLimitValue = 1e4000L;
 const Extended kLimitTest = std::nextafter(1e4000L, HUGE_VALL);
 
-const char* const kFirstCaption = "Панель ZudodEZa1 для отображения табличных функций";
 const char* const kZeroCurveFormat = "%2.1e";
 constexpr int kJpegQuality = 90;
 
-const std::string kMsgXRange = "TGraphXY : Функция с инверсным\r\nили очень малым диапазоном по X.";
-const std::string kMsgYScale = "GraphXY : Не могу вычислить масштаб для оси Y";
-const std::string kMsgXGrid = "TGraphXY : Функция с нулевым диапазоном по X";
-const std::string kMsgYGrid = "TGraphXY : Функция с нулевым диапазоном по Y";
-const std::string kMsgNoArray = "TGraphXY : Массив функции не задан";
-const std::string kMsgZeroScale = "TGraphXY : По одной из осей нулевой масштаб";
-const std::string kMsgBadScales = "TGraphXY : Неправильные масштабы по осям";
-const std::string kMsgFewPoints = "TGraphXY : Чило точек функции меньше двух";
-const std::string kMsgCannotDraw = "TGraphXY : не могу прорисовать график";
-const char* const kCancelled = "Построение графика отменено...";
 
 // A mapped coordinate that cannot become a pixel: it ends the drawing of a curve.
 struct EPixelOverflow {};
@@ -206,7 +196,7 @@ void TGraphXY::BuildControls(QWidget* Host) {
     label->setObjectName(QStringLiteral("LabelWImgXY"));
     label->setTextFormat(Qt::PlainText);
     label->move(22, 6);
-    label->setText(QString::fromUtf8(kFirstCaption));
+    label->setText(QString::fromUtf8(kGraphFirstCaption));
     label->adjustSize();
     label->show();
     FTitleLabel = label;
@@ -357,11 +347,11 @@ void TGraphXY::FitScales(TGraphArr& Points) {
     if (!FHasImage) return;
     const std::string head = FTitle + ":\r\n";
     if (Points.empty()) {
-        MessageDlg(head + "Массив точек графика не задан\r\n" + kCancelled, mtError, {mbOK}, 0);
+        MessageDlg(head + kMsgNoPlotPoints + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
     }
     if (Points.size() == 1) {
-        MessageDlg(head + "Чило точек графика меньше двух\r\n" + kCancelled, mtError, {mbOK}, 0);
+        MessageDlg(head + kMsgOnePlotPoint + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
     }
     bool xLimited = false;
@@ -387,21 +377,15 @@ void TGraphXY::FitScales(TGraphArr& Points) {
         }
     }
     if (Points.back().X <= Points.front().X) {
-        MessageDlg(head + "График с инверсным диапазоном по X\r\n" + kCancelled, mtError, {mbOK}, 0);
+        MessageDlg(head + kMsgInvertedPlotRange + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
     }
     ComputeScales();
     RedrawFrame();
     if (xLimited)
-        MessageDlg(head + "Выполено ограничение диапозона по Х\r\n"
-                          "Все значения вне диапозона показаны\r\n"
-                          "в граничных точках.",
-                   mtInformation, {mbOK}, 0);
+        MessageDlg(head + kMsgXLimited, mtInformation, {mbOK}, 0);
     if (yLimited)
-        MessageDlg(head + "Выполено ограничение диапозона по Y\r\n"
-                          "Все значения вне диапозона показаны\r\n"
-                          "ограничены до " + FloatToStr(kLimitValue),
-                   mtInformation, {mbOK}, 0);
+        MessageDlg(head + kMsgYLimited + FloatToStr(kLimitValue), mtInformation, {mbOK}, 0);
 }
 
 // ---------------------------------------------------------------------------------------

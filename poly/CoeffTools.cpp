@@ -10,6 +10,7 @@
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
 #include "poly/Maclaurin.h"
+#include "poly/PolyTexts.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* Li
     if (ListPolynomialValue(CoefficientTexts(ListBoxCoeff), p, x))
         EditPolinom->setText(ToQt(FloatToStr(p)));
     else
-        EditPolinom->setText("ERROR");
+        EditPolinom->setText(kPolynomialErrorField);
 }
 
 void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,

@@ -15,9 +15,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// Message of an append with an empty field.
-inline constexpr const char* kSetCoefficientFirstMessage = "Внаале установите значение коэффициента.";
-
 // The texts of the list box in order (UTF-8), and the list box filled with texts (no item
 // selected afterwards).
 TCoeffTexts CoefficientTexts(const QListWidget* ListBoxCoeff);

@@ -68,7 +68,7 @@ void WriteCoefficients(const TCoeffTexts& list, TLog& log) {
         log.Add(kNoPolynomialLine);
         return;
     }
-    std::string line = "Коэффициенты: ";
+    std::string line = kCoefficientsLinePrefix;
     for (size_t i = 0; i < list.size(); ++i)
     {
         line += 'c';
@@ -128,10 +128,9 @@ std::string FileNameOnly(const std::string& path) {
 }
 
 std::string CoeffLoadErrorMessage(const std::string& path) {
-    return "ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:\r\n" + path;
+    return kCoeffLoadErrorHead + path;
 }
 
 std::string CoeffSaveErrorMessage(const std::string& path) {
-    return "ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:\r\n" + path +
-           "\r\nВозможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+    return kCoeffSaveErrorHead + path + "\r\n" + kSaveFailureHint;
 }

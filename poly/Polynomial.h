@@ -9,16 +9,11 @@
 
 #include "platform/Log.h"
 #include "platform/Types.h"
+#include "poly/PolyTexts.h"
 
 // The coefficient list: text i is the coefficient of X^i, exactly as typed, loaded or
 // generated.
 using TCoeffTexts = std::vector<std::string>;
-
-// Message of a failed evaluation (a text that is not a number, or an overflow or invalid
-// operation in a term or in the sum).
-inline constexpr const char* kPolynomialErrorMessage = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:";
-// Log line of an empty list.
-inline constexpr const char* kNoPolynomialLine = "Полином не задан";
 
 // Converts every text with StrToFloat into coeffs (same length as the list; a text that
 // does not convert becomes 0). True when every text converted; an empty list gives an
@@ -35,18 +30,14 @@ bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X);
 // wherever it stands in the list.
 bool ListPolynomialValue(const TCoeffTexts& list, Extended& P, Extended X);
 
-// Appends one line to the log: "Коэффициенты: c0=<text 0>;  c1=<text 1>;  …" (every entry
-// followed by ";  "), or "Полином не задан" for an empty list.
+// Appends one line to the log: kCoefficientsLinePrefix, then "c0=<text 0>;  c1=<text 1>;  …"
+// (every entry followed by ";  "), or kNoPolynomialLine for an empty list.
 void WriteCoefficients(const TCoeffTexts& list, TLog& log);
 
 // ---- The coefficient file: one text per line in Windows-1251, every line ended by CR LF,
 // no header; an empty list is an empty file. ----
 
-inline constexpr const char* kCoeffFileFilter = "ListBox string files (*.lbx)|*.LBX";
 inline constexpr const char* kCoeffFileExt = ".lbx";
-inline constexpr const char* kNewCoeffListName = "Новый список коэффициентов";
-inline constexpr const char* kCoeffFileExistsQuestion =
-    "Указанный Файл уже существует.\r\nЗаменить его на новый?";
 
 // The file's bytes for a list, and the list for a file's bytes: CR LF, a lone CR and a lone
 // LF each end a line, a last line without a break counts, the text ends at the first NUL.

@@ -1,23 +1,198 @@
 #include "app/batch/BatchCommandLine.h"
 
-#include <array>
 #include <string_view>
 
 namespace {
 
 using Kind = TBatchStep::Kind;
 
-// A choice among named values; the position in names is the item index.
-bool PickName(std::string_view value, std::initializer_list<std::string_view> names, int& index) {
+// How an option reads its argument and what it puts into the command line.
+enum class TForm {
+    Help,       // no argument: the call prints --help and does nothing else
+    Text,       // a setting's text, kept as written
+    List,       // the coefficient list: texts separated by ';'
+    Choice,     // one of the row's choices; the step's index is the choice's position
+    Action,     // no argument
+    File,       // a file name that is not empty
+    Graph,      // p, i or d, then a file name
+    Function,   // a Maclaurin function number 0 to 8
+    Separator,  // the decimal separator for the whole call
+    DateText,   // the date-time line of the exports for the whole call
+};
+
+enum class TSection { Setting, Action };
+
+// One option of dtf-batch: how --help shows it and how the parser reads it.
+struct TBatchOption {
+    std::string_view name;      // as --help shows it
+    std::string_view alias;     // also taken, not shown; empty for none
+    std::string_view argument;  // as --help shows it; empty for none
+    TSection section;
+    // The help lines, '\n' between them. The example follows the last line at the section's
+    // example column, or three blanks after a longer line; a help that ends with '\n' puts
+    // it on a line of its own.
+    std::string_view help;
+    std::string_view example;  // empty for none
+    TForm form;
+    Kind kind = Kind::Run;         // the step the option adds, for the forms that add one
+    std::string_view choices = {};  // Choice: the names in item order, '|' between them
+};
+
+constexpr TBatchOption kOptions[] = {
+    // settings
+    {"--coeffs", "", "TEXTS", TSection::Setting, "the coefficient list, texts separated by ';' (C0;C1;C2...)\n",
+     R"(--coeffs "0,8;1,2;-3")", TForm::List, Kind::Coeffs},
+    {"-n", "--n", "TEXT", TSection::Setting, "the number of points N", "-n 128", TForm::Text, Kind::N},
+    {"--xb", "", "TEXT", TSection::Setting, "the interval start Xb", "--xb -1", TForm::Text, Kind::Xb},
+    {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", R"(--xe "3,5")", TForm::Text, Kind::Xe},
+    {"--method", "", "trapezoid|simpson", TSection::Setting, "the quadrature", "--method simpson", TForm::Choice,
+     Kind::Method, "trapezoid|simpson"},
+    {"--degrees", "", "on|off", TSection::Setting, "phase in degrees", "--degrees on", TForm::Choice, Kind::Degrees,
+     "off|on"},
+    {"--coeff-style", "", "cn-pn|an-bn", TSection::Setting, "the harmonics table's columns", "--coeff-style an-bn",
+     TForm::Choice, Kind::CoeffStyle, "cn-pn|an-bn"},
+    {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums",
+     TForm::Choice, Kind::Report, "sums|errors"},
+    {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
+     "--decimal-separator .", TForm::Separator},
+    {"--date-text", "", "TEXT", TSection::Setting,
+     "the date-time line of the exports for the whole call, for\nreproducible files\n",
+     R"(--date-text "30.12.2026 12:00:00")", TForm::DateText},
+    // actions
+    {"--run", "", "", TSection::Action, "the approximation run (the DTF button)", "--run", TForm::Action, Kind::Run},
+    {"--print-log", "", "", TSection::Action, "print the log to standard output (UTF-8)", "--print-log",
+     TForm::Action, Kind::PrintLog},
+    {"--clear-log", "", "", TSection::Action, "empty the log", "--clear-log", TForm::Action, Kind::ClearLog},
+    {"--save-log", "", "FILE", TSection::Action, "save the log (Windows-1251, CR LF)", "--save-log log.txt",
+     TForm::File, Kind::SaveLog},
+    {"--export-lumenar", "", "FILE", TSection::Action, "export the harmonics, Lumenar format",
+     "--export-lumenar s.txt", TForm::File, Kind::ExportLumenar},
+    {"--export-vexilor", "", "FILE", TSection::Action, "export the harmonics, Vexilor format",
+     "--export-vexilor v.txt", TForm::File, Kind::ExportVexilor},
+    {"--save-graph", "", "p|i|d FILE", TSection::Action,
+     "save a graph as JPEG: p polynomial, i approximation, d error\n", "--save-graph i dtf.jpg", TForm::Graph,
+     Kind::SaveGraph},
+    {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
+     TForm::File, Kind::LoadCoeffs},
+    {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",
+     TForm::File, Kind::SaveCoeffs},
+    {"--maclaurin", "", "K", TSection::Action,
+     "the Maclaurin coefficients of function K: 0 Sin, 1 Si, 2 Sin(X)/X,\n"
+     "3 Sh, 4 Cos, 5 Ch, 6 Exp, 7 ArcSin, 8 ArcTg",
+     "--maclaurin 6", TForm::Function, Kind::Maclaurin},
+    {"--help", "-h", "", TSection::Action, "this text", "", TForm::Help},
+};
+
+// --help: what comes before and after the options, and the sections between them.
+constexpr std::string_view kHelpHead = R"(Usage: dtf-batch [SETTING | ACTION]...
+
+Runs the Fourier approximation of the window program without a window. The command line
+is read left to right: settings fill the window's inputs with texts, actions do what a
+button or a menu item does. With no action, the program runs once and prints the log.
+Numbers are read with the program's own rules and the decimal separator of the system's
+regional settings (see --decimal-separator).
+)";
+
+constexpr std::string_view kHelpTail = R"(
+Files are written as the window writes them and replace an existing file without a
+question, once the new one is complete. Their names follow the window's rules: ".txt" is
+added to a log or export name and ".lbx" to a coefficient file name without that
+extension; a graph name is cut at its first dot and gets ".jpg".
+
+Every message the window would show in a box goes to standard error as one line: its kind
+("error: ", "information: ", "message: " for a plain message), then its text with each
+line break written as " / "; the call then goes on as the window would after OK.
+Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
+invalid option or value (nothing is done then).
+
+Examples:
+  dtf-batch
+  dtf-batch --maclaurin 6 -n 64 --xb 0 --xe 1 --run --export-lumenar exp.txt --print-log
+  dtf-batch --coeffs "0;0;1" --run --save-graph i parabola.jpg
+)";
+
+struct THelpSection {
+    TSection section;
+    std::string_view title;
+    size_t exampleColumn;
+};
+
+constexpr THelpSection kHelpSections[] = {
+    {TSection::Setting, "Settings:", 58},
+    {TSection::Action, "Actions:", 65},
+};
+
+constexpr size_t kHelpColumn = 24;  // where the help lines start
+
+void AppendHelp(std::string& out, const TBatchOption& option, size_t exampleColumn) {
+    std::string head = "  ";
+    head += option.name;
+    if (!option.argument.empty()) {
+        head += ' ';
+        head += option.argument;
+    }
+    out += head;
+    if (head.size() < kHelpColumn) {
+        out.append(kHelpColumn - head.size(), ' ');
+    } else {
+        out += '\n';
+        out.append(kHelpColumn, ' ');
+    }
+    std::string_view help = option.help;
+    size_t lastLine = 0;
+    for (;;) {
+        const size_t nl = help.find('\n');
+        const std::string_view line = help.substr(0, nl);
+        out += line;
+        lastLine = line.size();
+        if (nl == std::string_view::npos) break;
+        out += '\n';
+        out.append(kHelpColumn, ' ');
+        help.remove_prefix(nl + 1);
+    }
+    if (!option.example.empty()) {
+        if (lastLine > 0) {
+            const size_t at = kHelpColumn + lastLine;
+            out.append(at < exampleColumn ? exampleColumn - at : 3, ' ');
+        }
+        out += "example: ";
+        out += option.example;
+    }
+    out += '\n';
+}
+
+std::string MakeHelpText() {
+    std::string out{kHelpHead};
+    for (const auto& section : kHelpSections) {
+        out += '\n';
+        out += section.title;
+        out += '\n';
+        for (const auto& option : kOptions)
+            if (option.section == section.section) AppendHelp(out, option, section.exampleColumn);
+    }
+    out += kHelpTail;
+    return out;
+}
+
+const TBatchOption* FindOption(std::string_view arg) {
+    for (const auto& option : kOptions)
+        if (arg == option.name || (!option.alias.empty() && arg == option.alias)) return &option;
+    return nullptr;
+}
+
+// A choice among names separated by '|'; the position among them is the item index.
+bool PickName(std::string_view value, std::string_view names, int& index) {
     int i = 0;
-    for (auto name : names) {
-        if (value == name) {
+    for (;;) {
+        const size_t bar = names.find('|');
+        if (value == names.substr(0, bar)) {
             index = i;
             return true;
         }
+        if (bar == std::string_view::npos) return false;
+        names.remove_prefix(bar + 1);
         ++i;
     }
-    return false;
 }
 
 // An argument as shown in a one-line error message: control characters as \xNN.
@@ -37,6 +212,100 @@ std::string Shown(std::string_view text) {
     return out;
 }
 
+bool IsDecimalSeparator(const std::string& v) {
+    if (v.size() != 1) return false;
+    const char c = v[0];
+    return static_cast<unsigned char>(c) < 0x80 && !(c >= '0' && c <= '9') && c != ' ' && c != '+' && c != '-' &&
+           c != 'e' && c != 'E';
+}
+
+// The arguments left to read, and the error of the option being read.
+class TArgReader {
+public:
+    TArgReader(const std::vector<std::string>& args, std::string& error) : args_(args), error_(error) {}
+
+    bool AtEnd() const { return next_ >= args_.size(); }
+    const std::string& Option() {
+        option_ = &args_[next_++];
+        return *option_;
+    }
+    // The option's next argument.
+    bool Value(std::string& v) {
+        if (AtEnd()) return Fail("needs a value");
+        v = args_[next_++];
+        return true;
+    }
+    bool FileName(std::string& v) {
+        if (!Value(v)) return false;
+        return !v.empty() || Fail("needs a file name");
+    }
+    // "option OPT " + what.
+    bool Fail(const std::string& what) {
+        error_ = "option " + Shown(*option_) + " " + what;
+        return false;
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    std::string& error_;
+    size_t next_ = 0;
+    const std::string* option_ = nullptr;
+};
+
+bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& out) {
+    TBatchStep step{option.kind};
+    switch (option.form) {
+    case TForm::Help:
+        out.help = true;
+        return true;
+    case TForm::Text:
+        if (!in.Value(step.text)) return false;
+        break;
+    case TForm::List:
+        if (!in.Value(step.text)) return false;
+        step.list = SplitCoefficientTexts(step.text);
+        break;
+    case TForm::Choice:
+        if (!in.Value(step.text)) return false;
+        if (!PickName(step.text, option.choices, step.index))
+            return in.Fail("takes " + std::string(option.choices) + ", not '" + Shown(step.text) + "'");
+        break;
+    case TForm::Action:
+        break;
+    case TForm::File:
+        if (!in.FileName(step.text)) return false;
+        break;
+    case TForm::Graph: {
+        std::string which;
+        if (!in.Value(which)) return false;
+        if (which != "p" && which != "i" && which != "d")
+            return in.Fail("takes p|i|d and a file name, not '" + Shown(which) + "'");
+        step.graph = which[0];
+        if (!in.FileName(step.text)) return false;
+        break;
+    }
+    case TForm::Function:
+        if (!in.Value(step.text)) return false;
+        if (step.text.size() != 1 || step.text[0] < '0' || step.text[0] > '8')
+            return in.Fail("takes a function number 0 to 8, not '" + Shown(step.text) + "'");
+        step.index = step.text[0] - '0';
+        break;
+    case TForm::Separator: {
+        std::string v;
+        if (!in.Value(v)) return false;
+        if (!IsDecimalSeparator(v)) return in.Fail("takes one character that is not a digit, sign, E or blank");
+        out.decimalSeparator = v[0];
+        return true;
+    }
+    case TForm::DateText:
+        if (!in.Value(out.dateText)) return false;
+        out.hasDateText = true;
+        return true;
+    }
+    out.steps.push_back(std::move(step));
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCoefficientTexts(const std::string& text) {
@@ -54,200 +323,20 @@ std::vector<std::string> SplitCoefficientTexts(const std::string& text) {
 
 bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLine& out, std::string& error) {
     out = TBatchCommandLine{};
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& opt = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = "option " + Shown(opt) + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        auto choice = [&](Kind kind, std::initializer_list<std::string_view> names) {
-            std::string v;
-            if (!value(v)) return false;
-            TBatchStep step{kind, v};
-            if (!PickName(v, names, step.index)) {
-                std::string list;
-                for (auto n : names) {
-                    if (!list.empty()) list += '|';
-                    list += n;
-                }
-                error = "option " + Shown(opt) + " takes " + list + ", not '" + Shown(v) + "'";
-                return false;
-            }
-            out.steps.push_back(step);
-            return true;
-        };
-        auto text = [&](Kind kind) {
-            TBatchStep step{kind, ""};
-            if (!value(step.text)) return false;
-            out.steps.push_back(step);
-            return true;
-        };
-        auto fileAction = [&](Kind kind) {
-            TBatchStep step{kind, ""};
-            if (!value(step.text)) return false;
-            if (step.text.empty()) {
-                error = "option " + Shown(opt) + " needs a file name";
-                return false;
-            }
-            out.steps.push_back(step);
-            return true;
-        };
-        bool ok = true;
-        if (opt == "--help" || opt == "-h") {
-            out.help = true;
-        } else if (opt == "--coeffs") {
-            TBatchStep step{Kind::Coeffs, ""};
-            ok = value(step.text);
-            if (ok) {
-                step.list = SplitCoefficientTexts(step.text);
-                out.steps.push_back(step);
-            }
-        } else if (opt == "-n" || opt == "--n") {
-            ok = text(Kind::N);
-        } else if (opt == "--xb") {
-            ok = text(Kind::Xb);
-        } else if (opt == "--xe") {
-            ok = text(Kind::Xe);
-        } else if (opt == "--method") {
-            ok = choice(Kind::Method, {"trapezoid", "simpson"});
-        } else if (opt == "--degrees") {
-            ok = choice(Kind::Degrees, {"off", "on"});
-        } else if (opt == "--coeff-style") {
-            ok = choice(Kind::CoeffStyle, {"cn-pn", "an-bn"});
-        } else if (opt == "--report") {
-            ok = choice(Kind::Report, {"sums", "errors"});
-        } else if (opt == "--run") {
-            out.steps.push_back({Kind::Run, ""});
-        } else if (opt == "--print-log") {
-            out.steps.push_back({Kind::PrintLog, ""});
-        } else if (opt == "--clear-log") {
-            out.steps.push_back({Kind::ClearLog, ""});
-        } else if (opt == "--save-log") {
-            ok = fileAction(Kind::SaveLog);
-        } else if (opt == "--export-lumenar") {
-            ok = fileAction(Kind::ExportLumenar);
-        } else if (opt == "--export-vexilor") {
-            ok = fileAction(Kind::ExportVexilor);
-        } else if (opt == "--load-coeffs") {
-            ok = fileAction(Kind::LoadCoeffs);
-        } else if (opt == "--save-coeffs") {
-            ok = fileAction(Kind::SaveCoeffs);
-        } else if (opt == "--save-graph") {
-            std::string which;
-            ok = value(which);
-            if (ok && which != "p" && which != "i" && which != "d") {
-                error = "option --save-graph takes p|i|d and a file name, not '" + Shown(which) + "'";
-                ok = false;
-            }
-            if (ok) {
-                TBatchStep step{Kind::SaveGraph, ""};
-                step.graph = which[0];
-                ok = value(step.text);
-                if (ok && step.text.empty()) {
-                    error = "option --save-graph needs a file name";
-                    ok = false;
-                }
-                if (ok) out.steps.push_back(step);
-            }
-        } else if (opt == "--maclaurin") {
-            std::string v;
-            ok = value(v);
-            if (ok) {
-                if (v.size() != 1 || v[0] < '0' || v[0] > '8') {
-                    error = "option --maclaurin takes a function number 0 to 8, not '" + Shown(v) + "'";
-                    ok = false;
-                } else {
-                    TBatchStep step{Kind::Maclaurin, v};
-                    step.index = v[0] - '0';
-                    out.steps.push_back(step);
-                }
-            }
-        } else if (opt == "--decimal-separator") {
-            std::string v;
-            ok = value(v);
-            if (ok && (v.size() != 1 || static_cast<unsigned char>(v[0]) >= 0x80 ||
-                       (v[0] >= '0' && v[0] <= '9') || v[0] == ' ' || v[0] == '+' || v[0] == '-' ||
-                       v[0] == 'e' || v[0] == 'E')) {
-                error = "option --decimal-separator takes one character that is not a digit, sign, E or blank";
-                ok = false;
-            }
-            if (ok) out.decimalSeparator = v[0];
-        } else if (opt == "--date-text") {
-            ok = value(out.dateText);
-            out.hasDateText = ok;
-        } else {
-            error = "unknown option '" + Shown(opt) + "'";
-            ok = false;
-        }
-        if (!ok) {
-            if (error.empty()) error = "bad option " + Shown(opt);
+    TArgReader in(args, error);
+    while (!in.AtEnd()) {
+        const std::string& arg = in.Option();
+        const TBatchOption* option = FindOption(arg);
+        if (!option) {
+            error = "unknown option '" + Shown(arg) + "'";
             return false;
         }
+        if (!ReadOption(*option, in, out)) return false;
     }
     return true;
 }
 
 const char* BatchHelpText() {
-    return R"(Usage: dtf-batch [SETTING | ACTION]...
-
-Runs the Fourier approximation of the window program without a window. The command line
-is read left to right: settings fill the window's inputs with texts, actions do what a
-button or a menu item does. With no action, the program runs once and prints the log.
-Numbers are read with the program's own rules and the decimal separator of the system's
-regional settings (see --decimal-separator).
-
-Settings:
-  --coeffs TEXTS        the coefficient list, texts separated by ';' (C0;C1;C2...)
-                        example: --coeffs "0,8;1,2;-3"
-  -n TEXT               the number of points N            example: -n 128
-  --xb TEXT             the interval start Xb             example: --xb -1
-  --xe TEXT             the interval end Xe               example: --xe "3,5"
-  --method trapezoid|simpson
-                        the quadrature                    example: --method simpson
-  --degrees on|off      phase in degrees                  example: --degrees on
-  --coeff-style cn-pn|an-bn
-                        the harmonics table's columns     example: --coeff-style an-bn
-  --report sums|errors  the report after the harmonics    example: --report sums
-  --decimal-separator C the decimal separator for the whole call
-                        example: --decimal-separator .
-  --date-text TEXT      the date-time line of the exports for the whole call, for
-                        reproducible files
-                        example: --date-text "30.12.2026 12:00:00"
-
-Actions:
-  --run                 the approximation run (the DTF button)   example: --run
-  --print-log           print the log to standard output (UTF-8) example: --print-log
-  --clear-log           empty the log                            example: --clear-log
-  --save-log FILE       save the log (Windows-1251, CR LF)       example: --save-log log.txt
-  --export-lumenar FILE export the harmonics, Lumenar format     example: --export-lumenar s.txt
-  --export-vexilor FILE export the harmonics, Vexilor format     example: --export-vexilor v.txt
-  --save-graph p|i|d FILE
-                        save a graph as JPEG: p polynomial, i approximation, d error
-                        example: --save-graph i dtf.jpg
-  --load-coeffs FILE    load a coefficient file (*.lbx)          example: --load-coeffs c.lbx
-  --save-coeffs FILE    save the coefficient list (*.lbx)        example: --save-coeffs c.lbx
-  --maclaurin K         the Maclaurin coefficients of function K: 0 Sin, 1 Si, 2 Sin(X)/X,
-                        3 Sh, 4 Cos, 5 Ch, 6 Exp, 7 ArcSin, 8 ArcTg   example: --maclaurin 6
-  --help                this text
-
-Files are written as the window writes them and replace an existing file without a
-question, once the new one is complete. Their names follow the window's rules: ".txt" is
-added to a log or export name and ".lbx" to a coefficient file name without that
-extension; a graph name is cut at its first dot and gets ".jpg".
-
-Every message the window would show in a box goes to standard error as one line: its kind
-("error: ", "information: ", "message: " for a plain message), then its text with each
-line break written as " / "; the call then goes on as the window would after OK.
-Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
-invalid option or value (nothing is done then).
-
-Examples:
-  dtf-batch
-  dtf-batch --maclaurin 6 -n 64 --xb 0 --xe 1 --run --export-lumenar exp.txt --print-log
-  dtf-batch --coeffs "0;0;1" --run --save-graph i parabola.jpg
-)";
+    static const std::string text = MakeHelpText();
+    return text.c_str();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of dtf-batch, read left to right as the window is used: settings put
-// texts into the window's inputs, actions do what a button or a menu item does.
+// texts into the window's inputs, actions do what a button or a menu item does. Each option
+// is one row of the table in BatchCommandLine.cpp, which drives both the parser and --help.
 
 #include <string>
 #include <utility>

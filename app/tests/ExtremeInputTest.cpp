@@ -28,6 +28,7 @@
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -36,31 +37,29 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-const std::string kNotNumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
-const std::string kPolynomialFault = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:";
-const std::string kDTFOverflow = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\nFloating point overflow";
-const std::string kEmptyCurve = "TGraphXY : Массив функции не задан";
-const std::string kTinyXRange = "TGraphXY : Функция с инверсным\r\nили очень малым диапазоном по X.";
-const std::string kZeroScale = "TGraphXY : По одной из осей нулевой масштаб";
-const std::string kBadScales = "TGraphXY : Неправильные масштабы по осям";
-const std::string kTitleP = "График полинома Y = P(X)";
-const std::string kTitleI = "График DTF";
-const std::string kTitleD = "График Y = Abs-ошибка аппроксимации";
+const std::string kNotNumber = expected::kNotANumber;
+const std::string kPolynomialFault = expected::kPolynomialFault;
+const std::string kDTFOverflow = expected::kDTFOverflow;
+const std::string kEmptyCurve = expected::kGraphNoArray;
+const std::string kTinyXRange = expected::kGraphXRange;
+const std::string kZeroScale = expected::kGraphZeroScale;
+const std::string kBadScales = expected::kGraphBadScales;
+const std::string kTitleP = expected::kGraphPTitle;
+const std::string kTitleI = expected::kGraphITitle;
+const std::string kTitleD = expected::kGraphDTitle;
 
-std::string RangeMessage(const std::string& n) {
-    return "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: " + n + "\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647.";
-}
+std::string RangeMessage(const std::string& n) { return expected::PointCountRangeMessage(n); }
 // The graph's notes that values beyond ±1E4000 are shown at the limit (X: Cyrillic "Х").
 std::string XLimited(const std::string& title) {
-    return title + ":\r\nВыполено ограничение диапозона по Х\r\nВсе значения вне диапозона показаны\r\nв граничных точках.";
+    return title + ":\r\n" + expected::kXLimited;
 }
 std::string YLimited(const std::string& title) {
-    return title + ":\r\nВыполено ограничение диапозона по Y\r\nВсе значения вне диапозона показаны\r\nограничены до 1E4000";
+    return title + ":\r\n" + expected::kYLimited;
 }
 
 // The relative error of a table that is 0 everywhere has no value; the log shows the
 // quotient 0/0 as FloatToStr writes it.
-const std::string kUndefinedRelativeError = "Прив.относит.ошибка   = NAN(%)";
+const std::string kUndefinedRelativeError = expected::kRelativeError + "NAN(%)";
 
 // Every value of the log's tables and statistics reads back as a number: a row (first field
 // an index) holds only numbers after its index, and a "label = value" line ends in one.
@@ -116,7 +115,7 @@ TEST_F(ExtremeInputTest, PointCountsThatAreNoTableChangeNothing) {
         {"1E12", {RangeMessage("1000000000000")}, false},
         {"1E4000", {RangeMessage("1E4000")}, false},
         {"-1E4000", {RangeMessage("-1E4000")}, false},
-        {"1E9", {"НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 1000000000 ТОЧЕК.\r\nУменьшите число точек."}, false},
+        {"1E9", {expected::PointCountMemoryMessage("1000000000")}, false},
         // Texts that StrToFloat refuses: no number words, and an exponent of 500 or more.
         {"NAN", {kNotNumber}, true},
         {"nan", {kNotNumber}, true},
@@ -150,8 +149,8 @@ TEST_F(ExtremeInputTest, NegativePointCountOnAFreshProgram) {
     Run();
     // No table: each graph reports its empty array (GraphI twice: the table and the series).
     EXPECT_EQ(dialogs.Messages(), (TLines{kEmptyCurve, kEmptyCurve, kEmptyCurve}));
-    EXPECT_EQ(Log(), (TLines{"Полином не задан", "", "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===", "    n - номер гармоники",
-                             "    Столбцы: n, Cn, Pn", "", "   0      0,0000000000000000       0,0000000000000000"}));
+    EXPECT_EQ(Log(), (TLines{expected::kNoPolynomial, "", expected::kHarmonicsTableTitle, expected::kHarmonicNumberLine,
+                             expected::kHarmonicsColumnsCnPn, "", "   0      0,0000000000000000       0,0000000000000000"}));
 }
 
 // ---- Values near the end of the range ----------------------------------------------------
@@ -194,7 +193,7 @@ TEST_F(ExtremeInputTest, CoefficientsAndIntervalsNearTheEndOfTheRange) {
          5 + 16 + 5 + 4 + 5 + 16 + 6},
         // The interval [-1E4000; 1E4000]: 16 steps put every end point exactly on it.
         {"P = 1 on [-1E4000; 1E4000]", {"1"}, "17", "-1E4000", "1E4000", {},
-         {{1, "    Шаг (по X) вычислений полинома = 1,25E3999"},
+         {{1, expected::kPolynomialStep + "1,25E3999"},
           {5, PolynomialRow(0, "-1E4000", p1)},
           {21, PolynomialRow(16, "1E4000", p1)},
           {27, "   0      1,0000000000000000       1,5707963267948966"}},
@@ -203,7 +202,7 @@ TEST_F(ExtremeInputTest, CoefficientsAndIntervalsNearTheEndOfTheRange) {
          {{5, PolynomialRow(0, "-1E4000", "-1E4000")}}, 22},
         // The default list: X^2 already leaves the range at the first point.
         {"default list on [-1E4000; 1E4000]", {}, "17", "-1E4000", "1E4000",
-         {kPolynomialFault, kEmptyCurve, kEmptyCurve, kEmptyCurve}, {{0, "Полином не задан"}}, 1 + 5 + 1},
+         {kPolynomialFault, kEmptyCurve, kEmptyCurve, kEmptyCurve}, {{0, expected::kNoPolynomial}}, 1 + 5 + 1},
         // Beyond the limit in X: P's graph limits its array, which GraphI then plots
         // within range; the error curve has its own array and its own note.
         {"P = 1 on [-2E4000; 2E4000]", {"1"}, "17", "-2E4000", "2E4000", {XLimited(kTitleP), XLimited(kTitleD)},
@@ -214,7 +213,7 @@ TEST_F(ExtremeInputTest, CoefficientsAndIntervalsNearTheEndOfTheRange) {
         // the series without scales); the run and its log go on.
         {"P = 1 on [0; 1E-200]", {"1"}, "17", "0", "1E-200",
          {kTinyXRange, kZeroScale, kTinyXRange, kZeroScale, kBadScales, kTinyXRange, kZeroScale},
-         {{1, "    Шаг (по X) вычислений полинома = 6,25E-202"}}, 5 + 17 + 5 + 5 + 5 + 17 + 6},
+         {{1, expected::kPolynomialStep + "6,25E-202"}}, 5 + 17 + 5 + 5 + 5 + 17 + 6},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,7 +374,7 @@ TEST_F(CoeffFileInputTest, AHundredThousandCoefficients) {
     Run();
     EXPECT_EQ(dialogs.Messages(), TLines{});
     ASSERT_GT(Log().size(), 5u + 128);
-    EXPECT_EQ(Log()[1], "    Шаг (по X) вычислений полинома = 0,015625");
+    EXPECT_EQ(Log()[1], expected::kPolynomialStep + "0,015625");
     EXPECT_EQ(Log()[5 + 0], PolynomialRow(0, "-1,0000000000000000", "0,0000000000000000"));
     EXPECT_EQ(Log()[5 + 32], PolynomialRow(32, "-0,5000000000000000", "0,6666666666666667"));
     EXPECT_EQ(Log()[5 + 64], PolynomialRow(64, "0,0000000000000000", "1,0000000000000000"));
@@ -390,7 +389,7 @@ TEST_F(CoeffFileInputTest, AHundredThousandCoefficients) {
     ASSERT_FALSE(Log().empty());
     // "cI=1;  " for each I: 6 characters and the digits of I.
     EXPECT_EQ(Log().back().size(),
-              std::string("Коэффициенты: ").size() + 7 * 10 + 8 * 90 + 9 * 900 + 10 * 9000 + 11 * 90000);
+              expected::kCoefficientsLine.size() + 7 * 10 + 8 * 90 + 9 * 900 + 10 * 9000 + 11 * 90000);
     EXPECT_EQ(Log().back().substr(Log().back().size() - 11), "c99999=1;  ");
     dialogs.QueueFileName(dir.File("back"));
     Press("SpButSaveCoeff");

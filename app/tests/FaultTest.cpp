@@ -39,6 +39,7 @@
 #include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/FileFaults.h"
 #include "testing/ScriptedDialogs.h"
@@ -217,7 +218,7 @@ struct TSaveCase {
 };
 
 TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
-    const std::string saveFailedTail = "\r\nВозможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+    const std::string saveFailedTail = "\r\n" + expected::kSaveFailureHint;
     const std::vector<TSaveCase> saves = {
         {"log", "report.txt", "report.txt", true,
          [](FaultTest& t) { t.Run(); },   // some 300 lines
@@ -225,7 +226,7 @@ TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
              t.W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);   // "Сохранить журнал в файл"
              t.Press("SpButRunReportFunc");
          },
-         [&](const std::string& path, TFault) { return "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n" + path + saveFailedTail; }},
+         [&](const std::string& path, TFault) { return expected::kLogSaveError + path + saveFailedTail; }},
         {"coefficients", "coeffs", "coeffs.lbx", true,
          [](FaultTest& t) {
              auto* list = t.W<QListWidget>("ListBoxCoeff");
@@ -233,16 +234,16 @@ TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
          },
          [](FaultTest& t) { t.Press("SpButSaveCoeff"); },
          [&](const std::string& path, TFault) {
-             return "ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:\r\n" + path + saveFailedTail;
+             return expected::kCoeffSaveError + path + saveFailedTail;
          }},
         {"Lumenar export", "spectrum", "spectrum.txt", true,
          [](FaultTest& t) { t.Run(); },   // 42 lines
          [](FaultTest& t) { t.W<QAction>("Lumenar1")->trigger(); },
-         [](const std::string& path, TFault) { return "Ошибка при сохранении файла: \r\n" + path; }},
+         [](const std::string& path, TFault) { return expected::kSpectrumSaveError + path; }},
         {"Vexilor export", "spectrum.TXT", "spectrum.TXT", true,
          [](FaultTest& t) { t.Run(); },
          [](FaultTest& t) { t.W<QAction>("Vexilor1")->trigger(); },
-         [](const std::string& path, TFault) { return "Ошибка при сохранении файла: \r\n" + path; }},
+         [](const std::string& path, TFault) { return expected::kSpectrumSaveError + path; }},
         {"graph of P", "poly.bmp", "poly.jpg", false,
          [](FaultTest& t) { t.Run(); },
          [](FaultTest& t) { t.Press("SpButSavePolinomGraphic"); },
@@ -383,7 +384,7 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
             break;
         }
         }
-        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:\r\n" + c.path});
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kCoeffLoadError + c.path});
         EXPECT_EQ(dialogs.Boxes().back().type, mtError);
         EXPECT_EQ(items(), list);
         EXPECT_EQ(W<QLabel>("StaticTextCoffCount")->text().toStdString(), "6");
@@ -410,8 +411,7 @@ TEST_F(FaultTest, RunThatTheMemoryLeftWouldNotHold) {
         ASSERT_TRUE(limit.Set());
         Press("SpButCalcDTF");
     }
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 1500000 ТОЧЕК.\r\n"
-                                                           "Уменьшите число точек."});
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("1500000")});
     EXPECT_EQ(form->Log().Lines(), logBefore);
     EXPECT_EQ(form->Run().ArrP.size(), points);
 }

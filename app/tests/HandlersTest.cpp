@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -67,7 +68,7 @@ TEST_F(HandlersTest, CoefficientListButtonsAndClick) {
     // Empty field on append: the information box of the list tools.
     Press("SpButAddCoeff");
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Внаале установите значение коэффициента.");
+    EXPECT_EQ(dialogs.Messages()[0], expected::kSetCoefficientFirst);
 }
 
 TEST_F(HandlersTest, EvaluationAtXAndMaclaurinList) {
@@ -129,7 +130,7 @@ TEST_F(HandlersTest, CoefficientFileDialogsFromButtonsAndMenu) {
         }
         ASSERT_EQ(dialogs.Boxes().size(), 1u);   // cancelled: no name queued
         EXPECT_EQ(dialogs.Boxes()[0].kind, c.kind);
-        EXPECT_EQ(dialogs.Boxes()[0].params.Filter, "ListBox string files (*.lbx)|*.LBX");
+        EXPECT_EQ(dialogs.Boxes()[0].params.Filter, expected::kCoeffFileFilter);
     }
     EXPECT_EQ(Items().size(), 6u);
 }

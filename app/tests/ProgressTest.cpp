@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(ProgressTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
     poll.stop();
 
     EXPECT_TRUE(seen);
-    EXPECT_EQ(stageText.toStdString(), "Вычисление гармоник...");
+    EXPECT_EQ(stageText.toStdString(), expected::kProgressHarmonicsStage);
     EXPECT_EQ(engine.MaxHarmonic, 31);
     ASSERT_EQ(engine.Harmonics.size(), before.size());
     for (size_t n = 0; n < before.size(); ++n) {
@@ -79,7 +80,7 @@ TEST_F(ProgressTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
     EXPECT_EQ(form->Run().GraphArrDTF[5].Y, form->Run().DTFEngine->SeriesValue(form->Run().ArrP[5].X));
     // The harmonics table of the log lists the previous harmonics 0 ... 31.
     const auto& log = form->Log().Lines();
-    const auto header = std::find(log.begin(), log.end(), "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===");
+    const auto header = std::find(log.begin(), log.end(), expected::kHarmonicsTableTitle);
     ASSERT_LT(header + 36, log.end());
     EXPECT_EQ(header[4].rfind("   0  ", 0), 0u);
     EXPECT_EQ(header[35].rfind("  31  ", 0), 0u);

@@ -25,6 +25,7 @@
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -35,12 +36,10 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-const char* const kMsgNotNumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
-const char* const kMsgBeginNotBelowEnd =
-    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
-const char* const kMsgEmptyCurve = "TGraphXY : Массив функции не задан";
-const char* const kMsgEndNotAboveBegin =
-    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+const std::string kMsgNotNumber = expected::kNotANumber;
+const std::string kMsgBeginNotBelowEnd = expected::kBeginNotBelowEnd;
+const std::string kMsgEmptyCurve = expected::kGraphNoArray;
+const std::string kMsgEndNotAboveBegin = expected::kEndNotAboveBegin;
 
 class RunTest : public TFormTest {
 protected:
@@ -60,9 +59,9 @@ protected:
     }
 };
 
-const std::string kPolyTitle = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";
-const std::string kHarmTitle = "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===";
-const std::string kApprTitle = "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===";
+const std::string kPolyTitle = expected::kPolynomialTableTitle;
+const std::string kHarmTitle = expected::kHarmonicsTableTitle;
+const std::string kApprTitle = expected::kApproximationTableTitle;
 
 // ---- The default run ---------------------------------------------------------------------
 
@@ -74,9 +73,9 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     ASSERT_EQ(Log().size(), 133u + 37u + 139u);
     EXPECT_EQ(Slice(0, 7), (TLines{
                                kPolyTitle,
-                               "    Шаг (по X) вычислений полинома = 0,015748031496063",   // 2/127
-                               "    i - номер точки табличной функции",
-                               "    Столбцы: i, Xi, Yi",
+                               expected::kPolynomialStep + "0,015748031496063",   // 2/127
+                               expected::kTablePointLine,
+                               expected::kPolynomialColumns,
                                "",
                                "  0        -1,0000000000000000        -1,2000000000000000",
                                "  1        -0,9842519685039370        -1,2166006175802307",
@@ -86,8 +85,8 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(Slice(133, 8), (TLines{
                                  "",
                                  kHarmTitle,
-                                 "    n - номер гармоники",
-                                 "    Столбцы: n, Cn, Pn",
+                                 expected::kHarmonicNumberLine,
+                                 expected::kHarmonicsColumnsCnPn,
                                  "",
                                  "   0      0,0000413354661417       4,7123889803846899",   // B0 < 0: P0 = 3pi/2
                                  "   1      1,0337901455854646       1,0527301095947029",
@@ -101,8 +100,8 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(Slice(170, 7), (TLines{
                                  "",
                                  kApprTitle,
-                                 "    i - номер точки табличной функции",
-                                 "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError",
+                                 expected::kTablePointLine,
+                                 expected::kApproximationColumns,
                                  "",
                                  "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515",
                                  "   1      -0,984252      -1,216601      -1,222103      -0,0055019318189976",
@@ -112,12 +111,13 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(Log()[303], "");
     // The first and the last point lie a period apart, so their errors agree to the last
     // digit shown: the largest error is at one of them, as the rounding of the two decides.
-    EXPECT_TRUE(Log()[304] == "Индекс макс.абс.ошиб. = 0" || Log()[304] == "Индекс макс.абс.ошиб. = 127") << Log()[304];
+    EXPECT_TRUE(Log()[304] == expected::kLargestErrorIndex + "0" || Log()[304] == expected::kLargestErrorIndex + "127")
+        << Log()[304];
     EXPECT_EQ(Slice(305, 4), (TLines{
-                                 "Макс.абс.ошибка       = 0,0101543288831515",
-                                 "Средняя абс.ошибка    = 0,000626260511987734",    // sum |e| / 127
-                                 "Дисперсия абс.ошибки  = 0,000140406833170394",    // sqrt(sum e^2) / 127
-                                 "Прив.относит.ошибка   = 0,81860435977677(%)",     // Emax * 100 / 1.2
+                                 expected::kLargestError + "0,0101543288831515",
+                                 expected::kMeanError + "0,000626260511987734",    // sum |e| / 127
+                                 expected::kErrorRoot + "0,000140406833170394",    // sqrt(sum e^2) / 127
+                                 expected::kRelativeError + "0,81860435977677(%)",     // Emax * 100 / 1.2
                              }));
 
     // The run state.
@@ -148,7 +148,7 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
 TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
     Run();
-    EXPECT_EQ(Log()[136], "    Столбцы: n, An, Bn");
+    EXPECT_EQ(Log()[136], expected::kHarmonicsColumnsAnBn);
     EXPECT_EQ(Log()[138], "  0      0,0000000000000000      -0,0000413354661417");
     EXPECT_EQ(Log()[140], "  2     -0,0934015780060144      -0,1322018418321404");
     EXPECT_EQ(Log()[169], " 31      0,0000269288925396       0,0005156505009931");
@@ -168,7 +168,7 @@ TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QCheckBox>("CheckBoxOutDeg")->setChecked(false);
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setEditText(QStringLiteral("Cn"));
     Run();
-    EXPECT_EQ(Slice(133, 5), (TLines{"", kHarmTitle, "    n - номер гармоники", "", ""}));
+    EXPECT_EQ(Slice(133, 5), (TLines{"", kHarmTitle, expected::kHarmonicNumberLine, "", ""}));
     for (size_t i = 138; i < 170; ++i) EXPECT_EQ(Log()[i], "") << i;
     EXPECT_EQ(Log()[171], kApprTitle);
 }
@@ -212,7 +212,7 @@ TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
         EXPECT_EQ(State().ArrP.size(), c.rows);
         if (c.rows == 0) {
             ASSERT_FALSE(Log().empty());
-            EXPECT_EQ(Log()[0], "Полином не задан");
+            EXPECT_EQ(Log()[0], expected::kNoPolynomial);
         } else {
             ASSERT_GE(Log().size(), 5 + c.rows);
             EXPECT_EQ(Log()[0], kPolyTitle);
@@ -229,9 +229,9 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
     EXPECT_EQ(Engine().PointCount, 0) << "Calculate computes nothing below 6 samples";
     EXPECT_EQ(Log(), (TLines{
                          kPolyTitle,
-                         "    Шаг (по X) вычислений полинома = 0,5",
-                         "    i - номер точки табличной функции",
-                         "    Столбцы: i, Xi, Yi",
+                         expected::kPolynomialStep + "0,5",
+                         expected::kTablePointLine,
+                         expected::kPolynomialColumns,
                          "",
                          "  0        -1,0000000000000000        -1,2000000000000000",
                          "  1        -0,5000000000000000        -0,3750000000000000",
@@ -240,14 +240,14 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          "  4         1,0000000000000000        -1,2000000000000000",
                          "",
                          kHarmTitle,
-                         "    n - номер гармоники",
-                         "    Столбцы: n, Cn, Pn",
+                         expected::kHarmonicNumberLine,
+                         expected::kHarmonicsColumnsCnPn,
                          "",
                          "   0      0,0000000000000000       0,0000000000000000",   // the engine's initial M = 0
                          "",
                          kApprTitle,
-                         "    i - номер точки табличной функции",
-                         "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError",
+                         expected::kTablePointLine,
+                         expected::kApproximationColumns,
                          "",
                          "   0      -1,000000      -1,200000       0,000000       1,2000000000000000",
                          "   1      -0,500000      -0,375000       0,000000       0,3750000000000000",
@@ -255,11 +255,11 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          "   3       0,500000       0,600000       0,000000      -0,6000000000000000",
                          "   4       1,000000      -1,200000       0,000000       1,2000000000000000",
                          "",
-                         "Индекс макс.абс.ошиб. = 0",                      // |P(-1)| and |P(1)| differ in the last bits
-                         "Макс.абс.ошибка       = 1,2",
-                         "Средняя абс.ошибка    = 1,04375",               // 4.175 / 4
-                         "Дисперсия абс.ошибки  = 0,501287405088139",     // sqrt(4.020625) / 4
-                         "Прив.относит.ошибка   = 100(%)",
+                         expected::kLargestErrorIndex + "0",   // |P(-1)| and |P(1)| differ in the last bits
+                         expected::kLargestError + "1,2",
+                         expected::kMeanError + "1,04375",               // 4.175 / 4
+                         expected::kErrorRoot + "0,501287405088139",     // sqrt(4.020625) / 4
+                         expected::kRelativeError + "100(%)",
                      }));
     for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
 
@@ -273,11 +273,11 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
     EXPECT_EQ(State().ArrP[4].Y, 1.0L);
     ASSERT_GE(Log().size(), 5u);
     EXPECT_EQ(Slice(Log().size() - 5, 5), (TLines{
-                                              "Индекс макс.абс.ошиб. = 0",
-                                              "Макс.абс.ошибка       = 1",
-                                              "Средняя абс.ошибка    = 0,625",              // 2.5 / 4
-                                              "Дисперсия абс.ошибки  = 0,364434493427831",  // sqrt(2.125) / 4
-                                              "Прив.относит.ошибка   = 100(%)",
+                                              expected::kLargestErrorIndex + "0",
+                                              expected::kLargestError + "1",
+                                              expected::kMeanError + "0,625",              // 2.5 / 4
+                                              expected::kErrorRoot + "0,364434493427831",  // sqrt(2.125) / 4
+                                              expected::kRelativeError + "100(%)",
                                           }));
 }
 
@@ -297,9 +297,9 @@ TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
     ASSERT_EQ(Log().size(), 9u + 37u + 4u + 5u + 6u);
     EXPECT_EQ(Slice(0, 9), (TLines{
                                kPolyTitle,
-                               "    Шаг (по X) вычислений полинома = 0,666666666666667",
-                               "    i - номер точки табличной функции",
-                               "    Столбцы: i, Xi, Yi",
+                               expected::kPolynomialStep + "0,666666666666667",
+                               expected::kTablePointLine,
+                               expected::kPolynomialColumns,
                                "",
                                "  0        -1,0000000000000000        -1,2000000000000000",
                                "  1        -0,3333333333333333         0,1102880658436214",
@@ -314,8 +314,8 @@ TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
                                 "   2       0,333333       0,847737      -1,230431      -2,0781677389213687",
                                 "   3       1,000000      -1,200000      -1,233814      -0,0338143462847265",
                             }));
-    EXPECT_EQ(Log()[56], "Индекс макс.абс.ошиб. = 2");
-    EXPECT_EQ(Log()[57], "Макс.абс.ошибка       = 2,07816773892137");
+    EXPECT_EQ(Log()[56], expected::kLargestErrorIndex + "2");
+    EXPECT_EQ(Log()[57], expected::kLargestError + "2,07816773892137");
 }
 
 TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
@@ -324,11 +324,11 @@ TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
     const size_t points = State().ArrP.size();
     struct TCase { const char* n; std::string message; };
     const TCase cases[] = {
-        {"3E9", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: 3000000000\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
-        {"-1E30", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: -1E30\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
-        {"2147483647,5", "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: 2147483647,5\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647."},
+        {"3E9", expected::PointCountRangeMessage("3000000000")},
+        {"-1E30", expected::PointCountRangeMessage("-1E30")},
+        {"2147483647,5", expected::PointCountRangeMessage("2147483647,5")},
         // Some 600 GB for the arrays of 2^31 - 1 points: more than this machine holds.
-        {"2147483647", "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 2147483647 ТОЧЕК.\r\nУменьшите число точек."},
+        {"2147483647", expected::PointCountMemoryMessage("2147483647")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
@@ -370,7 +370,7 @@ TEST_F(RunTest, IntervalOrderNeverRefusesANewIntervalBelowItsEnd) {
         EXPECT_TRUE(dialogs.Boxes().empty());
         EXPECT_EQ(Engine().XBegin, c.b);
         EXPECT_EQ(Engine().XEnd, c.e);
-        EXPECT_EQ(Log()[1], std::string("    Шаг (по X) вычислений полинома = ") + c.step);
+        EXPECT_EQ(Log()[1], expected::kPolynomialStep + c.step);
         EXPECT_EQ(State().ArrP[0].X, c.b);
     }
 
@@ -383,7 +383,7 @@ TEST_F(RunTest, IntervalOrderNeverRefusesANewIntervalBelowItsEnd) {
     EXPECT_EQ(Engine().XBegin, 0.5L);
     EXPECT_EQ(Engine().XEnd, 2.0L);
     EXPECT_EQ(Engine().PointCount, 128);
-    EXPECT_EQ(Log()[1], "    Шаг (по X) вычислений полинома = 0,0118110236220472");   // 1.5/127
+    EXPECT_EQ(Log()[1], expected::kPolynomialStep + "0,0118110236220472");   // 1.5/127
 }
 
 TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
@@ -415,7 +415,7 @@ TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
         ASSERT_EQ(State().ArrP.size(), 128u);
         for (size_t i = 0; i < 128; ++i) EXPECT_EQ(State().ArrP[i].X, table[i].X);
         EXPECT_EQ(Log()[0], kPolyTitle);
-        EXPECT_EQ(Log()[1], std::string("    Шаг (по X) вычислений полинома = ") + c.step);
+        EXPECT_EQ(Log()[1], expected::kPolynomialStep + c.step);
         EXPECT_EQ(Log()[5], "  0        -1,0000000000000000        -1,2000000000000000");
         EXPECT_EQ(Slice(133, 37), harmonics);
     }
@@ -477,11 +477,11 @@ TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
     EXPECT_TRUE(dialogs.Boxes().empty());
     const size_t stats = Log().size() - 5;
     EXPECT_EQ(Slice(stats, 5), (TLines{
-                                   "Индекс макс.абс.ошиб. = 0",
-                                   "Макс.абс.ошибка       = 0",
-                                   "Средняя абс.ошибка    = 0",
-                                   "Дисперсия абс.ошибки  = 0",
-                                   "Прив.относит.ошибка   = NAN(%)",
+                                   expected::kLargestErrorIndex + "0",
+                                   expected::kLargestError + "0",
+                                   expected::kMeanError + "0",
+                                   expected::kErrorRoot + "0",
+                                   expected::kRelativeError + "NAN(%)",
                                }));
 
     // A zero table beside the approximation of an earlier table: a positive error over 0.
@@ -490,9 +490,9 @@ TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
     SetList({"0"});
     Set("EditNumP", "4");
     Run();
-    EXPECT_EQ(Log().back(), "Прив.относит.ошибка   = INF(%)");
+    EXPECT_EQ(Log().back(), expected::kRelativeError + "INF(%)");
     // The largest |S(x_i)|, i < 4, of the 128-point run's series: at x_3.
-    EXPECT_EQ(Log()[Log().size() - 4], "Макс.абс.ошибка       = 1,23381434628473");
+    EXPECT_EQ(Log()[Log().size() - 4], expected::kLargestError + "1,23381434628473");
 }
 
 TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
@@ -509,7 +509,7 @@ TEST_F(RunTest, EngineFaultEndsTheRunWithItsMessage) {
     Run();
     const std::vector<std::string> messages = dialogs.Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\nFloating point overflow");
+    EXPECT_EQ(messages.back(), expected::kDTFOverflow);
     EXPECT_EQ(dialogs.Boxes().back().type, mtError);
     // The run stops there: the log holds the polynomial table only, the engine nothing new.
     EXPECT_EQ(Log().size(), 133u);
@@ -594,11 +594,11 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
         ASSERT_GE(log.Count(), 5);
         const TLines& lines = log.Lines();
         EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
-                      "Индекс макс.абс.ошиб. = 0",
-                      std::string("Макс.абс.ошибка       = ") + c.error,
-                      std::string("Средняя абс.ошибка    = ") + c.error,
-                      std::string("Дисперсия абс.ошибки  = ") + c.root,
-                      std::string("Прив.относит.ошибка   = ") + c.relative + "(%)",
+                      expected::kLargestErrorIndex + "0",
+                      expected::kLargestError + c.error,
+                      expected::kMeanError + c.error,
+                      expected::kErrorRoot + c.root,
+                      expected::kRelativeError + c.relative + "(%)",
                   }));
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
@@ -622,7 +622,7 @@ TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
         WriteApproximationTable(table, approx, log);
         ASSERT_GE(log.Count(), 1);
         ASSERT_STRNE(c.relative, c.otherGrouping);
-        EXPECT_EQ(log.Lines().back(), std::string("Прив.относит.ошибка   = ") + c.relative + "(%)");
+        EXPECT_EQ(log.Lines().back(), expected::kRelativeError + c.relative + "(%)");
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
@@ -691,7 +691,7 @@ TEST_F(LogSaveTest, OverwriteQuestionAndFailure) {
     dialogs.QueueAnswer(mrNo);
     SaveCommand();
     ASSERT_EQ(dialogs.Boxes().size(), 2u);
-    EXPECT_EQ(dialogs.Boxes()[1].text, "Указанный Файл уже существует.\r\nЗаменить его на новый?");
+    EXPECT_EQ(dialogs.Boxes()[1].text, expected::kFileExistsQuestion);
     EXPECT_EQ(dialogs.Boxes()[1].type, mtInformation);
     EXPECT_EQ(dialogs.Boxes()[1].buttons, (TMsgDlgButtons{mbYes, mbNo}));
     EXPECT_EQ(ReadAllBytes(path), "old bytes");
@@ -708,8 +708,7 @@ TEST_F(LogSaveTest, OverwriteQuestionAndFailure) {
     dialogs.QueueFileName(bad);
     SaveCommand();
     ASSERT_EQ(dialogs.Boxes().size(), 2u);
-    EXPECT_EQ(dialogs.Boxes()[1].text, "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n" + bad +
-                                           "\r\nВозможно диск переполнен или защищен.\r\nПроверьте также права доступа ...");
+    EXPECT_EQ(dialogs.Boxes()[1].text, expected::kLogSaveError + bad + "\r\n" + expected::kSaveFailureHint);
     EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
     EXPECT_EQ(dialogs.Boxes()[1].buttons, TMsgDlgButtons{mbOK});
     EXPECT_EQ(Log(), TLines{"new"});
@@ -736,9 +735,9 @@ TEST_F(LogSaveTest, TheUsersEditsAreSaved) {
 
 TEST_F(RunTest, GraphsShowTheRunsArrays) {
     ASSERT_NE(form->GraphP(), nullptr);
-    EXPECT_EQ(form->GraphP()->Title(), "График полинома Y = P(X)");
-    EXPECT_EQ(form->GraphI()->Title(), "График DTF");
-    EXPECT_EQ(form->GraphD()->Title(), "График Y = Abs-ошибка аппроксимации");
+    EXPECT_EQ(form->GraphP()->Title(), expected::kGraphPTitle);
+    EXPECT_EQ(form->GraphI()->Title(), expected::kGraphITitle);
+    EXPECT_EQ(form->GraphD()->Title(), expected::kGraphDTitle);
     EXPECT_EQ(form->GraphD()->YLabelFormat(), "%18.17f");
     EXPECT_EQ(form->GraphP()->YLabelFormat(), "%-0.2f");
     Run();

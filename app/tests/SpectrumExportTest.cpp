@@ -18,6 +18,7 @@
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -111,27 +112,27 @@ bool MatchesDigits(const std::string& text, const std::string& pattern) {
 
 TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
     Run();
-    struct TCase { const char* item; const char* first; const char* columns; bool numbered; };
+    struct TCase { const char* item; std::string first; std::string columns; bool numbered; };
     const TCase cases[] = {
-        {"Lumenar1", "// СПЕКТР(Cn,Pn) Lumenar", "// Колонки : Amp,  Phs(rad)", false},
-        {"Vexilor1", "// СПЕКТР(Cn,Pn) Vexilor", "// Колонки :  Num,  Amp,  Phs(rad)", true},
+        {"Lumenar1", expected::kSpectrumLumenarTitle, expected::kSpectrumLumenarColumns, false},
+        {"Vexilor1", expected::kSpectrumVexilorTitle, expected::kSpectrumVexilorColumns, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.item);
         const std::string name = dir.File(std::string(c.item) + ".txt");
         const auto lines = Export(c.item, name, name);
         ASSERT_EQ(lines.size(), 42u);
-        const std::vector<std::string> header = {c.first, "// ФАЙЛ : " + name, "// СПЕКТР Ver 1.01.",
-                                                 "// ФАЙЛ СОХРАНЕН : " + kDate, "// XB -1", "// XE 1",
+        const std::vector<std::string> header = {c.first, expected::kSpectrumFile + name, expected::kSpectrumVersion,
+                                                 expected::kSpectrumSaved + kDate, "// XB -1", "// XE 1",
                                                  c.columns, "//"};
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), header);
         EXPECT_EQ(lines[40], "// ");
-        EXPECT_EQ(lines[41], "// КОНЕЦ");
+        EXPECT_EQ(lines[41], expected::kSpectrumEnd);
         for (int n = 0; n <= 31; ++n) {
-            const std::string expected = (c.numbered ? std::to_string(n) + "\t" : "") + kDefaultSpectrum[n].cn +
-                                         "\t" + kDefaultSpectrum[n].pn;
-            EXPECT_TRUE(MatchesDigits(lines[8 + static_cast<size_t>(n)], expected))
-                << "harmonic " << n << ": " << lines[8 + static_cast<size_t>(n)] << ", expected " << expected;
+            const std::string want = (c.numbered ? std::to_string(n) + "\t" : "") + kDefaultSpectrum[n].cn + "\t" +
+                                     kDefaultSpectrum[n].pn;
+            EXPECT_TRUE(MatchesDigits(lines[8 + static_cast<size_t>(n)], want))
+                << "harmonic " << n << ": " << lines[8 + static_cast<size_t>(n)] << ", expected " << want;
         }
     }
     EXPECT_TRUE(dialogs.Messages().empty());
@@ -176,7 +177,7 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
 
     // The ".txt" rule: any letter case keeps the name, another extension gains ".txt".
     lines = Export("Vexilor1", dir.File("spectrum.dat"), dir.File("spectrum.dat.txt"));
-    EXPECT_EQ(lines[1], "// ФАЙЛ : " + dir.File("spectrum.dat.txt"));
+    EXPECT_EQ(lines[1], expected::kSpectrumFile + dir.File("spectrum.dat.txt"));
 
     // Overwriting asks first; No leaves the old bytes.
     WriteAllBytes(dir.File("old.txt"), "old bytes");
@@ -186,7 +187,7 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
     form->findChild<QAction*>("Lumenar1")->trigger();
     EXPECT_EQ(ReadAllBytes(dir.File("old.txt")), "old bytes");
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Уже существует файл с именем:\r\n" + dir.File("old.txt") + "\r\nЗаменить его на новый?");
+    EXPECT_EQ(dialogs.Messages()[0], expected::kSpectrumExists + dir.File("old.txt") + expected::kSpectrumExistsEnd);
     EXPECT_EQ(dialogs.Boxes()[1].type, mtInformation);
     EXPECT_EQ(dialogs.Boxes()[1].buttons, (TMsgDlgButtons{mbYes, mbNo}));
     // Yes replaces it.
@@ -202,6 +203,6 @@ TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {
     dialogs.QueueFileName(dir.File("folder.txt"));
     form->findChild<QAction*>("Lumenar1")->trigger();
     ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0], "Ошибка при сохранении файла: \r\n" + dir.File("folder.txt"));
+    EXPECT_EQ(dialogs.Messages()[0], expected::kSpectrumSaveError + dir.File("folder.txt"));
     EXPECT_EQ(dialogs.Boxes()[1].type, mtError);
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 
@@ -282,14 +283,7 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
          {" Sin (X)", " SI (X) Интегр. SIN", " Sin(X) / X", " Sh (X) Гиперб. SIN", " Cos (X)", " Ch (X) Гиперб. COS",
           " Exp (X)", " ArcSin (X), |X| <=1", " ArcTg (X)"},
          0, 8},
-        {"CbBoxSelFunc",
-         {" Квадрат (Op1)", " Корень (Op1) ", " Power (Op1, Op2)", " Exp (Op1)", " Ln (Op1)", " Log2 (Op1)",
-          " Log10 (Op1)", " 20 * Log10 (Op1)", " DegToRad  (Op1) ", " RadToDeg (Op1)", " Sin (Op1)",
-          "  ArcSin (Op1)", " Cos (Op1)", " ArcCos (Op1)", " Tan (Op1)", " ArcTan (Op1)", " CoTan (Op1)",
-          " ArcCoTan (Op1)", " Sec (Op1)", " ArcSec (Op1)", " SinH (Op1)", " ArcSinH (Op1)", " CosH (Op1)",
-          " ArcCosH (Op1)", " TanH (Op1)", " ArcTanH (Op1)", " CoTanH (Op1)", " ArcCoTanH (Op1)", " SecH (Op1)",
-          " ArcSecH (Op1)"},
-         0, 12},
+        {"CbBoxSelFunc", expected::kCalcFunctionItems, 0, 12},
         {"CbBoxXbXeX", {" Поместить в  Xe", " Поместить в  Xb", "  Поместить в  X"}, 0, 8},
         {"CmbBoxDTFMhet", {"Метод трапеций", "Симпсон M и Симпсон"}, 0, 8},
         {"ComboBoxReportStyle", {"DTF- суммы", "Абс. ошибки"}, 1, 8},
@@ -453,7 +447,7 @@ TEST_F(WindowTest, MultiplierWithoutTargetOrWithBadFactorChangesNothing) {
     W<QLineEdit>("EditScale")->setText(QStringLiteral("2.5"));
     W<QToolButton>("SpButE")->click();
     unchanged();
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ"});
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kNotANumber});
 
     // A product beyond the range of the numbers: a message, no field changes.
     dialogs.Clear();
@@ -462,7 +456,7 @@ TEST_F(WindowTest, MultiplierWithoutTargetOrWithBadFactorChangesNothing) {
     W<QToolButton>("SpButPi")->click();
     unchanged();
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(dialogs.Boxes()[0].text, kMultiplierOverflowMessage);
+    EXPECT_EQ(dialogs.Boxes()[0].text, expected::kMultiplierOverflow);
     EXPECT_EQ(dialogs.Boxes()[0].type, mtError);
 }
 
@@ -508,8 +502,9 @@ TEST_F(WindowTest, UserEditsOfTheMemoReachTheLogBeforeACommand) {
     W<QToolButton>("SpButRunReportFunc")->click();
     EXPECT_EQ(form->Log().Lines(),
               (std::vector<std::string>{"a", "bc", "новая!",
-                                        "Коэффициенты: c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  "}));
-    EXPECT_EQ(S(memo->toPlainText()), "a\nbc\nновая!\nКоэффициенты: c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
+                                        expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  "}));
+    EXPECT_EQ(S(memo->toPlainText()),
+              "a\nbc\nновая!\n" + expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
 
     // "Очистить журнал".
     W<QComboBox>("CBoxReportCmd")->setCurrentIndex(0);

@@ -18,11 +18,12 @@
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
 #include "calc/SystemLocale.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
 
-const std::string kMessage = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
+const std::string kMessage = expected::kNotANumber;
 
 QColor ToQColor(TColor c) { return QColor(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))); }
 

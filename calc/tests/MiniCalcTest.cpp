@@ -13,6 +13,7 @@
 #include "calc/MiniCalcPanel.h"
 #include "calc/MiniCalcCore.h"
 #include "calc/NumberText.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
@@ -239,8 +240,8 @@ TEST(MiniCalcCore, ArithmeticFaults) {
 // ---------------------------------------------------------------------------------------
 // The routines on the window's fields.
 
-const char* const kNotANumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
-const char* const kFunctionFault = "Ошибка вычисления функции";
+const std::string kNotANumber = expected::kNotANumber;
+const std::string kFunctionFault = expected::kCalcFunctionFault;
 
 // Records what the result field held at the moment each message box was shown.
 class TWatchedDialogs : public TScriptedDialogs {
@@ -313,18 +314,18 @@ struct TFaultCase {
     TOperation op;
     const char* x;
     const char* y;
-    const char* message;
+    std::string message;
     const char* resWhileBoxShown;
 };
 
 TEST_F(MiniCalcFields, ArithmeticFaultShowsItsMessageAndEmptiesTheResult) {
     const TFaultCase cases[] = {
         // The sum empties the result before its box, the others after it.
-        {CalcAdd, "1E4932", "1E4932", "Ошибка вычисления при суммировании", ""},
-        {CalcSubtract, "1E4932", "-1E4932", "Ошибка вычисления при вычитании", "old"},
-        {CalcMultiply, "1E3000", "1E3000", "Ошибка вычисления при умножении", "old"},
-        {CalcDivide, "1", "0", "Ошибка вычисления при делении", "old"},
-        {CalcDivide, "0", "0", "Ошибка вычисления при делении", "old"},
+        {CalcAdd, "1E4932", "1E4932", expected::kCalcAddFault, ""},
+        {CalcSubtract, "1E4932", "-1E4932", expected::kCalcSubtractFault, "old"},
+        {CalcMultiply, "1E3000", "1E3000", expected::kCalcMultiplyFault, "old"},
+        {CalcDivide, "1", "0", expected::kCalcDivideFault, "old"},
+        {CalcDivide, "0", "0", expected::kCalcDivideFault, "old"},
     };
     for (const TFaultCase& c : cases) {
         Set(c.x, c.y);
@@ -461,19 +462,12 @@ TEST_F(MiniCalcFields, NoSelectedItemDoesNothing) {
 }
 
 TEST(MiniCalcList, ItemsAndSelection) {
-    const std::vector<std::string> expected = {
-        " Квадрат (Op1)",   " Корень (Op1) ",  " Power (Op1, Op2)", " Exp (Op1)",       " Ln (Op1)",
-        " Log2 (Op1)",      " Log10 (Op1)",    " 20 * Log10 (Op1)", " DegToRad  (Op1) ", " RadToDeg (Op1)",
-        " Sin (Op1)",       "  ArcSin (Op1)",  " Cos (Op1)",        " ArcCos (Op1)",    " Tan (Op1)",
-        " ArcTan (Op1)",    " CoTan (Op1)",    " ArcCoTan (Op1)",   " Sec (Op1)",       " ArcSec (Op1)",
-        " SinH (Op1)",      " ArcSinH (Op1)",  " CosH (Op1)",       " ArcCosH (Op1)",   " TanH (Op1)",
-        " ArcTanH (Op1)",   " CoTanH (Op1)",   " ArcCoTanH (Op1)",  " SecH (Op1)",      " ArcSecH (Op1)",
-    };
+    const std::vector<std::string> listed(expected::kCalcFunctionItems.begin(), expected::kCalcFunctionItems.end());
     QComboBox box;
     FillCalcFunctionList(&box);
     std::vector<std::string> items;
     for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
-    EXPECT_EQ(items, expected);
+    EXPECT_EQ(items, listed);
     EXPECT_EQ(box.maxVisibleItems(), 12);
     EXPECT_EQ(ComboItemIndex(&box), 0);
 

@@ -9,14 +9,13 @@
 
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
 
-const std::string kMsgBegin =
-    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
-const std::string kMsgEnd =
-    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+const std::string kMsgBegin = expected::kBeginNotBelowEnd;
+const std::string kMsgEnd = expected::kEndNotAboveBegin;
 
 void ExpectErrorBoxes(const TScriptedDialogs& dlg, const std::vector<std::string>& texts) {
     ASSERT_EQ(dlg.Boxes().size(), texts.size());

@@ -21,6 +21,7 @@
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "graph/tests/JpegRead.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -36,7 +37,6 @@ const QRgb kGreen = qRgb(0, 127, 0);
 const QRgb kBlue = qRgb(0, 0, 127);
 const TColor kGreenColour = RGB(0, 127, 0);
 const TColor kBlueColour = RGB(0, 0, 127);
-const std::string kCancelled = "Построение графика отменено...";
 
 QRgb Background() { return ColorToRgb(clWindow); }
 
@@ -200,7 +200,7 @@ TEST_F(GraphTest, BuildsItsFourControlsAtTheirPlaces) {
     QLabel* label = host.findChild<QLabel*>(QStringLiteral("LabelWImgXY"));
     ASSERT_EQ(label, graph->TitleLabel());
     EXPECT_EQ(label->pos(), QPoint(22, 6));
-    EXPECT_EQ(LabelText(), "Панель ZudodEZa1 для отображения табличных функций");
+    EXPECT_EQ(LabelText(), expected::kGraphFirstCaption);
     EXPECT_EQ(label->size(), label->sizeHint());
 
     EXPECT_TRUE(graph->HasImage());
@@ -256,7 +256,7 @@ TEST_F(GraphTest, AHostOf62x66OrLessGetsNoControlsAndTheOperationsReturn) {
         // DrawCurve stores the curve and reports the missing scales.
         g.DrawCurve(pts, kGreenColour);
         EXPECT_EQ(g.Curve(), &pts);
-        ExpectBoxes(dialogs, {{kShow, mtCustom, "TGraphXY : Неправильные масштабы по осям"}}, "small host");
+        ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "small host");
         dialogs.Clear();
     }
     QWidget least;
@@ -454,23 +454,21 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     const std::string t = "График P(X):\r\n";
-    const std::string xLimit = t + "Выполено ограничение диапозона по Х\r\nВсе значения вне диапозона показаны\r\n"
-                                   "в граничных точках.";
-    const std::string yLimit = t + "Выполено ограничение диапозона по Y\r\nВсе значения вне диапозона показаны\r\n"
-                                   "ограничены до 1E4000";
+    const std::string xLimit = t + expected::kXLimited;
+    const std::string yLimit = t + expected::kYLimited;
     struct Case {
         const char* name;
         TGraphArr points;
         bool scaled;
         std::vector<TBox> boxes;
     } cases[] = {
-        {"no points", {}, false, {{kDlg, mtError, t + "Массив точек графика не задан\r\n" + kCancelled}}},
-        {"one point", {{1, 2}}, false, {{kDlg, mtError, t + "Чило точек графика меньше двух\r\n" + kCancelled}}},
-        {"same X", {{1, 0}, {1, 5}}, false, {{kDlg, mtError, t + "График с инверсным диапазоном по X\r\n" + kCancelled}}},
+        {"no points", {}, false, {{kDlg, mtError, t + expected::kNoPlotPoints}}},
+        {"one point", {{1, 2}}, false, {{kDlg, mtError, t + expected::kOnePlotPoint}}},
+        {"same X", {{1, 0}, {1, 5}}, false, {{kDlg, mtError, t + expected::kInvertedPlotRange}}},
         {"X falling", {{2, 0}, {3, 1}, {1, 1}}, false,
-         {{kDlg, mtError, t + "График с инверсным диапазоном по X\r\n" + kCancelled}}},
+         {{kDlg, mtError, t + expected::kInvertedPlotRange}}},
         {"X range 1e-101", {{0, 0}, {1e-101L, 1}}, false,
-         {{kDlg, mtError, "TGraphXY : Функция с инверсным\r\nили очень малым диапазоном по X."}}},
+         {{kDlg, mtError, expected::kGraphXRange}}},
         {"Y infinite", {{0, 0}, {1, inf}}, true, {{kDlg, mtInformation, yLimit}}},
         {"X and Y beyond", {{0, -inf}, {nan, 1}, {1, 1e4500L}}, true,
          {{kDlg, mtInformation, xLimit}, {kDlg, mtInformation, yLimit}}},
@@ -516,7 +514,7 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
     dialogs.Clear();
     TGraphArr none;
     graph->FitScales(none);
-    ExpectBoxes(dialogs, {{kDlg, mtError, ":\r\nМассив точек графика не задан\r\n" + kCancelled}}, "empty title");
+    ExpectBoxes(dialogs, {{kDlg, mtError, ":\r\n" + expected::kNoPlotPoints}}, "empty title");
 }
 
 TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
@@ -529,23 +527,23 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     graph->PlotCurve(empty, kGreenColour);
     graph->DrawCurve(empty, kGreenColour);
     ExpectBoxes(dialogs,
-                {{kShow, mtCustom, "TGraphXY : Массив функции не задан"},
-                 {kShow, mtCustom, "TGraphXY : Массив функции не задан"}},
+                {{kShow, mtCustom, expected::kGraphNoArray},
+                 {kShow, mtCustom, expected::kGraphNoArray}},
                 "empty");
     EXPECT_EQ(graph->Curve(), nullptr);
 
     dialogs.Clear();
     graph->PlotCurve(one, kGreenColour);
     ExpectBoxes(dialogs,
-                {{kDlg, mtError, t + "Чило точек графика меньше двух\r\n" + kCancelled},
-                 {kShow, mtCustom, "TGraphXY : По одной из осей нулевой масштаб"}},
+                {{kDlg, mtError, t + expected::kOnePlotPoint},
+                 {kShow, mtCustom, expected::kGraphZeroScale}},
                 "one point");
 
     dialogs.Clear();
     graph->PlotCurve(tiny, kGreenColour);
     ExpectBoxes(dialogs,
-                {{kDlg, mtError, "TGraphXY : Функция с инверсным\r\nили очень малым диапазоном по X."},
-                 {kShow, mtCustom, "TGraphXY : По одной из осей нулевой масштаб"}},
+                {{kDlg, mtError, expected::kGraphXRange},
+                 {kShow, mtCustom, expected::kGraphZeroScale}},
                 "tiny X range");
 
     // Without scales DrawCurve refuses, yet the array becomes the inspected curve.
@@ -553,7 +551,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     TGraphArr pts = Square();
     graph->ClearGraph();
     graph->DrawCurve(pts, kGreenColour);
-    ExpectBoxes(dialogs, {{kShow, mtCustom, "TGraphXY : Неправильные масштабы по осям"}}, "no scales");
+    ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "no scales");
     EXPECT_EQ(graph->Curve(), &pts);
     EXPECT_EQ(Count(Bitmap(), Background()), W * H);
     Press(0);
@@ -563,7 +561,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     dialogs.Clear();
     graph->PlotCurve(pts, kGreenColour);
     graph->DrawCurve(one, kBlueColour);
-    ExpectBoxes(dialogs, {{kShow, mtCustom, "TGraphXY : Чило точек функции меньше двух"}}, "one point drawn");
+    ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphFewPoints}}, "one point drawn");
     EXPECT_EQ(graph->Curve(), &one);
 }
 
@@ -613,7 +611,7 @@ TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
     for (Case& c : cases) {
         dialogs.Clear();
         graph->DrawCurve(c.points, kBlueColour);
-        ExpectBoxes(dialogs, {{kShow, mtCustom, "TGraphXY : не могу прорисовать график"}}, c.name);
+        ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphCannotDraw}}, c.name);
         // The segment before the failure stays; the colour box keeps the last colour.
         EXPECT_EQ(Bitmap().pixel(100, 250), kBlue) << c.name;
         EXPECT_NE(Bitmap().pixel(400, 250), kBlue) << c.name;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "platform/PlatformTexts.h"
+
 namespace qtdialogs {
 namespace {
 
@@ -52,10 +54,10 @@ QStringList TranslateFilter(const std::string& filter) {
 
 QString MessageDlgTitle(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return QStringLiteral("Предупреждение");
-    case mtError: return QStringLiteral("Ошибка");
-    case mtInformation: return QStringLiteral("Информация");
-    case mtConfirmation: return QStringLiteral("Подтверждение");
+    case mtWarning: return QString::fromUtf8(kWarningBoxTitle);
+    case mtError: return QString::fromUtf8(kErrorBoxTitle);
+    case mtInformation: return QString::fromUtf8(kInformationBoxTitle);
+    case mtConfirmation: return QString::fromUtf8(kConfirmationBoxTitle);
     case mtCustom: break;
     }
     return QCoreApplication::applicationName();
@@ -87,10 +89,10 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 
     struct TButtonDef { TMsgDlgBtn btn; QMessageBox::StandardButton std; const char* text; };
     static const TButtonDef kButtons[] = {
-        {mbYes, QMessageBox::Yes, "Да"},
-        {mbNo, QMessageBox::No, "Нет"},
-        {mbOK, QMessageBox::Ok, "OK"},
-        {mbCancel, QMessageBox::Cancel, "Отмена"},
+        {mbYes, QMessageBox::Yes, kYesButtonText},
+        {mbNo, QMessageBox::No, kNoButtonText},
+        {mbOK, QMessageBox::Ok, kOkButtonText},
+        {mbCancel, QMessageBox::Cancel, kCancelButtonText},
     };
     QAbstractButton* first = nullptr;
     for (const TButtonDef& def : kButtons) {
@@ -114,7 +116,7 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 
 bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     QString title = QString::fromStdString(params.Title);
-    if (title.isEmpty()) title = save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть");
+    if (title.isEmpty()) title = QString::fromUtf8(save ? kSaveDialogTitle : kOpenDialogTitle);
     QFileDialog dlg(Owner(), title);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

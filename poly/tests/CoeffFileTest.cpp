@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "poly/Polynomial.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -95,8 +96,8 @@ TEST(CoeffFile, ExtensionRule) {
 }
 
 TEST(CoeffFile, ProposedNameAndShownName) {
-    EXPECT_EQ(ProposedCoefficientFileName(""), "Новый список коэффициентов");
-    EXPECT_EQ(ProposedCoefficientFileName(" \t\r\n"), "Новый список коэффициентов");
+    EXPECT_EQ(ProposedCoefficientFileName(""), expected::kNewCoeffListName);
+    EXPECT_EQ(ProposedCoefficientFileName(" \t\r\n"), expected::kNewCoeffListName);
     EXPECT_EQ(ProposedCoefficientFileName(" a.lbx "), " a.lbx ");  // proposed untrimmed
     EXPECT_EQ(FileNameOnly("/tmp/x/a.lbx"), "a.lbx");
     EXPECT_EQ(FileNameOnly("a.lbx"), "a.lbx");

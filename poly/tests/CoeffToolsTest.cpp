@@ -11,6 +11,7 @@
 #include "calc/NumberText.h"
 #include "platform/TextFile.h"
 #include "poly/CoeffTools.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 const TCoeffTexts kDefaultList = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
 const char* const kDefaultFileBytes = "0,8\r\n1,2\r\n-3\r\n-0,8\r\n1\r\n-0,4\r\n";
-const char* const kNotANumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
-const char* const kCoeffFilter = "ListBox string files (*.lbx)|*.LBX";
+const std::string kNotANumber = expected::kNotANumber;
+const std::string kCoeffFilter = expected::kCoeffFileFilter;
 
 std::string Text(const QLabel* label) { return label->text().toStdString(); }
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -107,7 +108,7 @@ TEST_F(CoeffToolsTest, AppendBlankAsksForAValueFirst) {
         dialogs.Clear();
         EditCoeff.setText(text);
         Add();
-        ExpectOneBox(TRecordedBox::Kind::MessageDlg, "Внаале установите значение коэффициента.", mtInformation,
+        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kSetCoefficientFirst, mtInformation,
                      {mbYes});
         EXPECT_EQ(List(), kDefaultList);
         ExpectCounts("6", "5");
@@ -222,10 +223,10 @@ TEST_F(CoeffToolsTest, CalcPolynomialAtX) {
         {{"1", "1E-30", "5"}, "1", "6", nullptr},
         {{"1", "-1", "1", "5"}, "1", "6", nullptr},
         {{"1", "1", "1"}, "1E2000", "1E4000", nullptr},
-        {{"0", "0", "1"}, "1E3000", "ERROR", "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:"},
-        {{"1", "x", "3"}, "2", "ERROR", "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:"},
-        {{}, "2", "ERROR", nullptr},
-        {kDefaultList, "x", "previous", kNotANumber},  // the field keeps its text
+        {{"0", "0", "1"}, "1E3000", expected::kPolynomialErrorField.c_str(), expected::kPolynomialFault.c_str()},
+        {{"1", "x", "3"}, "2", expected::kPolynomialErrorField.c_str(), expected::kPolynomialFault.c_str()},
+        {{}, "2", expected::kPolynomialErrorField.c_str(), nullptr},
+        {kDefaultList, "x", "previous", kNotANumber.c_str()},  // the field keeps its text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("X = ") + c.x);
@@ -252,7 +253,7 @@ TEST_F(CoeffToolsTest, SaveUnderABareNameAndLoadBack) {
     const TRecordedBox& saveBox = dialogs.Boxes()[0];
     EXPECT_EQ(saveBox.kind, TRecordedBox::Kind::SaveDialog);
     EXPECT_EQ(saveBox.params.Filter, kCoeffFilter);
-    EXPECT_EQ(saveBox.params.FileName, "Новый список коэффициентов");
+    EXPECT_EQ(saveBox.params.FileName, expected::kNewCoeffListName);
     EXPECT_EQ(ReadAllBytes(dir.File("a.lbx")), kDefaultFileBytes);
     EXPECT_EQ(ReadAllBytes(dir.File("a.lbx")).size(), 29u);
     EXPECT_FALSE(textfile::FileExists(dir.File("a")));
@@ -316,7 +317,7 @@ TEST_F(CoeffToolsTest, OverwriteQuestion) {
         dialogs.QueueFileName(dir.File("b"));  // gains .lbx, then exists
         dialogs.QueueAnswer(answer);
         Save();
-        ExpectOneBox(TRecordedBox::Kind::MessageDlg, "Указанный Файл уже существует.\r\nЗаменить его на новый?",
+        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kFileExistsQuestion,
                      mtInformation, {mbYes, mbNo});
         EXPECT_EQ(ReadAllBytes(path), "old\r\n");
         EXPECT_EQ(Text(&StaticTextFileName), "shown.lbx");
@@ -337,8 +338,7 @@ TEST_F(CoeffToolsTest, SaveFailureKeepsTheName) {
     dialogs.QueueFileName(path);
     Save();
     ExpectOneBox(TRecordedBox::Kind::MessageDlg,
-                 "ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:\r\n" + path +
-                     "\r\nВозможно диск переполнен или защищен.\r\nПроверьте также права доступа ...",
+                 expected::kCoeffSaveError + path + "\r\n" + expected::kSaveFailureHint,
                  mtError, {mbOK});
     EXPECT_EQ(Text(&StaticTextFileName), "shown.lbx");
     EXPECT_EQ(List(), kDefaultList);
@@ -374,8 +374,8 @@ TEST_F(CoeffToolsTest, LoadLineBreaks) {
     dialogs.Clear();
     EditX.setText("2");
     CalcPolynomialAtX(&EditX, &EditPolinom, &ListBoxCoeff);
-    EXPECT_EQ(Text(&EditPolinom), "ERROR");
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:"});
+    EXPECT_EQ(Text(&EditPolinom), expected::kPolynomialErrorField);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kPolynomialFault});
 }
 
 TEST_F(CoeffToolsTest, FailedLoadKeepsTheList) {
@@ -387,7 +387,7 @@ TEST_F(CoeffToolsTest, FailedLoadKeepsTheList) {
     dialogs.Clear();
     dialogs.QueueFileName(path);
     Load();
-    ExpectOneBox(TRecordedBox::Kind::MessageDlg, "ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:\r\n" + path, mtError,
+    ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kCoeffLoadError + path, mtError,
                  {mbOK});
     TCoeffTexts expected = kDefaultList;
     expected.push_back("3");

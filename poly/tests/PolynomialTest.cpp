@@ -5,6 +5,7 @@
 
 #include "calc/NumberText.h"
 #include "poly/Polynomial.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
         ASSERT_EQ(dialogs_.Boxes().size(), 1u);
         const TRecordedBox& box = dialogs_.Boxes()[0];
         EXPECT_EQ(box.kind, TRecordedBox::Kind::MessageDlg);
-        EXPECT_EQ(box.text, "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:");
+        EXPECT_EQ(box.text, expected::kPolynomialFault);
         EXPECT_EQ(box.type, mtError);
         EXPECT_EQ(box.buttons, TMsgDlgButtons{mbOK});
     }
@@ -142,9 +143,9 @@ TEST_F(PolynomialTest, WriteCoefficientsLine) {
     WriteCoefficients({"  2,5", "abc"}, log);  // texts as stored, not converted
     ASSERT_EQ(log.Count(), 4);
     EXPECT_EQ(log[0], "earlier line");
-    EXPECT_EQ(log[1], "Коэффициенты: c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
-    EXPECT_EQ(log[2], "Полином не задан");
-    EXPECT_EQ(log[3], "Коэффициенты: c0=  2,5;  c1=abc;  ");
+    EXPECT_EQ(log[1], expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
+    EXPECT_EQ(log[2], expected::kNoPolynomial);
+    EXPECT_EQ(log[3], expected::kCoefficientsLine + "c0=  2,5;  c1=abc;  ");
 }
 
 }  // namespace

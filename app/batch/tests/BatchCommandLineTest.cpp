@@ -62,3 +62,32 @@ TEST(BatchCommandLine, CoefficientTexts) {
     EXPECT_EQ(SplitCoefficientTexts("1"), std::vector<std::string>{"1"});
     EXPECT_EQ(SplitCoefficientTexts(";a;"), (std::vector<std::string>{"", "a", ""}));
 }
+
+// Each example --help gives is a command line the parser takes, and each option --help
+// shows has one (except --help itself).
+TEST(BatchCommandLine, HelpExamplesParse) {
+    const std::string help = BatchHelpText();
+    int examples = 0;
+    for (size_t at = help.find("example: "); at != std::string::npos; at = help.find("example: ", at)) {
+        at += 9;
+        const std::string example = help.substr(at, help.find('\n', at) - at);
+        // Blanks separate the arguments, except inside double quotes.
+        std::vector<std::string> args(1);
+        bool quoted = false;
+        for (char c : example) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ' ' && !quoted) {
+                args.emplace_back();
+            } else {
+                args.back() += c;
+            }
+        }
+        TBatchCommandLine cl;
+        std::string error;
+        EXPECT_TRUE(ParseBatchCommandLine(args, cl, error)) << example << ": " << error;
+        EXPECT_FALSE(cl.help) << example;
+        ++examples;
+    }
+    EXPECT_EQ(examples, 20);
+}

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/ExpectedTexts.h"
 #include "testing/FileFaults.h"
 #include "testing/TempDir.h"
 
@@ -137,7 +138,7 @@ protected:
 
 TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
     if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
-    const std::string saveFailedTail = " / Возможно диск переполнен или защищен. / Проверьте также права доступа ...";
+    const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
     std::string manyCoeffs = "1";
     for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";   // a file of 1 kB
     struct TCase {
@@ -150,14 +151,16 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
     const TCase cases[] = {
         {"log", {"--run"}, {"--save-log"}, "report.txt",
          [](const std::string& p, TFault, const std::string& tail) {
-             return "error: ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ: / " + p + tail;
+             return "error: " + expected::OneLine(expected::kLogSaveError) + p + tail;
          }},
         {"coefficients", {"--coeffs", manyCoeffs}, {"--save-coeffs"}, "coeffs.lbx",
          [](const std::string& p, TFault, const std::string& tail) {
-             return "error: ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ: / " + p + tail;
+             return "error: " + expected::OneLine(expected::kCoeffSaveError) + p + tail;
          }},
         {"Lumenar export", {"--run"}, {"--export-lumenar"}, "spectrum.txt",
-         [](const std::string& p, TFault, const std::string&) { return "error: Ошибка при сохранении файла:  / " + p; }},
+         [](const std::string& p, TFault, const std::string&) {
+             return "error: " + expected::OneLine(expected::kSpectrumSaveError) + p;
+         }},
         {"graph of the approximation", {"--run"}, {"--save-graph", "i"}, "dtf.jpg",
          [](const std::string& p, TFault f, const std::string&) { return "error: " + p + " / " + SystemText(f); }},
     };
@@ -218,7 +221,7 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
         for (int i = 0; i < 100000; ++i) bytes += "1\r\n";
         WriteAllBytes(hundredThousand, bytes);
     }
-    const std::string range = " / Число точек должно быть целым числом от -2147483648 до 2147483647.";
+        const std::string kNoArray = "message: " + expected::kGraphNoArray + "\n";
     struct TCase {
         const char* what;
         TArgs args;
@@ -227,24 +230,23 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
         std::vector<std::string> outLines;   // lines that standard output holds, in order
     };
     const TCase cases[] = {
-        {"N 1E12", {"-n", "1E12", "--run"}, 1, "error: НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: 1000000000000" + range + "\n", {}},
+        {"N 1E12", {"-n", "1E12", "--run"}, 1, "error: " + expected::OneLine(expected::PointCountRangeMessage("1000000000000")) + "\n", {}},
         {"N 1E9", {"-n", "1E9", "--run"}, 1,
-         "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 1000000000 ТОЧЕК. / Уменьшите число точек.\n", {}},
-        {"N NAN", {"-n", "NAN", "--run"}, 0, "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n", {}},
+         "error: " + expected::OneLine(expected::PointCountMemoryMessage("1000000000")) + "\n", {}},
+        {"N NAN", {"-n", "NAN", "--run"}, 0, "message: " + expected::kNotANumber + "\n", {}},
         {"N -5", {"-n", "-5", "--run", "--print-log"}, 0,
-         "message: TGraphXY : Массив функции не задан\nmessage: TGraphXY : Массив функции не задан\n"
-         "message: TGraphXY : Массив функции не задан\n",
-         {"Полином не задан"}},
+         kNoArray + kNoArray + kNoArray,
+         {expected::kNoPolynomial}},
         {"coefficient 1E4000", {"--coeffs", "1E4000", "-n", "16", "--run", "--print-log"}, 1,
-         "error: ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF: / Floating point overflow\n",
+         "error: " + expected::OneLine(expected::kDTFOverflow) + "\n",
          {"  0        -1,0000000000000000                     1E4000"}},
         {"coefficient -1E4000", {"--coeffs", "-1E4000", "-n", "16", "--run", "--print-log"}, 1,
-         "error: ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF: / Floating point overflow\n",
+         "error: " + expected::OneLine(expected::kDTFOverflow) + "\n",
          {"  0        -1,0000000000000000                    -1E4000"}},
         {"interval [-1E4000; 1E4000]",
          {"--coeffs", "1", "-n", "17", "--xb", "-1E4000", "--xe", "1E4000", "--run", "--print-log"}, 0, "",
          {"  0                    -1E4000         1,0000000000000000",
-          " 16                     1E4000         1,0000000000000000", "Индекс макс.абс.ошиб. = 0"}},
+          " 16                     1E4000         1,0000000000000000", expected::kLargestErrorIndex + "0"}},
         {"NUL in the first line", {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         1,5000000000000000"}},
         {"/dev/zero", {"--load-coeffs", "/dev/zero", "--run", "--print-log"}, 0, "", {}},
@@ -280,7 +282,7 @@ TEST_F(BatchFaultTest, MemoryLimitGivesTheMemoryMessage) {
     for (const std::string& a : BatchCommand({"-n", "20000000", "--run"})) command.push_back(a);
     const TResult r = Spawn(command, dir.Path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 20000000 ТОЧЕК. / Уменьшите число точек.\n");
+    EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::PointCountMemoryMessage("20000000")) + "\n");
     EXPECT_EQ(r.out, "");
 }
 

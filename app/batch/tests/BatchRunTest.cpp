@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "app/batch/BatchRun.h"
 #include "calc/NumberText.h"
 #include "platform/Parallel.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -143,7 +145,7 @@ struct TLogCase {
     TArgs args;                                  // after --decimal-separator ,
     std::function<void(TWindow&, const TTempDir&)> window;
     int status;
-    const char* goldenErr;                       // the exact error stream, where it matters
+    std::optional<std::string> goldenErr;        // the exact error stream, where it matters
 };
 
 TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
@@ -176,7 +178,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, nullptr},
+         0, std::nullopt},
         {"two prints around a second run", {"-n", "16", "--run", "--print-log", "--xe", "3", "--run", "--print-log"},
          [](TWindow& w, auto&) {
              w.Set("EditNumP", "16");
@@ -233,7 +235,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+         0, "message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb: the engine's error box", {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
              w.Set("EditXB", "1");
@@ -242,10 +244,8 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Print();
          },
          1,
-         "error: Начальное значение аргумента не может быть / больше или равно конечнонму значению...\n"
-         "message: TGraphXY : Массив функции не задан\n"
-         "message: TGraphXY : Массив функции не задан\n"
-         "message: TGraphXY : Массив функции не задан\n"},
+         "error: " + expected::OneLine(expected::kBeginNotBelowEnd) + "\n" + "message: " + expected::kGraphNoArray +
+             "\n" + "message: " + expected::kGraphNoArray + "\n" + "message: " + expected::kGraphNoArray + "\n"},
     };
     for (const TLogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +258,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
         EXPECT_EQ(r.out, window.printed);
         EXPECT_EQ(r.err, window.BoxLines());
         if (c.goldenErr) {
-            EXPECT_EQ(r.err, c.goldenErr);
+            EXPECT_EQ(r.err, *c.goldenErr);
         }
     }
 }
@@ -422,9 +422,9 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
         {"Russian settings: the comma", russian, {}, window.printed, ""},
         {"neutral settings, the comma by option", neutral, {"--decimal-separator", ","}, window.printed, ""},
         {"neutral settings: the point", neutral, {"-n", "128,0", "--run"}, "",
-         "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+         "message: " + expected::kNotANumber + "\n"},
         {"the option wins over the settings", russian, {"--decimal-separator", ".", "-n", "128,0", "--run"}, "",
-         "message: НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ\n"},
+         "message: " + expected::kNotANumber + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/qt/QtDialogs.h"
+#include "testing/ExpectedTexts.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -59,26 +60,28 @@ void Click(QWidget* w, const char* text) {
 }
 
 TEST(QtDialogsTest, MessageDlgShowsTheKindsIconAndButtonsAndReturnsTheAnswer) {
+    const std::string &kYes = expected::kYesButton, &kNo = expected::kNoButton, &kOk = expected::kOkButton,
+                      &kCancel = expected::kCancelButton;   // "OK" sorts before the Cyrillic ones
     struct TCase {
         TMsgDlgType type;
         TMsgDlgButtons buttons;
-        const char* click;
+        std::string click;
         QMessageBox::Icon icon;
         std::vector<std::string> shown;   // sorted
         TModalResult result;
     };
     const TCase cases[] = {
-        {mtInformation, {mbYes, mbNo}, "Нет", QMessageBox::Information, {"Да", "Нет"}, mrNo},
-        {mtInformation, {mbYes, mbNo}, "Да", QMessageBox::Information, {"Да", "Нет"}, mrYes},
-        {mtError, {mbOK}, "OK", QMessageBox::Critical, {"OK"}, mrOk},
-        {mtInformation, {mbYes}, "Да", QMessageBox::Information, {"Да"}, mrYes},
-        {mtWarning, {mbOK, mbCancel}, "Отмена", QMessageBox::Warning, {"OK", "Отмена"}, mrCancel},
+        {mtInformation, {mbYes, mbNo}, kNo, QMessageBox::Information, {kYes, kNo}, mrNo},
+        {mtInformation, {mbYes, mbNo}, kYes, QMessageBox::Information, {kYes, kNo}, mrYes},
+        {mtError, {mbOK}, kOk, QMessageBox::Critical, {kOk}, mrOk},
+        {mtInformation, {mbYes}, kYes, QMessageBox::Information, {kYes}, mrYes},
+        {mtWarning, {mbOK, mbCancel}, kCancel, QMessageBox::Warning, {kOk, kCancel}, mrCancel},
     };
     TQtDialogs qt;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.click);
         TSeenBox seen;
-        AnswerNextModal([&](QWidget* w) { seen = Look(w); Click(w, c.click); });
+        AnswerNextModal([&](QWidget* w) { seen = Look(w); Click(w, c.click.c_str()); });
         EXPECT_EQ(qt.MessageDlg("Первая строка\r\nвторая", c.type, c.buttons, 0), c.result);
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.shown);
@@ -90,10 +93,10 @@ TEST(QtDialogsTest, ShowMessageIsAPlainBoxWithOK) {
     TQtDialogs qt;
     TSeenBox seen;
     AnswerNextModal([&](QWidget* w) { seen = Look(w); Click(w, "OK"); });
-    qt.ShowMessage("НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ");
+    qt.ShowMessage(expected::kNotANumber);
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
-    EXPECT_EQ(seen.text, "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ");
+    EXPECT_EQ(seen.text, expected::kNotANumber);
 }
 
 TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
@@ -141,8 +144,8 @@ TEST(QtDialogsTest, FiltersTranslateToQtForm) {
         SCOPED_TRACE(c.filter);
         EXPECT_EQ(qtdialogs::TranslateFilter(c.filter), c.expected);
     }
-    EXPECT_EQ(S(qtdialogs::MessageDlgTitle(mtError)), "Ошибка");
-    EXPECT_EQ(S(qtdialogs::MessageDlgTitle(mtInformation)), "Информация");
+    EXPECT_EQ(S(qtdialogs::MessageDlgTitle(mtError)), expected::kErrorBoxTitle);
+    EXPECT_EQ(S(qtdialogs::MessageDlgTitle(mtInformation)), expected::kInformationBoxTitle);
 }
 
 }  // namespace
