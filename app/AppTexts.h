@@ -10,6 +10,8 @@ inline constexpr const char* kGraphPTitle = "График полинома Y = P
 inline constexpr const char* kGraphITitle = "График DTF";
 inline constexpr const char* kGraphDTitle = "График Y = Abs-ошибка аппроксимации";
 inline constexpr const char* kGraphFileFilter = "Graphics files (*.jpg)|*.JPG";
+// The PNG pictures of the graphs' context menus.
+inline constexpr const char* kGraphPngFileFilter = "PNG (*.png)|*.png";
 // Shown when a multiple of pi or e leaves the range of the numbers.
 inline constexpr const char* kMultiplierOverflowMessage = "Переполнение при операции с плавающей точкой.";
 
@@ -73,3 +75,10 @@ inline constexpr const char* kSpectrumExistsHead = "Уже существует 
 inline constexpr const char* kSpectrumExistsTail = "\r\nЗаменить его на новый?";
 // Followed by the name.
 inline constexpr const char* kSpectrumSaveErrorHead = "Ошибка при сохранении файла: \r\n";
+
+// ---- The tables as CSV files (the overwrite question and the error box are the harmonics
+// file's) ----
+inline constexpr const char* kTablesCsvFileFilter = "CSV files (*.csv)|*.csv";
+inline constexpr const char* kPointsCsvHeader = "i,x,y,series,error";
+inline constexpr const char* kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
+inline constexpr const char* kHarmonicsCsvSuffix = "-harmonics";

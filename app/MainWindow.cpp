@@ -30,6 +30,11 @@
 #include "ui_MainWindow.h"
 
 #include "app/SpectrumExport.h"
+#include "app/DesktopFiles.h"
+#include "app/TableExport.h"
+
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
 
 namespace {
 
@@ -59,8 +64,8 @@ class TGraphAdapter : public IRunGraph {
 public:
     explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
     void ClearGraph() override { graph_->ClearGraph(); }
-    void PlotCurve(TGraphArr& points, TColor colour) override { graph_->PlotCurve(points, colour); }
-    void DrawCurve(TGraphArr& points, TColor colour) override { graph_->DrawCurve(points, colour); }
+    void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
+    void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
 private:
     TGraphXY* graph_;
 };
@@ -103,6 +108,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     BindLog();
     BindEvents();
     FormCreate();
+    BindExtraActions();
 }
 
 TForm1::~TForm1() {
@@ -327,12 +333,32 @@ void TForm1::SpButSavePolinomGraphicClick() { SaveGraphImage(graphP_); }
 void TForm1::SpButSaveGraphIntegtalClick() { SaveGraphImage(graphI_); }
 void TForm1::SpButSaveAbsErrorGraphicClick() { SaveGraphImage(graphD_); }
 
-void TForm1::SaveGraphImage(TGraphXY* Graph) {
+void TForm1::SaveGraphImage(TGraphXY* Graph) { SaveGraphPicture(Graph, 'J', 1); }
+
+void TForm1::SaveGraphPng(TGraphXY* Graph, int Factor) { SaveGraphPicture(Graph, 'P', Factor); }
+
+// What the window offers beyond its classic controls: the graphs' context menus save
+// through the window's dialog, the tables go to CSV files, and a coefficient file dropped
+// on the window is loaded.
+void TForm1::BindExtraActions() {
+    for (TGraphXY* graph : {graphP_, graphI_, graphD_})
+        if (graph) graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
+    connect(ui->CSV1, &QAction::triggered, this, &TForm1::CSV1Click);
+    new TCoeffFileDrop(this, [this](const std::string& path) { OpenCoefficientFile(path); });
+}
+
+// The JPEG picture of the save buttons, or the PNG picture of the graph's menu (Factor 2:
+// drawn again at twice the size): the same dialog, name rule and failure box.
+void TForm1::SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor) {
     if (!Graph) return;
-    saveDialog1_.Filter = kGraphFileFilter;
+    const bool png = Kind == 'P';
+    saveDialog1_.Filter = png ? kGraphPngFileFilter : kGraphFileFilter;
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
-        Graph->SaveImage(saveDialog1_.FileName, 'J');
+        if (png)
+            Graph->SavePng(saveDialog1_.FileName, Factor);
+        else
+            Graph->SaveImage(saveDialog1_.FileName, Kind);
     } catch (const EGraphImageError& e) {
         // The graph reports a failed write by its error; the window shows it with the file
         // it concerns (the graph chose the name's extension itself).
@@ -371,6 +397,14 @@ void TForm1::SpButLoadCoeffClick() {
 }
 
 void TForm1::N5Click() { SpButLoadCoeffClick(); }
+
+void TForm1::OpenCoefficientFile(const std::string& FileName) {
+    // As if chosen in the load dialog, which then proposes this file next time.
+    openDialog1_.Filter = kCoeffFileFilter;
+    openDialog1_.FileName = FileName;
+    LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                        ui->StaticTextMaxPower);
+}
 
 void TForm1::SpButSaveCoeffClick() {
     SaveCoefficients(saveDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName);
@@ -416,3 +450,5 @@ void TForm1::Lumenar1Click() {
 void TForm1::Vexilor1Click() {
     ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor);
 }
+
+void TForm1::CSV1Click() { ExportTablesCsv(run_); }

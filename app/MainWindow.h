@@ -49,6 +49,10 @@ public:
     TGraphXY* GraphI() const { return graphI_; }
     TGraphXY* GraphD() const { return graphD_; }
 
+    // Loads a coefficient file named without the load dialog (the command line, a dropped
+    // file) exactly as if it had been chosen there.
+    void OpenCoefficientFile(const std::string& FileName);
+
 public slots:
     void FormCreate();
     void FormDestroy();
@@ -83,6 +87,8 @@ public slots:
     // Spectrum export.
     void Lumenar1Click();
     void Vexilor1Click();
+    // "Сохранить таблицы в CSV…".
+    void CSV1Click();
     // "Выход".
     void N3Click();
 
@@ -92,6 +98,9 @@ private:
     void BindLog();
     void MultiplyInterval(bool byPi);
     void SaveGraphImage(TGraphXY* Graph);
+    void SaveGraphPng(TGraphXY* Graph, int Factor);
+    void SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor);
+    void BindExtraActions();
 
     std::unique_ptr<Ui::TForm1> ui;
     TLog log_;

@@ -10,6 +10,10 @@
 #include "platform/TextFile.h"
 #include "poly/PolyTexts.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 const std::string kSpaces2 = "  ";

@@ -14,6 +14,9 @@
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points
@@ -135,7 +138,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     }
     if (state.GraphArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();
-        GraphP->PlotCurve(state.GraphArrP, kTableColour);
+        GraphP->PlotCurve(state.GraphArrP, kTableColor);
     }
 }
 
@@ -213,12 +216,12 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 
     if (graphs.GraphI) {
         graphs.GraphI->ClearGraph();
-        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColour);
-        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColour);
+        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
+        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
     }
     if (graphs.GraphD) {
         graphs.GraphD->ClearGraph();
-        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColour);
+        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
 
     WriteHarmonicsTable(engine, in.CoeffStyle, log);

@@ -12,9 +12,9 @@
 #include "platform/Log.h"
 #include "platform/Types.h"
 
-// Curve colours of a run (0x00BBGGRR).
-inline constexpr TColor kTableColour = RGB(0, 127, 0);    // the table of P(X) and the error
-inline constexpr TColor kSeriesColour = RGB(0, 0, 127);   // the series approximation
+// Curve colors of a run (0x00BBGGRR).
+inline constexpr TColor kTableColor = RGB(0, 127, 0);    // the table of P(X) and the error
+inline constexpr TColor kSeriesColor = RGB(0, 0, 127);   // the series approximation
 
 // What a run asks of a graph. The window hands its TGraphXY objects through an adapter;
 // a front end without graphs hands none (nullptr).
@@ -24,8 +24,8 @@ public:
     virtual void ClearGraph() = 0;
     // The arrays are the run's own: the graph keeps a reference to them, and fitting its
     // scales may replace values beyond its range limit in them.
-    virtual void PlotCurve(TGraphArr& points, TColor colour) = 0;
-    virtual void DrawCurve(TGraphArr& points, TColor colour) = 0;
+    virtual void PlotCurve(TGraphArr& points, TColor color) = 0;
+    virtual void DrawCurve(TGraphArr& points, TColor color) = 0;
 };
 
 struct TRunGraphs {

@@ -11,6 +11,10 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 std::optional<std::string> gDateTimeOverride;

@@ -1,11 +1,14 @@
 // dtf-approx: approximation of tabulated polynomials by Fourier series. One window; no
-// command-line arguments, no settings kept between starts.
+// settings kept between starts. "dtf-approx FILE.lbx" starts with that coefficient file
+// loaded, as if it had been chosen in the load dialog.
 
 #include <QApplication>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
 #include "calc/SystemLocale.h"
 #include "platform/TextFile.h"
@@ -35,6 +38,10 @@ int main(int argc, char** argv) {
         TForm1 Form1;
         dialogs.SetOwner(&Form1);
         Form1.show();
+        // The first argument that the toolkit did not take for itself names the file; it
+        // is loaded once the window is on the screen, so that a failure's box has its owner.
+        const std::string file = CoefficientFileArgument(QApplication::arguments());
+        if (!file.empty()) QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenCoefficientFile(file); });
         exitCode = QApplication::exec();
         dialogs.SetOwner(nullptr);
     }  // the window is destroyed here: FormDestroy, then the run arrays are emptied

@@ -10,6 +10,9 @@
 #include "calc/NumberText.h"
 #include "platform/Dialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

@@ -10,6 +10,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr int32_t kMinPoints = 6;

@@ -1,8 +1,14 @@
 #pragma once
-// The graph's texts: the caption of an empty panel and its message boxes. The boxes of
+// The graph's texts: the caption of an empty panel, its message boxes and the picture's
+// context menu. The boxes of
 // FitScales start with the graph's title and a colon on a line of their own.
 
 inline constexpr const char* kGraphFirstCaption = "Панель ZudodEZa1 для отображения табличных функций";
+
+// The picture's context menu.
+inline constexpr const char* kMenuCopyGraph = "Копировать график";
+inline constexpr const char* kMenuSavePng = "Сохранить график как PNG…";
+inline constexpr const char* kMenuSavePng2 = "Сохранить график как PNG (×2)…";
 
 inline constexpr const char* kMsgXRange = "TGraphXY : Функция с инверсным\r\nили очень малым диапазоном по X.";
 inline constexpr const char* kMsgYScale = "GraphXY : Не могу вычислить масштаб для оси Y";

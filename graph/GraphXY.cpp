@@ -1,8 +1,15 @@
 #include "graph/GraphXY.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -19,6 +26,12 @@
 #include "graph/ImageFile.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TPenMode;
+using enum TPenStyle;
+using enum TMouseButton;
 
 namespace {
 
@@ -142,6 +155,10 @@ protected:
         const QPoint p = e->position().toPoint();
         graph_->ImageMouseUp(this, button, ShiftOf(e), p.x(), p.y());
     }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        graph_->ImageContextMenu(e->globalPos(), e->pos().x(), e->pos().y());
+        e->accept();
+    }
 
 private:
     TGraphXY* graph_;
@@ -152,13 +169,58 @@ private:
 // ---------------------------------------------------------------------------------------
 // Construction and controls
 
-TGraphXY::TGraphXY(QWidget* Host) : FHost(Host), FCanvas(FBitmap) {
+TGraphXY::TGraphXY(QWidget* Host) : host_(Host), canvas_(bitmap_) {
     BuildControls(Host);
     ClearPicture();
-    FMouseActive = true;
+    mouseActive_ = true;
 }
 
 TGraphXY::~TGraphXY() { FreeControls(); }
+
+TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : canvas_(bitmap_) {
+    scale_ = Factor;
+    bitmap_ = MakeCanvasBitmap(Source.BitmapWidth() * Factor, Source.BitmapHeight() * Factor);
+    hasImage_ = true;
+    canvas_.Scale = Factor;
+    canvas_.Font = Source.canvas_.Font;
+    canvas_.Pen = Source.canvas_.Pen;
+    canvas_.Pen.Mode = pmCopy;
+    title_ = Source.title_;
+    cursorColour_ = Source.cursorColour_;
+    backColour_ = Source.backColour_;
+    xDivisions_ = Source.xDivisions_;
+    yDivisions_ = Source.yDivisions_;
+    gridColour_ = Source.gridColour_;
+    axisColour_ = Source.axisColour_;
+    xMin_ = Source.xMin_, xMax_ = Source.xMax_, yMin_ = Source.yMin_, yMax_ = Source.yMax_;
+    xLow_ = Source.xLow_, xHigh_ = Source.xHigh_, yLow_ = Source.yLow_, yHigh_ = Source.yHigh_;
+    xRange_ = Source.xRange_, yRange_ = Source.yRange_;
+    xOrigin_ = Source.xOrigin_, yOrigin_ = Source.yOrigin_;
+    xCross_ = Source.xCross_, yCross_ = Source.yCross_;
+    xLabelFormat_ = Source.xLabelFormat_;
+    yLabelFormat_ = Source.yLabelFormat_;
+    titleFontName_ = Source.titleFontName_;
+    titleFontSize_ = Source.titleFontSize_;
+
+    // The same ranges at Factor times the scales of the fitting (the product is exact), so
+    // that every value lands at Factor times its pixel in the source, within a pixel. Within
+    // one picture the ranges never change: fitting them redraws the frame.
+    xScale_ = xRange_ > 0 ? Factor * ((Source.BitmapWidth() - 1) / xRange_) : 0;
+    yScale_ = yRange_ > 0 ? Factor * ((Source.BitmapHeight() - 1) / yRange_) : 0;
+
+    canvas_.Brush.Color = backColour_;
+    canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    if (Source.gridDrawn_ && xScale_ > 0 && yScale_ > 0) DrawGrid();
+    for (const auto& [points, colour] : Source.drawnCurves_)
+        if (xScale_ > 0 && yScale_ > 0) DrawPoints(*points, colour);
+    if (Source.cursorShown_) {
+        canvas_.Pen.Mode = pmNotXor;
+        canvas_.Pen.Color = cursorColour_;
+        canvas_.Pen.Style = psSolid;
+        canvas_.MoveTo(std::int64_t(Source.cursorX_) * Factor, 0);
+        canvas_.LineTo(std::int64_t(Source.cursorX_) * Factor, BitmapHeight());
+    }
+}
 
 void TGraphXY::BuildControls(QWidget* Host) {
     if (!Host) return;
@@ -171,16 +233,16 @@ void TGraphXY::BuildControls(QWidget* Host) {
     frame->setGeometry(6, 30, wp - 12, hp - 36);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->show();
-    FFrame = frame;
+    frame_ = frame;
 
     auto* image = new TGraphImage(Host, this);
     image->setObjectName(QStringLiteral("WImgXY"));
     image->setGeometry(10, 34, wp - 20, hp - 44);
     image->setEnabled(true);
     image->show();
-    FImage = image;
-    FBitmap = MakeCanvasBitmap(wp - 20, hp - 44);
-    FHasImage = true;
+    image_ = image;
+    bitmap_ = MakeCanvasBitmap(wp - 20, hp - 44);
+    hasImage_ = true;
 
     auto* box = new QLabel(Host);
     box->setObjectName(QStringLiteral("StTxtWImgXY"));
@@ -190,7 +252,7 @@ void TGraphXY::BuildControls(QWidget* Host) {
     box->setText(QString());
     box->setAutoFillBackground(true);
     box->show();
-    FColourBox = box;
+    colourBox_ = box;
 
     auto* label = new QLabel(Host);
     label->setObjectName(QStringLiteral("LabelWImgXY"));
@@ -199,79 +261,84 @@ void TGraphXY::BuildControls(QWidget* Host) {
     label->setText(QString::fromUtf8(kGraphFirstCaption));
     label->adjustSize();
     label->show();
-    FTitleLabel = label;
+    titleLabel_ = label;
 }
 
 void TGraphXY::FreeControls() {
-    delete FColourBox.data();
-    delete FTitleLabel.data();
-    delete FFrame.data();
-    delete FImage.data();
-    if (FHost) FHost->update();
+    delete colourBox_.data();
+    delete titleLabel_.data();
+    delete frame_.data();
+    delete image_.data();
+    if (host_) host_->update();
 }
 
-QWidget* TGraphXY::Image() const { return FImage.data(); }
-QFrame* TGraphXY::Frame() const { return FFrame.data(); }
-QLabel* TGraphXY::ColourBox() const { return FColourBox.data(); }
-QLabel* TGraphXY::TitleLabel() const { return FTitleLabel.data(); }
+QWidget* TGraphXY::Image() const { return image_.data(); }
+QFrame* TGraphXY::Frame() const { return frame_.data(); }
+QLabel* TGraphXY::ColourBox() const { return colourBox_.data(); }
+QLabel* TGraphXY::TitleLabel() const { return titleLabel_.data(); }
 
 void TGraphXY::Changed() {
-    if (FImage) FImage->update();
+    if (image_) image_->update();
 }
 
 void TGraphXY::ShowTitle(const std::string& Text) {
-    if (!FTitleLabel) return;
-    FTitleLabel->setText(QString::fromStdString(Text));
-    FTitleLabel->adjustSize();
+    if (!titleLabel_) return;
+    titleLabel_->setText(QString::fromStdString(Text));
+    titleLabel_->adjustSize();
 }
 
 void TGraphXY::SetTitle(const std::string& Text) {
-    FTitle = Text;
-    if (!FTitleLabel) return;
-    FTitleLabel->setFont(QFont(QString::fromStdString(FTitleFontName), FTitleFontSize));
-    ShowTitle(FTitle);
+    title_ = Text;
+    if (!titleLabel_) return;
+    titleLabel_->setFont(QFont(QString::fromStdString(titleFontName_), titleFontSize_));
+    ShowTitle(title_);
 }
 
 void TGraphXY::SetNumberFormat(const std::string& Format) {
-    FYLabelFormat = Format;
-    if (FHasImage) RedrawFrame();
+    yLabelFormat_ = Format;
+    if (hasImage_) RedrawFrame();
 }
 
 // ---------------------------------------------------------------------------------------
 // Clearing, scales and mapping
 
 void TGraphXY::ClearGraph() {
-    if (!FHasImage) return;
-    FXMin = FXMax = FYMin = FYMax = 0;
-    FXLow = FXHigh = FYLow = FYHigh = 0;
-    FXRange = FYRange = 0;
-    FXScale = FYScale = 0;
+    if (!hasImage_) return;
+    xMin_ = xMax_ = yMin_ = yMax_ = 0;
+    xLow_ = xHigh_ = yLow_ = yHigh_ = 0;
+    xRange_ = yRange_ = 0;
+    xScale_ = yScale_ = 0;
     ClearPicture();
 }
 
 void TGraphXY::ClearPicture() {
-    if (!FHasImage) return;
+    if (!hasImage_) return;
     EraseCursor();
-    FCanvas.Brush.Color = FBackColour;
-    FCanvas.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    canvas_.Brush.Color = backColour_;
+    canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
+    gridDrawn_ = false;
+    drawnCurves_.clear();
     Changed();
 }
 
 void TGraphXY::RedrawFrame() {
     ClearPicture();
-    if (FXScale > 0 && FYScale > 0) DrawGrid();
+    if (xScale_ > 0 && yScale_ > 0) {
+        DrawGrid();
+        gridDrawn_ = true;
+    }
     Changed();
 }
 
 int TGraphXY::XToPixel(Extended x) const {
-    if (!(FXScale > 0)) return 0;
-    return SaturatedPixel((x - FXLow) * FXScale);
+    if (!(xScale_ > 0)) return 0;
+    return SaturatedPixel((x - xLow_) * xScale_);
 }
 
 int TGraphXY::YToPixel(Extended y) const {
-    if (!(FYScale > 0)) return 0;
-    const int r = SaturatedPixel((y - FYLow) * FYScale);
-    return LimitToInt(std::int64_t(BitmapHeight() - 1) - r);
+    if (!(yScale_ > 0)) return 0;
+    const int r = SaturatedPixel((y - yLow_) * yScale_);
+    return LimitToInt(std::int64_t(BottomRow()) - r);
 }
 
 void TGraphXY::ComputeScales() {
@@ -281,71 +348,71 @@ void TGraphXY::ComputeScales() {
 
 void TGraphXY::ComputeXScale() {
     const Extended w1 = BitmapWidth() - 1;
-    FXRange = 0;
-    if (FXMin < FXMax && std::fabs(FXMax - FXMin) > kLeastRange) {
-        FXLow = FXMin;
-        FXHigh = FXMax;
-        FXRange = std::fabs(FXHigh - FXLow);
-        FXScale = w1 / FXRange;
-        FXOrigin = AxisOrigin(FXLow, FXHigh, FXOrigin);
-        FXCross = FXOrigin;
+    xRange_ = 0;
+    if (xMin_ < xMax_ && std::fabs(xMax_ - xMin_) > kLeastRange) {
+        xLow_ = xMin_;
+        xHigh_ = xMax_;
+        xRange_ = std::fabs(xHigh_ - xLow_);
+        xScale_ = w1 / xRange_;
+        xOrigin_ = AxisOrigin(xLow_, xHigh_, xOrigin_);
+        xCross_ = xOrigin_;
     }
-    if (FXRange > 0) {
-        FXScale = w1 / FXRange;
+    if (xRange_ > 0) {
+        xScale_ = w1 / xRange_;
     } else {
-        FXScale = 0;
+        xScale_ = 0;
         MessageDlg(kMsgXRange, mtError, {mbOK}, 0);
     }
 }
 
 void TGraphXY::ComputeYScale() {
     const Extended h1 = BitmapHeight() - 1;
-    const Extended d = std::fabs(FYMax - FYMin);
+    const Extended d = std::fabs(yMax_ - yMin_);
     if (d >= kLeastRange) {
-        FYLow = FYMin;
-        FYHigh = FYMax;
-        FYRange = std::fabs(FYHigh - FYLow);
-        FYScale = h1 / FYRange;
-        FYOrigin = AxisOrigin(FYLow, FYHigh, FYOrigin);
-        FYCross = FYOrigin;
+        yLow_ = yMin_;
+        yHigh_ = yMax_;
+        yRange_ = std::fabs(yHigh_ - yLow_);
+        yScale_ = h1 / yRange_;
+        yOrigin_ = AxisOrigin(yLow_, yHigh_, yOrigin_);
+        yCross_ = yOrigin_;
         return;
     }
-    if (std::fabs(FYMax) < kLeastRange && std::fabs(FYMin) < kLeastRange) {
+    if (std::fabs(yMax_) < kLeastRange && std::fabs(yMin_) < kLeastRange) {
         // Zero everywhere: a tiny symmetric range with the axis in the middle.
-        FYMax = kZeroCurveHalfRange;
-        FYMin = -kZeroCurveHalfRange;
-        FYLow = FYMin;
-        FYHigh = FYMax;
-        FYRange = std::fabs(FYHigh - FYLow);
-        FYScale = h1 / FYRange;
-        FYOrigin = 0;
-        FYCross = 0;
-        FYLabelFormat = kZeroCurveFormat;
-    } else if (FYMax > 0) {
-        FYLow = 0;
-        FYHigh = kConstantHeadroom * FYMax;
-        FYRange = std::fabs(FYHigh);
-        FYOrigin = FYLow;
+        yMax_ = kZeroCurveHalfRange;
+        yMin_ = -kZeroCurveHalfRange;
+        yLow_ = yMin_;
+        yHigh_ = yMax_;
+        yRange_ = std::fabs(yHigh_ - yLow_);
+        yScale_ = h1 / yRange_;
+        yOrigin_ = 0;
+        yCross_ = 0;
+        yLabelFormat_ = kZeroCurveFormat;
+    } else if (yMax_ > 0) {
+        yLow_ = 0;
+        yHigh_ = kConstantHeadroom * yMax_;
+        yRange_ = std::fabs(yHigh_);
+        yOrigin_ = yLow_;
     } else {
-        FYLow = kConstantHeadroom * FYMin;
-        FYHigh = 0;
-        FYRange = std::fabs(FYLow);
-        FYOrigin = FYHigh;
+        yLow_ = kConstantHeadroom * yMin_;
+        yHigh_ = 0;
+        yRange_ = std::fabs(yLow_);
+        yOrigin_ = yHigh_;
     }
-    if (FYRange > 0) {
-        FYScale = h1 / FYRange;
-        FYCross = FYOrigin;
+    if (yRange_ > 0) {
+        yScale_ = h1 / yRange_;
+        yCross_ = yOrigin_;
     } else {
-        FYScale = 0;
+        yScale_ = 0;
         ShowMessage(kMsgYScale);
     }
 }
 
 void TGraphXY::FitScales(TGraphArr& Points) {
-    FXScale = 0;
-    FYScale = 0;
-    if (!FHasImage) return;
-    const std::string head = FTitle + ":\r\n";
+    xScale_ = 0;
+    yScale_ = 0;
+    if (!hasImage_) return;
+    const std::string head = title_ + ":\r\n";
     if (Points.empty()) {
         MessageDlg(head + kMsgNoPlotPoints + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
@@ -367,13 +434,13 @@ void TGraphXY::FitScales(TGraphArr& Points) {
             yLimited = true;
         }
         if (i == 0) {
-            FXMin = FXMax = p.X;
-            FYMin = FYMax = p.Y;
+            xMin_ = xMax_ = p.X;
+            yMin_ = yMax_ = p.Y;
         } else {
-            if (FXMin > p.X) FXMin = p.X;
-            if (FXMax < p.X) FXMax = p.X;
-            if (FYMin > p.Y) FYMin = p.Y;
-            if (FYMax < p.Y) FYMax = p.Y;
+            if (xMin_ > p.X) xMin_ = p.X;
+            if (xMax_ < p.X) xMax_ = p.X;
+            if (yMin_ > p.Y) yMin_ = p.Y;
+            if (yMax_ < p.Y) yMax_ = p.Y;
         }
     }
     if (Points.back().X <= Points.front().X) {
@@ -400,123 +467,123 @@ void TGraphXY::DrawGrid() {
 // previous one by one addition or subtraction of the step. A step too small to change the
 // value (a range of a few units in the last place) ends the walk instead of looping.
 void TGraphXY::DrawXGrid() {
-    if (FXRange <= 0) {
+    if (xRange_ <= 0) {
         ShowMessage(kMsgXGrid);
         return;
     }
-    const Extended step = FXRange / FXDivisions;
-    for (Extended t = FXCross - step; t > FXLow;) {
-        DrawVerticalLine(FGridColour, ScaleLabel(FXLabelFormat, t), t);
+    const Extended step = xRange_ / xDivisions_;
+    for (Extended t = xCross_ - step; t > xLow_;) {
+        DrawVerticalLine(gridColour_, ScaleLabel(xLabelFormat_, t), t);
         const Extended next = t - step;
         if (!(next < t)) break;
         t = next;
     }
-    for (Extended t = FXCross + step; t < FXHigh;) {
-        DrawVerticalLine(FGridColour, ScaleLabel(FXLabelFormat, t), t);
+    for (Extended t = xCross_ + step; t < xHigh_;) {
+        DrawVerticalLine(gridColour_, ScaleLabel(xLabelFormat_, t), t);
         const Extended next = t + step;
         if (!(next > t)) break;
         t = next;
     }
-    DrawVerticalLine(FAxisColour, std::string(), FXCross);
+    DrawVerticalLine(axisColour_, std::string(), xCross_);
 }
 
 void TGraphXY::DrawYGrid() {
-    if (FYRange <= 0) {
+    if (yRange_ <= 0) {
         ShowMessage(kMsgYGrid);
         return;
     }
-    const Extended step = FYRange / FYDivisions;
-    for (Extended t = FYCross - step; t > FYLow;) {
-        DrawHorizontalLine(FGridColour, ScaleLabel(FYLabelFormat, t), t);
+    const Extended step = yRange_ / yDivisions_;
+    for (Extended t = yCross_ - step; t > yLow_;) {
+        DrawHorizontalLine(gridColour_, ScaleLabel(yLabelFormat_, t), t);
         const Extended next = t - step;
         if (!(next < t)) break;
         t = next;
     }
-    for (Extended t = FYCross + step; t < FYHigh;) {
-        DrawHorizontalLine(FGridColour, ScaleLabel(FYLabelFormat, t), t);
+    for (Extended t = yCross_ + step; t < yHigh_;) {
+        DrawHorizontalLine(gridColour_, ScaleLabel(yLabelFormat_, t), t);
         const Extended next = t + step;
         if (!(next > t)) break;
         t = next;
     }
-    DrawHorizontalLine(FAxisColour, std::string(), FYCross);
+    DrawHorizontalLine(axisColour_, std::string(), yCross_);
 }
 
-void TGraphXY::DrawVerticalLine(TColor Colour, const std::string& Label, Extended x) {
+void TGraphXY::DrawVerticalLine(TColor Color, const std::string& Label, Extended x) {
     const std::int64_t h = BitmapHeight();
-    const TColor saved = FCanvas.Pen.Color;
-    FCanvas.Pen.Color = Colour;
+    const TColor saved = canvas_.Pen.Color;
+    canvas_.Pen.Color = Color;
     const std::int64_t px = XToPixel(x);
-    FCanvas.MoveTo(px, 0);
-    FCanvas.LineTo(px, h);
-    FCanvas.Pen.Color = saved;
+    canvas_.MoveTo(px, 0);
+    canvas_.LineTo(px, h);
+    canvas_.Pen.Color = saved;
     if (!Label.empty()) {
-        const std::int64_t py = YToPixel(FYCross);
-        FCanvas.Pen.Color = FCanvas.Font.Color;
-        FCanvas.MoveTo(px, py - 3);
-        FCanvas.LineTo(px, py + 3);
-        const std::int64_t th = FCanvas.TextHeight(Label);
-        const std::int64_t row = py + th + 4 > h ? py - th - 4 : py + 4;
+        const std::int64_t py = YToPixel(yCross_);
+        canvas_.Pen.Color = canvas_.Font.Color;
+        canvas_.MoveTo(px, py - Px(3));
+        canvas_.LineTo(px, py + Px(3));
+        const std::int64_t th = canvas_.TextHeight(Label);
+        const std::int64_t row = py + th + Px(4) > h ? py - th - Px(4) : py + Px(4);
         DrawLabel(XToPixel(x), LimitToInt(row), Label, clBlack);
-        FCanvas.Pen.Color = saved;
+        canvas_.Pen.Color = saved;
     }
 }
 
-void TGraphXY::DrawHorizontalLine(TColor Colour, const std::string& Label, Extended y) {
+void TGraphXY::DrawHorizontalLine(TColor Color, const std::string& Label, Extended y) {
     const std::int64_t w = BitmapWidth();
-    const TColor saved = FCanvas.Pen.Color;
-    FCanvas.Pen.Color = Colour;
+    const TColor saved = canvas_.Pen.Color;
+    canvas_.Pen.Color = Color;
     const std::int64_t py = YToPixel(y);
-    FCanvas.MoveTo(0, py);
-    FCanvas.LineTo(w, py);
+    canvas_.MoveTo(0, py);
+    canvas_.LineTo(w, py);
     if (!Label.empty()) {
-        const std::int64_t px = XToPixel(FXCross);
-        FCanvas.Pen.Color = FCanvas.Font.Color;
-        FCanvas.MoveTo(px - 3, py);
-        FCanvas.LineTo(px + 3, py);
-        const std::int64_t tw = FCanvas.TextWidth(Label);
-        const std::int64_t column = px + tw + 8 > w ? px - tw - 8 : px + 8;
+        const std::int64_t px = XToPixel(xCross_);
+        canvas_.Pen.Color = canvas_.Font.Color;
+        canvas_.MoveTo(px - Px(3), py);
+        canvas_.LineTo(px + Px(3), py);
+        const std::int64_t tw = canvas_.TextWidth(Label);
+        const std::int64_t column = px + tw + Px(8) > w ? px - tw - Px(8) : px + Px(8);
         DrawLabel(LimitToInt(column), YToPixel(y), Label, clBlack);
     }
-    FCanvas.Pen.Color = saved;
+    canvas_.Pen.Color = saved;
 }
 
 // A label is written only when it fits wholly left of the right edge and above the bottom
 // edge; the left and top edges are not tested.
-void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Colour) {
+void TGraphXY::DrawLabel(int Column, int Row, const std::string& Label, TColor Color) {
     if (Label.empty()) return;
-    const TSize extent = FCanvas.TextExtent(Label);
-    if (std::int64_t(Column) + extent.cx + 2 > BitmapWidth()) return;
-    if (std::int64_t(Row) + extent.cy + 2 > BitmapHeight()) return;
-    const TColor saved = FCanvas.Font.Color;
-    FCanvas.Font.Color = Colour;
-    FCanvas.TextOut(Column + 2, Row + 2, Label);
-    FCanvas.Font.Color = saved;
+    const TSize extent = canvas_.TextExtent(Label);
+    if (std::int64_t(Column) + extent.cx + Px(2) > BitmapWidth()) return;
+    if (std::int64_t(Row) + extent.cy + Px(2) > BitmapHeight()) return;
+    const TColor saved = canvas_.Font.Color;
+    canvas_.Font.Color = Color;
+    canvas_.TextOut(Column + Px(2), Row + Px(2), Label);
+    canvas_.Font.Color = saved;
 }
 
 // ---------------------------------------------------------------------------------------
 // Curves
 
-void TGraphXY::PlotCurve(TGraphArr& Points, TColor Colour) {
-    if (!FHasImage) return;
+void TGraphXY::PlotCurve(TGraphArr& Points, TColor Color) {
+    if (!hasImage_) return;
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
         return;
     }
-    if (FXScale <= 0 || FYScale <= 0) FitScales(Points);
-    if (FXScale > 0 && FYScale > 0)
-        DrawCurve(Points, Colour);
+    if (xScale_ <= 0 || yScale_ <= 0) FitScales(Points);
+    if (xScale_ > 0 && yScale_ > 0)
+        DrawCurve(Points, Color);
     else
         ShowMessage(kMsgZeroScale);
 }
 
-void TGraphXY::DrawCurve(TGraphArr& Points, TColor Colour) {
+void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
     EraseCursor();
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
         return;
     }
-    FCurve = &Points;
-    if (FXScale <= 0 || FYScale <= 0) {
+    curve_ = &Points;
+    if (xScale_ <= 0 || yScale_ <= 0) {
         ShowMessage(kMsgBadScales);
         return;
     }
@@ -524,120 +591,127 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Colour) {
         ShowMessage(kMsgFewPoints);
         return;
     }
-    const int h = BitmapHeight();
+    drawnCurves_.emplace_back(&Points, Color);
+    bool drawn = false;
     try {
-        FCanvas.Pen.Color = Colour;
-        FCanvas.MoveTo(MapColumn(Points[0].X, FXLow, FXScale), MapRow(Points[0].Y, FYLow, FYScale, h));
-        for (std::size_t i = 1; i < Points.size(); ++i)
-            FCanvas.LineTo(MapColumn(Points[i].X, FXLow, FXScale), MapRow(Points[i].Y, FYLow, FYScale, h));
-        if (FColourBox) {
-            QPalette pal = FColourBox->palette();
-            pal.setColor(QPalette::Window, ColorToQColor(Colour));
-            FColourBox->setPalette(pal);
+        drawn = DrawPoints(Points, Color);
+        if (drawn && colourBox_) {
+            QPalette pal = colourBox_->palette();
+            pal.setColor(QPalette::Window, ColorToQColor(Color));
+            colourBox_->setPalette(pal);
         }
-    } catch (const EPixelOverflow&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
     } catch (const std::exception&) {
-        Changed();
-        ShowMessage(kMsgCannotDraw);
-        return;
+        drawn = false;
     }
     Changed();
+    if (!drawn) ShowMessage(kMsgCannotDraw);
+}
+
+bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Color) {
+    if (Points.size() < 2) return false;
+    const int h = BottomRow() + 1;
+    try {
+        canvas_.Pen.Color = Color;
+        canvas_.MoveTo(MapColumn(Points[0].X, xLow_, xScale_), MapRow(Points[0].Y, yLow_, yScale_, h));
+        for (std::size_t i = 1; i < Points.size(); ++i)
+            canvas_.LineTo(MapColumn(Points[i].X, xLow_, xScale_), MapRow(Points[i].Y, yLow_, yScale_, h));
+    } catch (const EPixelOverflow&) {
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Point inspection
 
 void TGraphXY::ImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (!FMouseActive) return;
-    if (FCursorEnabled && FHasImage) {
+    if (!mouseActive_) return;
+    if (cursorEnabled_ && hasImage_) {
         CursorDown(X);
-        FButtonDown = true;
+        buttonDown_ = true;
     }
-    if (FHasImage && OnMouseDownHook) OnMouseDownHook(Sender, Button, Shift, X, Y);
+    if (hasImage_ && OnMouseDownHook) OnMouseDownHook(Sender, Button, Shift, X, Y);
 }
 
 void TGraphXY::ImageMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {
-    if (!FMouseActive) return;
-    if (FCursorEnabled && FHasImage && FButtonDown) CursorMove(X);
-    if (FHasImage && OnMouseMoveHook) OnMouseMoveHook(Sender, Shift, X, Y);
+    if (!mouseActive_) return;
+    if (cursorEnabled_ && hasImage_ && buttonDown_) CursorMove(X);
+    if (hasImage_ && OnMouseMoveHook) OnMouseMoveHook(Sender, Shift, X, Y);
 }
 
 void TGraphXY::ImageMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (!FMouseActive) return;
-    if (FCursorEnabled && FHasImage) {
+    if (!mouseActive_) return;
+    if (cursorEnabled_ && hasImage_) {
         RestorePen();
-        FButtonDown = false;
+        buttonDown_ = false;
         ShowPointValues(X);
     }
-    if (FHasImage && OnMouseUpHook) OnMouseUpHook(Sender, Button, Shift, X, Y);
+    if (hasImage_ && OnMouseUpHook) OnMouseUpHook(Sender, Button, Shift, X, Y);
 }
 
 void TGraphXY::SavePen() {
-    FSavedPenMode = FCanvas.Pen.Mode;
-    FSavedPenStyle = FCanvas.Pen.Style;
-    FSavedPenColour = FCanvas.Pen.Color;
+    savedPenMode_ = canvas_.Pen.Mode;
+    savedPenStyle_ = canvas_.Pen.Style;
+    savedPenColour_ = canvas_.Pen.Color;
 }
 
 void TGraphXY::RestorePen() {
-    FCanvas.Pen.Mode = FSavedPenMode;
-    FCanvas.Pen.Style = FSavedPenStyle;
-    FCanvas.Pen.Color = FSavedPenColour;
-    FCursorPenSet = false;
+    canvas_.Pen.Mode = savedPenMode_;
+    canvas_.Pen.Style = savedPenStyle_;
+    canvas_.Pen.Color = savedPenColour_;
+    cursorPenSet_ = false;
 }
 
 void TGraphXY::SetCursorPen() {
-    if (!FCursorEnabled) return;
-    FCanvas.Pen.Mode = pmNotXor;
-    FCanvas.Pen.Color = FCursorColour;
-    FCanvas.Pen.Width = 1;
-    FCanvas.Pen.Style = psSolid;
-    FCursorPenSet = true;
+    if (!cursorEnabled_) return;
+    canvas_.Pen.Mode = pmNotXor;
+    canvas_.Pen.Color = cursorColour_;
+    canvas_.Pen.Width = 1;
+    canvas_.Pen.Style = psSolid;
+    cursorPenSet_ = true;
 }
 
 void TGraphXY::DrawCursorLine(int Column) {
-    FCanvas.MoveTo(Column, 0);
-    FCanvas.LineTo(Column, BitmapHeight());
+    canvas_.MoveTo(Column, 0);
+    canvas_.LineTo(Column, BitmapHeight());
     Changed();
 }
 
 void TGraphXY::CursorDown(int Column) {
-    if (!FCursorEnabled || FCursorShown) return;
+    if (!cursorEnabled_ || cursorShown_) return;
     SavePen();
-    if (!FCursorPenSet) SetCursorPen();
-    FCursorX = Column;
+    if (!cursorPenSet_) SetCursorPen();
+    cursorX_ = Column;
     DrawCursorLine(Column);
-    FCursorShown = true;
+    cursorShown_ = true;
     RestorePen();
     ShowPointValues(Column);
 }
 
 void TGraphXY::CursorMove(int Column) {
-    if (!FCursorEnabled || Column == FCursorX) return;
+    if (!cursorEnabled_ || Column == cursorX_) return;
     SavePen();
-    if (!FCursorPenSet) SetCursorPen();
-    if (FCursorShown) DrawCursorLine(FCursorX);
-    FCursorX = Column;
+    if (!cursorPenSet_) SetCursorPen();
+    if (cursorShown_) DrawCursorLine(cursorX_);
+    cursorX_ = Column;
     DrawCursorLine(Column);
     // The line just drawn is shown, so that erasing it later gives the picture back.
-    FCursorShown = true;
+    cursorShown_ = true;
     RestorePen();
     ShowPointValues(Column);
 }
 
 void TGraphXY::EraseCursor() {
-    if (!FCursorShown || !FHasImage) return;
-    if (!FCursorPenSet) SetCursorPen();
-    DrawCursorLine(FCursorX);
-    FCursorShown = false;
+    if (!cursorShown_ || !hasImage_) return;
+    if (!cursorPenSet_) SetCursorPen();
+    DrawCursorLine(cursorX_);
+    cursorShown_ = false;
     RestorePen();
-    ShowTitle(FTitle);
+    ShowTitle(title_);
 }
 
 int TGraphXY::IndexAtPixel(int Column) const {
-    const long long n = FCurve ? static_cast<long long>(FCurve->size()) : 0;
+    const long long n = curve_ ? static_cast<long long>(curve_->size()) : 0;
     const int wb = BitmapWidth();
     if (Column < 0 || n < 2 || wb <= 0) return -1;
     // The quotient first, then the product, truncated toward zero.
@@ -648,25 +722,24 @@ int TGraphXY::IndexAtPixel(int Column) const {
 }
 
 void TGraphXY::ShowPointValues(int Column) {
-    if (!FCurve || FCurve->size() < 2 || !FTitleLabel) return;
-    FTitleLabel->setFont(QFont(QString::fromStdString(FTitleFontName), FTitleFontSize));
+    if (!curve_ || curve_->size() < 2 || !titleLabel_) return;
+    titleLabel_->setFont(QFont(QString::fromStdString(titleFontName_), titleFontSize_));
     const int i = IndexAtPixel(Column);
     if (i < 0) {
-        ShowTitle(FTitle);
+        ShowTitle(title_);
         return;
     }
-    const TGraphPoint& p = (*FCurve)[static_cast<std::size_t>(i)];
-    ShowTitle(FTitle + "  ( X = " + FloatToStr(p.X) + "; Y = " + FloatToStr(p.Y) + " )");
+    const TGraphPoint& p = (*curve_)[static_cast<std::size_t>(i)];
+    ShowTitle(title_ + "  ( X = " + FloatToStr(p.X) + "; Y = " + FloatToStr(p.Y) + " )");
 }
 
 // ---------------------------------------------------------------------------------------
 // Image files
 
-std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
-    const char* ext = nullptr;
-    if (Kind == 'B' || Kind == 'b') ext = ".bmp";
-    if (Kind == 'J' || Kind == 'j') ext = ".jpg";
-    if (!ext) return {};
+namespace {
+
+// The file name rule of the picture files: the name part cut at its first dot, then ext.
+std::string PictureFileName(const std::string& FileName, const char* ext) {
     const std::size_t slash = FileName.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
@@ -678,16 +751,39 @@ std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
     return dir + name.substr(0, firstDot) + ext;
 }
 
+}  // namespace
+
+std::string TGraphXY::ImageFileName(const std::string& FileName, char Kind) {
+    if (Kind == 'B' || Kind == 'b') return PictureFileName(FileName, ".bmp");
+    if (Kind == 'J' || Kind == 'j') return PictureFileName(FileName, ".jpg");
+    return {};
+}
+
+std::string TGraphXY::PngFileName(const std::string& FileName) { return PictureFileName(FileName, ".png"); }
+
 bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string* ErrorText) {
-    if (!FHasImage) return true;
+    if (!hasImage_) return true;
     const std::string path = ImageFileName(FileName, Kind);
     if (path.empty()) return true;
+    return WritePicture(path, Kind == 'J' || Kind == 'j' ? 'J' : 'B', 1, ErrorText);
+}
 
-    const int w = BitmapWidth();
-    const int h = BitmapHeight();
+bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* ErrorText) {
+    if (!hasImage_) return true;
+    const std::string path = PngFileName(FileName);
+    if (path.empty()) return true;
+    return WritePicture(path, 'P', Factor, ErrorText);
+}
+
+bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
+
+    const QImage picture = Factor > 1 ? RenderImage(Factor) : QImage();
+    const QImage& bitmap = Factor > 1 ? picture : bitmap_;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(FBitmap.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
         unsigned char* out = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
         for (int x = 0; x < w; ++x) {
             *out++ = static_cast<unsigned char>(qRed(line[x]));
@@ -696,9 +792,10 @@ bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string*
         }
     }
     std::string bytes;
-    const bool jpeg = Kind == 'J' || Kind == 'j';
-    if (jpeg) {
+    if (Format == 'J') {
         if (!imagefile::EncodeJpeg(rgb.data(), w, h, kJpegQuality, bytes, ErrorText)) return false;
+    } else if (Format == 'P') {
+        if (!imagefile::EncodePng(rgb.data(), w, h, bytes, ErrorText)) return false;
     } else {
         bytes = imagefile::EncodeBmp24(rgb.data(), w, h);
     }
@@ -709,4 +806,50 @@ void TGraphXY::SaveImage(const std::string& FileName, char Kind) {
     std::string error;
     if (!TrySaveImage(FileName, Kind, &error))
         throw EGraphImageError(ImageFileName(FileName, Kind), error);
+}
+
+void TGraphXY::SavePng(const std::string& FileName, int Factor) {
+    std::string error;
+    if (!TrySavePng(FileName, Factor, &error)) throw EGraphImageError(PngFileName(FileName), error);
+}
+
+QImage TGraphXY::RenderImage(int Factor) const {
+    if (!hasImage_) return {};
+    if (Factor <= 1) return bitmap_.copy();
+    const TGraphXY larger(*this, Factor);
+    return larger.bitmap_;
+}
+
+void TGraphXY::CopyToClipboard() const {
+    if (!hasImage_) return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(RenderImage(1));
+}
+
+// ---------------------------------------------------------------------------------------
+// Context menu
+
+QMenu* TGraphXY::ContextMenu() {
+    if (contextMenu_) return contextMenu_.get();
+    // Without a parent, so that the host keeps only the graph's four controls.
+    contextMenu_ = std::make_unique<QMenu>();
+    QAction* copy = contextMenu_->addAction(QString::fromUtf8(kMenuCopyGraph));
+    copy->setObjectName(QStringLiteral("CopyGraph"));
+    QObject::connect(copy, &QAction::triggered, [this] { CopyToClipboard(); });
+    QAction* png = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng));
+    png->setObjectName(QStringLiteral("SaveGraphPng"));
+    QObject::connect(png, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 1);
+    });
+    QAction* png2 = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng2));
+    png2->setObjectName(QStringLiteral("SaveGraphPng2"));
+    QObject::connect(png2, &QAction::triggered, [this] {
+        if (OnSavePngHook) OnSavePngHook(this, 2);
+    });
+    return contextMenu_.get();
+}
+
+void TGraphXY::ImageContextMenu(const QPoint& GlobalPos, int X, int Y) {
+    if (!hasImage_ || !mouseActive_) return;
+    if (buttonDown_) ImageMouseUp(image_.data(), mbRight, 0, X, Y);
+    ContextMenu()->popup(GlobalPos);
 }

@@ -1,27 +1,32 @@
 #pragma once
 // GraphXY: the graph panel TGraphXY. It turns an empty host panel into an auto-scaling
-// X-Y plot: a frame, an image whose off-screen bitmap is the picture, a colour box and a
+// X-Y plot: a frame, an image whose off-screen bitmap is the picture, a color box and a
 // title label. The first curve after a clear fixes the scales (grid of 10 steps per axis
 // with labels, axes at 0 or at the end of a range without 0); further curves share them.
 // Pressing a mouse button on the picture shows a cursor line and the values of a point of
-// the last curve drawn; the picture can be saved as a JPEG or BMP file.
+// the last curve drawn; the picture can be saved as a JPEG, BMP or PNG file, also drawn again
+// at twice its size, and copied to the clipboard from the picture's context menu.
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Types.h"
 #include "platform/qt/Canvas.h"
 
 class QFrame;
 class QLabel;
+class QMenu;
 class QObject;
+class QPoint;
 class QWidget;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-using enum TMouseButton;
 
 // Keys and buttons held during a mouse event, as bit flags.
 using TShiftState = unsigned;
@@ -48,7 +53,7 @@ public:
     // Builds the child controls in the host (nothing when the host is 62 x 66 pixels or
     // smaller), sets every field to its initial value and clears the picture.
     explicit TGraphXY(QWidget* Host);
-    // Frees the colour box, the title label, the frame and the image, in that order, and
+    // Frees the color box, the title label, the frame and the image, in that order, and
     // asks the host to repaint itself.
     ~TGraphXY();
     TGraphXY(const TGraphXY&) = delete;
@@ -69,10 +74,10 @@ public:
     // infinite or not a number are replaced in the caller's array.
     void FitScales(TGraphArr& Points);
     // Fits the scales when the graph has none, then draws the points.
-    void PlotCurve(TGraphArr& Points, TColor Colour);
+    void PlotCurve(TGraphArr& Points, TColor Color);
     // Draws the points with the scales in force; the array becomes the inspected curve (the
     // graph keeps a reference to it, so it must outlive its use here).
-    void DrawCurve(TGraphArr& Points, TColor Colour);
+    void DrawCurve(TGraphArr& Points, TColor Color);
 
     // Writes the picture to a file named after FileName (cut at the first dot of its name
     // part) with the extension of the kind: 'J'/'j' JPEG ".jpg", 'B'/'b' BMP ".bmp"; any
@@ -84,6 +89,28 @@ public:
     bool TrySaveImage(const std::string& FileName, char Kind, std::string* ErrorText = nullptr);
     // The file SaveImage would write, or "" when it writes nothing.
     static std::string ImageFileName(const std::string& FileName, char Kind);
+
+    // The same for a lossless PNG file (".png", the same name rule) of RenderImage(Factor).
+    void SavePng(const std::string& FileName, int Factor = 1);
+    bool TrySavePng(const std::string& FileName, int Factor = 1, std::string* ErrorText = nullptr);
+    static std::string PngFileName(const std::string& FileName);
+
+    // The picture: with Factor 1 the bitmap as it is (cursor line included when shown);
+    // with Factor 2 the same frame, grid, labels, curves and cursor drawn again on a bitmap
+    // twice as wide and high, lines one pixel wide and text twice the size. Null without
+    // image.
+    QImage RenderImage(int Factor = 1) const;
+    // Puts the picture (Factor 1) on the clipboard as an image.
+    void CopyToClipboard() const;
+
+    // The picture's context menu (a right click): "Копировать график" copies the picture;
+    // the two PNG items call OnSavePngHook with the factor 1 or 2. Made at first use.
+    QMenu* ContextMenu();
+    // Opens the context menu at a screen position. A right-button inspection still in
+    // progress ends first as if the button had been released there (the menu takes the
+    // release), so the cursor line stays where the press put it.
+    void ImageContextMenu(const QPoint& GlobalPos, int X, int Y);
+    std::function<void(TGraphXY* Graph, int Factor)> OnSavePngHook;
 
     // Value to pixel column / row (0 without the scale); limited to the 32-bit range.
     int XToPixel(Extended x) const;
@@ -104,50 +131,54 @@ public:
     TMouseEvent OnMouseUpHook;
 
     // Read access.
-    QWidget* Host() const { return FHost; }
+    QWidget* Host() const { return host_; }
     QWidget* Image() const;            // "WImgXY", null without image
     QFrame* Frame() const;             // "BevelWImgXY"
     QLabel* ColourBox() const;         // "StTxtWImgXY"
     QLabel* TitleLabel() const;        // "LabelWImgXY"
-    bool HasImage() const { return FHasImage; }
-    QImage& Bitmap() { return FBitmap; }
-    const QImage& Bitmap() const { return FBitmap; }
-    TCanvas& Canvas() { return FCanvas; }
-    int BitmapWidth() const { return FBitmap.width(); }
-    int BitmapHeight() const { return FBitmap.height(); }
+    bool HasImage() const { return hasImage_; }
+    QImage& Bitmap() { return bitmap_; }
+    const QImage& Bitmap() const { return bitmap_; }
+    TCanvas& Canvas() { return canvas_; }
+    int BitmapWidth() const { return bitmap_.width(); }
+    int BitmapHeight() const { return bitmap_.height(); }
 
-    const std::string& Title() const { return FTitle; }
-    const std::string& XLabelFormat() const { return FXLabelFormat; }
-    const std::string& YLabelFormat() const { return FYLabelFormat; }
-    const TGraphArr* Curve() const { return FCurve; }
-    bool MouseActive() const { return FMouseActive; }
-    bool CursorEnabled() const { return FCursorEnabled; }
-    bool CursorShown() const { return FCursorShown; }
-    bool ButtonDown() const { return FButtonDown; }
-    int CursorX() const { return FCursorX; }
-    TColor CursorColour() const { return FCursorColour; }
-    TColor BackColour() const { return FBackColour; }
-    TColor GridColour() const { return FGridColour; }
-    TColor AxisColour() const { return FAxisColour; }
-    Extended XMin() const { return FXMin; }
-    Extended XMax() const { return FXMax; }
-    Extended YMin() const { return FYMin; }
-    Extended YMax() const { return FYMax; }
-    Extended XLow() const { return FXLow; }
-    Extended XHigh() const { return FXHigh; }
-    Extended YLow() const { return FYLow; }
-    Extended YHigh() const { return FYHigh; }
-    Extended XRange() const { return FXRange; }
-    Extended YRange() const { return FYRange; }
-    Extended XOrigin() const { return FXOrigin; }
-    Extended YOrigin() const { return FYOrigin; }
-    Extended XScale() const { return FXScale; }
-    Extended YScale() const { return FYScale; }
-    Extended XCross() const { return FXCross; }
-    Extended YCross() const { return FYCross; }
+    const std::string& Title() const { return title_; }
+    const std::string& XLabelFormat() const { return xLabelFormat_; }
+    const std::string& YLabelFormat() const { return yLabelFormat_; }
+    const TGraphArr* Curve() const { return curve_; }
+    bool MouseActive() const { return mouseActive_; }
+    bool CursorEnabled() const { return cursorEnabled_; }
+    bool CursorShown() const { return cursorShown_; }
+    bool ButtonDown() const { return buttonDown_; }
+    int CursorX() const { return cursorX_; }
+    TColor CursorColour() const { return cursorColour_; }
+    TColor BackColour() const { return backColour_; }
+    TColor GridColour() const { return gridColour_; }
+    TColor AxisColour() const { return axisColour_; }
+    Extended XMin() const { return xMin_; }
+    Extended XMax() const { return xMax_; }
+    Extended YMin() const { return yMin_; }
+    Extended YMax() const { return yMax_; }
+    Extended XLow() const { return xLow_; }
+    Extended XHigh() const { return xHigh_; }
+    Extended YLow() const { return yLow_; }
+    Extended YHigh() const { return yHigh_; }
+    Extended XRange() const { return xRange_; }
+    Extended YRange() const { return yRange_; }
+    Extended XOrigin() const { return xOrigin_; }
+    Extended YOrigin() const { return yOrigin_; }
+    Extended XScale() const { return xScale_; }
+    Extended YScale() const { return yScale_; }
+    Extended XCross() const { return xCross_; }
+    Extended YCross() const { return yCross_; }
 
 private:
+    // A graph without controls drawing the source's picture again at Factor times its size.
+    TGraphXY(const TGraphXY& Source, int Factor);
     void BuildControls(QWidget* Host);
+    // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
+    bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
     void FreeControls();
     void Changed();   // the picture changed: repaint the image
 
@@ -157,9 +188,16 @@ private:
     void DrawGrid();
     void DrawXGrid();
     void DrawYGrid();
-    void DrawVerticalLine(TColor Colour, const std::string& Label, Extended x);
-    void DrawHorizontalLine(TColor Colour, const std::string& Label, Extended y);
-    void DrawLabel(int Column, int Row, const std::string& Label, TColor Colour);
+    void DrawVerticalLine(TColor Color, const std::string& Label, Extended x);
+    void DrawHorizontalLine(TColor Color, const std::string& Label, Extended y);
+    void DrawLabel(int Column, int Row, const std::string& Label, TColor Color);
+    // The polyline of the points with the scales in force; false when a point has no pixel.
+    bool DrawPoints(const TGraphArr& Points, TColor Color);
+    // A distance of the layout in device pixels.
+    int Px(int Distance) const { return Distance * scale_; }
+    // The row of the lower end of the Y range: the bottom row of the layout, which at a
+    // larger scale is Factor times the source's (the rows below it stay background).
+    int BottomRow() const { return (BitmapHeight() / scale_ - 1) * scale_; }
     void ShowTitle(const std::string& Text);
 
     void SavePen();
@@ -171,40 +209,46 @@ private:
     void EraseCursor();
     void ShowPointValues(int Column);
 
-    QPointer<QWidget> FHost;
-    QPointer<QWidget> FImage;
-    QPointer<QFrame> FFrame;
-    QPointer<QLabel> FColourBox;
-    QPointer<QLabel> FTitleLabel;
-    bool FHasImage = false;
-    QImage FBitmap;
-    TCanvas FCanvas;
+    QPointer<QWidget> host_;
+    QPointer<QWidget> image_;
+    QPointer<QFrame> frame_;
+    QPointer<QLabel> colourBox_;
+    QPointer<QLabel> titleLabel_;
+    bool hasImage_ = false;
+    QImage bitmap_;
+    TCanvas canvas_;
+    // What the picture holds since it was last cleared, to draw it again at another size:
+    // whether the frame has its grid, and the curves drawn on it with their colours.
+    int scale_ = 1;
+    bool gridDrawn_ = false;
+    std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
+    std::unique_ptr<QMenu> contextMenu_;
 
-    bool FMouseActive = false;
-    bool FCursorEnabled = true;
-    bool FCursorPenSet = false;
-    bool FButtonDown = false;
-    TColor FCursorColour = RGB(255, 127, 0);
-    TPenMode FSavedPenMode = pmCopy;
-    TPenStyle FSavedPenStyle = psSolid;
-    TColor FSavedPenColour = clBlack;
-    bool FCursorShown = false;
-    int FCursorX = 0;
-    std::string FTitle;
-    TColor FBackColour = clWindow;
-    unsigned short FXDivisions = 10;
-    unsigned short FYDivisions = 10;
-    TColor FGridColour = RGB(128, 128, 128);
-    TGraphArr* FCurve = nullptr;
-    Extended FXMin = 0, FXMax = 0, FYMin = 0, FYMax = 0;
-    Extended FXLow = 0, FXHigh = 0, FYLow = 0, FYHigh = 0;
-    Extended FXRange = 0, FYRange = 0;
-    Extended FXOrigin = 0, FYOrigin = 0;
-    Extended FXScale = 0, FYScale = 0;
-    Extended FYCross = 0, FXCross = 0;
-    TColor FAxisColour = clBlack;
-    std::string FXLabelFormat = "%-0.2f";
-    std::string FYLabelFormat = "%-0.2f";
-    std::string FTitleFontName = "MS Sans Serif";
-    int FTitleFontSize = 8;
+    bool mouseActive_ = false;
+    bool cursorEnabled_ = true;
+    bool cursorPenSet_ = false;
+    bool buttonDown_ = false;
+    TColor cursorColour_ = RGB(255, 127, 0);
+    TPenMode savedPenMode_ = TPenMode::pmCopy;
+    TPenStyle savedPenStyle_ = TPenStyle::psSolid;
+    TColor savedPenColour_ = clBlack;
+    bool cursorShown_ = false;
+    int cursorX_ = 0;
+    std::string title_;
+    TColor backColour_ = clWindow;
+    unsigned short xDivisions_ = 10;
+    unsigned short yDivisions_ = 10;
+    TColor gridColour_ = RGB(128, 128, 128);
+    TGraphArr* curve_ = nullptr;
+    Extended xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
+    Extended xLow_ = 0, xHigh_ = 0, yLow_ = 0, yHigh_ = 0;
+    Extended xRange_ = 0, yRange_ = 0;
+    Extended xOrigin_ = 0, yOrigin_ = 0;
+    Extended xScale_ = 0, yScale_ = 0;
+    Extended yCross_ = 0, xCross_ = 0;
+    TColor axisColour_ = clBlack;
+    std::string xLabelFormat_ = "%-0.2f";
+    std::string yLabelFormat_ = "%-0.2f";
+    std::string titleFontName_ = "MS Sans Serif";
+    int titleFontSize_ = 8;
 };

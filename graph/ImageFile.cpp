@@ -7,6 +7,11 @@
 
 #include <jpeglib.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+
 namespace imagefile {
 namespace {
 
@@ -124,6 +129,26 @@ std::string EncodeBmp24(const unsigned char* rgb, int width, int height) {
         s.append(rowBytes - stride, '\0');
     }
     return s;
+}
+
+bool EncodePng(const unsigned char* rgb, int width, int height, std::string& bytes, std::string* errorText) {
+    bytes.clear();
+    constexpr int kDotsPerMeter96Dpi = 3780;
+    // The rows are borrowed by the first image; the copy owns its pixels and the resolution.
+    const QImage rows(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+    QImage withResolution = rows.copy();
+    withResolution.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    withResolution.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(withResolution)) {
+        if (errorText) *errorText = writer.errorString().toStdString();
+        return false;
+    }
+    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return true;
 }
 
 }  // namespace imagefile

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a fresh folder and runs the
-# installed programs from there; checks the desktop entry.
+# installed programs from there; checks the desktop entry, the coefficient file type, the
+# documentation, and runs lintian when it is installed (any error or warning fails).
 #   test-package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -21,16 +22,64 @@ echo "package: $(basename "$deb")"
 info=$(dpkg-deb -I "$deb")
 grep -E '^ (Package|Version|Maintainer|Depends):' <<<"$info"
 grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "no computed Qt dependency"; exit 1; }
+grep -q '^ Depends:.*libqt6svg6' <<<"$info" || { echo "no computed Qt SVG dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/dtf-approx usr/bin/dtf-batch usr/share/applications/dtf-approx.desktop \
          usr/share/icons/hicolor/scalable/apps/dtf-approx.svg usr/share/icons/hicolor/48x48/apps/dtf-approx.png \
-         usr/share/man/man1/dtf-batch.1; do
+         usr/share/man/man1/dtf-batch.1.gz usr/share/man/man1/dtf-approx.1.gz \
+         usr/share/mime/packages/dtf-approx.xml usr/share/doc/dtf-approx/copyright \
+         usr/share/doc/dtf-approx/changelog.gz; do
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+# The installed icon is the window's drawing, and its 48-pixel picture is 48 x 48.
+cmp "$src/app/glyphs/dtf-approx.svg" "$root/usr/share/icons/hicolor/scalable/apps/dtf-approx.svg" ||
+    { echo "the installed icon is not the window's drawing"; exit 1; }
+icon=$(file "$root/usr/share/icons/hicolor/48x48/apps/dtf-approx.png")
+grep -q 'PNG image data, 48 x 48' <<<"$icon" || { echo "the 48-pixel icon is not a 48 x 48 PNG"; exit 1; }
 desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop"
-grep -q '^Exec=dtf-approx$' "$root/usr/share/applications/dtf-approx.desktop"
+desktop=$(cat "$root/usr/share/applications/dtf-approx.desktop")
+[[ $'\n'"$desktop"$'\n' == *$'\n'"Exec=dtf-approx %f"$'\n'* ]] || { echo "desktop entry: no Exec=dtf-approx %f"; exit 1; }
+[[ $'\n'"$desktop"$'\n' == *$'\n'"MimeType=application/x-dtf-coefficients;"$'\n'* ]] ||
+    { echo "desktop entry: no MimeType for the coefficient files"; exit 1; }
+
+# The coefficient file type: *.lbx is application/x-dtf-coefficients once the shared MIME
+# database is built from the installed XML.
+mime_xml="$root/usr/share/mime/packages/dtf-approx.xml"
+if command -v xmllint >/dev/null; then
+    xmllint --noout "$mime_xml" || { echo "the MIME type XML is not well formed"; exit 1; }
+fi
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$mime_xml" "$work/mime/packages/"
+    update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log"; exit 1; }
+    globs=$(cat "$work/mime/globs2")
+    [[ $'\n'"$globs"$'\n' == *":application/x-dtf-coefficients:*.lbx"$'\n'* ]] ||
+        { echo "the MIME database has no *.lbx glob"; exit 1; }
+    echo "MIME type application/x-dtf-coefficients: ok"
+else
+    echo "skipped: the MIME database check (update-mime-database is missing)"
+fi
+
+# The manual pages read back as pages.
+for page in dtf-approx dtf-batch; do
+    text=$(gzip -dc "$root/usr/share/man/man1/$page.1.gz")
+    [[ $text == .TH* ]] || { echo "man page $page: no .TH header"; exit 1; }
+done
+
+# Debian's own checker: nothing to report.
+if command -v lintian >/dev/null; then
+    report=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
+    tags=$(printf '%s\n' "$report" | sed -n '/^[EW]: /p')
+    if [ -n "$tags" ]; then
+        printf 'lintian:\n%s\n' "$tags"
+        exit 1
+    fi
+    echo "lintian: no errors or warnings"
+else
+    echo "skipped: lintian is not installed"
+fi
 
 help=$("$root/usr/bin/dtf-batch" --help)
 grep -q -- '--export-lumenar' <<<"$help" || { echo "the installed dtf-batch --help has no --export-lumenar"; exit 1; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using enum TModalResult;
+
 namespace {
 
 // Used when no handler is installed: a program without a window reports to stderr.

@@ -7,14 +7,11 @@
 #include <string>
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-using enum TMsgDlgType;
 
 enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel };
-using enum TMsgDlgBtn;
 using TMsgDlgButtons = std::set<TMsgDlgBtn>;
 
 enum class TModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
-using enum TModalResult;
 
 // What a file dialog is given and what it gives back. Filter uses the toolkit's form
 // "Description|*.ext|Description 2|*.ex2"; FilterIndex is 1-based.

@@ -12,6 +12,10 @@
 #include "poly/Maclaurin.h"
 #include "poly/PolyTexts.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 QString ToQt(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -106,7 +110,12 @@ void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff,
                       QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
     OpenDialog1.Filter = kCoeffFileFilter;
     if (!ExecuteOpenDialog(OpenDialog1)) return;
-    const std::string path = OpenDialog1.FileName;
+    LoadCoefficientFile(OpenDialog1.FileName, ListBoxCoeff, StaticTextFileName, StaticTextCoffCount,
+                        StaticTextMaxPower);
+}
+
+void LoadCoefficientFile(const std::string& path, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
+                         QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
     // The whole file is read before the list is touched, so a file that cannot be read
     // never costs the user the list on screen.
     TCoeffTexts texts;

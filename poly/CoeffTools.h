@@ -27,7 +27,7 @@ int SelectedCoefficientRow(const QListWidget* ListBoxCoeff);
 void UpdateCoeffInfo(QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 // Appends the text of EditCoeff, exactly as typed, as the coefficient of the next power.
 // A blank field: the information box kSetCoefficientFirstMessage (button mbYes); a text
-// that is not a number: ReadCoefficient's colour and message. The list is then unchanged.
+// that is not a number: ReadCoefficient's color and message. The list is then unchanged.
 void AddCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
                     QLabel* StaticTextMaxPower);
 // Shows the selected text in EditCoeff and its power in StaticTextCoeffPower.
@@ -50,6 +50,10 @@ void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* Li
 void LoadCoefficients(TFileDialogParams& OpenDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
                       QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName);
+// The load of a file chosen without the dialog (the command line, a dropped file): what
+// LoadCoefficients does once the dialog has given the name.
+void LoadCoefficientFile(const std::string& path, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName,
+                         QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 // The same with dialog settings of their own.
 void LoadCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName, QLabel* StaticTextCoffCount,
                       QLabel* StaticTextMaxPower);

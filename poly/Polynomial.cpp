@@ -9,6 +9,9 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 bool EvaluationFailed(Extended& P) {

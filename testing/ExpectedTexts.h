@@ -59,6 +59,10 @@ inline const std::string kXLimited =
     "Выполено ограничение диапозона по Х\r\nВсе значения вне диапозона показаны\r\nв граничных точках.";
 inline const std::string kYLimited =
     "Выполено ограничение диапозона по Y\r\nВсе значения вне диапозона показаны\r\nограничены до 1E4000";
+// The picture's context menu.
+inline const std::string kMenuCopyGraph = "Копировать график";
+inline const std::string kMenuSavePng = "Сохранить график как PNG…";
+inline const std::string kMenuSavePng2 = "Сохранить график как PNG (×2)…";
 
 // ---- The polynomial and the coefficient file ----
 inline const std::string kPolynomialFault = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ ПОЛИНОМА:";
@@ -118,6 +122,13 @@ inline const std::string kSpectrumEnd = "// КОНЕЦ";
 inline const std::string kSpectrumExists = "Уже существует файл с именем:\r\n";
 inline const std::string kSpectrumExistsEnd = "\r\nЗаменить его на новый?";
 inline const std::string kSpectrumSaveError = "Ошибка при сохранении файла: \r\n";
+
+// ---- The tables as CSV files and the PNG pictures ----
+inline const std::string kMenuTablesCsv = "Сохранить таблицы в CSV…";
+inline const std::string kTablesCsvFilter = "CSV files (*.csv)|*.csv";
+inline const std::string kPointsCsvHeader = "i,x,y,series,error";
+inline const std::string kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
+inline const std::string kGraphPngFilter = "PNG (*.png)|*.png";
 
 // A message as dtf-batch writes it on one line: each line break becomes " / ".
 inline std::string OneLine(std::string text) {

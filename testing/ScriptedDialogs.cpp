@@ -1,5 +1,8 @@
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TModalResult;
+
 TScriptedDialogs::TScriptedDialogs() : previous_(SetDialogHandler(this)) {}
 
 TScriptedDialogs::~TScriptedDialogs() { SetDialogHandler(previous_); }

@@ -11,7 +11,7 @@
 struct TRecordedBox {
     enum class Kind { ShowMessage, MessageDlg, OpenDialog, SaveDialog } kind;
     std::string text;                 // message text, or the dialog's proposed file name
-    TMsgDlgType type = mtCustom;      // MessageDlg only
+    TMsgDlgType type = TMsgDlgType::mtCustom;      // MessageDlg only
     TMsgDlgButtons buttons;           // MessageDlg only
     TFileDialogParams params;         // file dialogs: what the program passed in
 };

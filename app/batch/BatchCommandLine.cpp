@@ -53,6 +53,8 @@ constexpr TBatchOption kOptions[] = {
      TForm::Choice, Kind::CoeffStyle, "cn-pn|an-bn"},
     {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums",
      TForm::Choice, Kind::Report, "sums|errors"},
+    {"--graph-scale", "", "1|2", TSection::Setting, "the size of the PNG pictures that follow\n", "--graph-scale 2",
+     TForm::Choice, Kind::GraphScale, "1|2"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
      "--decimal-separator .", TForm::Separator},
     {"--date-text", "", "TEXT", TSection::Setting,
@@ -72,6 +74,12 @@ constexpr TBatchOption kOptions[] = {
     {"--save-graph", "", "p|i|d FILE", TSection::Action,
      "save a graph as JPEG: p polynomial, i approximation, d error\n", "--save-graph i dtf.jpg", TForm::Graph,
      Kind::SaveGraph},
+    {"--save-graph-png", "", "p|i|d FILE", TSection::Action,
+     "save a graph as PNG (twice the size after --graph-scale 2)\n", "--save-graph-png d err.png", TForm::Graph,
+     Kind::SaveGraphPng},
+    {"--export-csv", "", "FILE", TSection::Action,
+     "save the tables as CSV: FILE and FILE-harmonics (\".csv\")\n", "--export-csv run.csv", TForm::File,
+     Kind::ExportCsv},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",
@@ -97,7 +105,8 @@ constexpr std::string_view kHelpTail = R"(
 Files are written as the window writes them and replace an existing file without a
 question, once the new one is complete. Their names follow the window's rules: ".txt" is
 added to a log or export name and ".lbx" to a coefficient file name without that
-extension; a graph name is cut at its first dot and gets ".jpg".
+extension; a graph name is cut at its first dot and gets ".jpg" (".png" for PNG). A CSV
+name gets ".csv", and the harmonics go to the same name with "-harmonics" before ".csv".
 
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each

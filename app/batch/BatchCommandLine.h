@@ -10,17 +10,17 @@
 struct TBatchStep {
     enum class Kind {
         // settings
-        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report,
+        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report, GraphScale,
         // actions
         Run, PrintLog, SaveLog, ExportLumenar, ExportVexilor, SaveGraph, LoadCoeffs, SaveCoeffs,
-        Maclaurin, ClearLog,
+        Maclaurin, ClearLog, SaveGraphPng, ExportCsv,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 
     Kind kind;
     std::string text;     // the setting's text, or the action's file name
-    int index = 0;        // Method/Degrees/CoeffStyle/Report/Maclaurin: item index or state
-    char graph = 0;       // SaveGraph: 'p', 'i' or 'd'
+    int index = 0;        // Method/Degrees/CoeffStyle/Report/Maclaurin/GraphScale: item index or state
+    char graph = 0;       // SaveGraph, SaveGraphPng: 'p', 'i' or 'd'
     std::vector<std::string> list;  // Coeffs: the list texts
 
     bool IsAction() const { return kind >= Kind::Run; }

@@ -1,10 +1,12 @@
 #include "app/batch/BatchRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 
 #include <cstdlib>
 #include <exception>
@@ -17,8 +19,13 @@
 #include "app/batch/BatchCommandLine.h"
 #include "calc/NumberText.h"
 #include "calc/SystemLocale.h"
+#include "graph/GraphXY.h"
 #include "poly/CoeffTools.h"
 #include "ui_MainWindow.h"
+
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
 
 namespace {
 
@@ -158,8 +165,13 @@ void PrintLog(const TLog& log, std::ostream& out) {
     out.flush();
 }
 
+// What the settings of a call set beside the window's controls.
+struct TBatchState {
+    int graphScale = 1;   // the size factor of the PNG pictures
+};
+
 // One setting or action on the hidden window.
-void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
+void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out, TBatchState& state) {
     Ui::TForm1& ui = form.Controls();
     const QString text = QString::fromStdString(step.text);
     // A file action: its dialog is answered with the action's file.
@@ -184,6 +196,7 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
     case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
     case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::GraphScale: state.graphScale = step.index + 1; break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
     case Kind::PrintLog: PrintLog(form.Log(), out); break;
@@ -196,6 +209,19 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
                  : step.graph == 'i' ? &TForm1::SpButSaveGraphIntegtalClick
                                      : &TForm1::SpButSaveAbsErrorGraphicClick);
         break;
+    case Kind::SaveGraphPng: {
+        // The item of the graph's context menu, at the size the last --graph-scale chose.
+        TGraphXY* graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
+        if (!graph) break;
+        const QString item = state.graphScale == 2 ? QStringLiteral("SaveGraphPng2") : QStringLiteral("SaveGraphPng");
+        if (QAction* action = graph->ContextMenu()->findChild<QAction*>(item)) {
+            dialogs.Answer(step.text);
+            action->trigger();
+            dialogs.Forget();
+        }
+        break;
+    }
+    case Kind::ExportCsv: withFile(&TForm1::CSV1Click); break;
     case Kind::LoadCoeffs: withFile(&TForm1::SpButLoadCoeffClick); break;
     case Kind::SaveCoeffs: withFile(&TForm1::SpButSaveCoeffClick); break;
     case Kind::Maclaurin:
@@ -266,7 +292,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         try {
             TForm1 form;   // never shown: the graphs draw into their off-screen pictures
             form.setAttribute(Qt::WA_DontShowOnScreen);
-            for (const TBatchStep& step : cl.steps) DoStep(form, dialogs, step, out);
+            TBatchState state;
+            for (const TBatchStep& step : cl.steps) DoStep(form, dialogs, step, out, state);
         } catch (const std::exception& e) {
             err << "dtf-batch: " << e.what() << '\n';
             failed = true;

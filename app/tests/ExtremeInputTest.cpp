@@ -109,7 +109,7 @@ TEST_F(ExtremeInputTest, PointCountsThatAreNoTableChangeNothing) {
     struct TCase {
         const char* n;
         std::vector<std::string> messages;
-        bool refusedText;   // ReadNumber's failure colour on the field
+        bool refusedText;   // ReadNumber's failure color on the field
     };
     const TCase cases[] = {
         {"1E12", {RangeMessage("1000000000000")}, false},

@@ -45,6 +45,10 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace fs = std::filesystem;
 
 namespace {

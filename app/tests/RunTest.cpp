@@ -32,6 +32,10 @@
 
 #include "graph/GraphXY.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 using TLines = std::vector<std::string>;
@@ -443,7 +447,7 @@ TEST_F(RunTest, FirstBadFieldStopsTheRunWithOneMessage) {
         EXPECT_TRUE(State().ArrCoeff.empty());
         EXPECT_EQ(Engine().XEnd, 0.0L);
         EXPECT_EQ(EditColor(W<QLineEdit>(c.bad)), clCream);
-        // The fields after the bad one are not read, so not coloured.
+        // The fields after the bad one are not read, so not colored.
         bool after = false;
         for (const char* f : {"EditNumP", "EditXB", "EditXE"}) {
             if (after) { EXPECT_EQ(EditColor(W<QLineEdit>(f)), clWindow) << f; }
@@ -522,19 +526,19 @@ class TRecordingGraph : public IRunGraph {
 public:
     explicit TRecordingGraph(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
     void ClearGraph() override { calls_.push_back(name_ + " clear"); }
-    void PlotCurve(TGraphArr& points, TColor colour) override { Record("plot", points, colour); }
-    void DrawCurve(TGraphArr& points, TColor colour) override { Record("draw", points, colour); }
+    void PlotCurve(TGraphArr& points, TColor color) override { Record("plot", points, color); }
+    void DrawCurve(TGraphArr& points, TColor color) override { Record("draw", points, color); }
     std::vector<const TGraphArr*> arrays;
 private:
-    void Record(const char* what, TGraphArr& points, TColor colour) {
-        calls_.push_back(name_ + " " + what + " " + std::to_string(points.size()) + " " + std::to_string(colour));
+    void Record(const char* what, TGraphArr& points, TColor color) {
+        calls_.push_back(name_ + " " + what + " " + std::to_string(points.size()) + " " + std::to_string(color));
         arrays.push_back(&points);
     }
     std::vector<std::string>& calls_;
     std::string name_;
 };
 
-TEST(WindowFreeRunTest, StepsColoursAndArraysWithoutAWindow) {
+TEST(WindowFreeRunTest, StepsColorsAndArraysWithoutAWindow) {
     SetDecimalSeparator(',');
     TScriptedDialogs dialogs;
     TRunState state;

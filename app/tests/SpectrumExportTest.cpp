@@ -22,6 +22,10 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 const std::string kDate = "30.12.2026 12:34:56";

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +35,18 @@
 
 #include "calc/NumberText.h"
 
+using enum TMsgDlgType;
+
 namespace {
+
+// True when some pixel of the picture is not wholly transparent.
+bool HasInk(const QPixmap& pm) {
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) return true;
+    return false;
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -214,6 +226,7 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
             EXPECT_EQ(S(b->toolTip()), c.text);
             EXPECT_FALSE(b->icon().isNull()) << "every speed button carries a glyph";
             EXPECT_FALSE(b->icon().pixmap(16, 16).isNull());
+            EXPECT_TRUE(HasInk(b->icon().pixmap(16, 16))) << "the glyph's drawing was read";
             break;
         }
         case K::Edit: {
@@ -250,6 +263,31 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
         }
     }
     EXPECT_EQ(S(W<QLineEdit>("EditScale")->toolTip()), "Множитель для Pi или  E");
+}
+
+// Pixels that lie wholly inside one shape of a glyph's drawing have exactly that shape's
+// colour; a corner outside every shape stays transparent.
+TEST_F(WindowTest, GlyphsAndIconShowTheirDrawings) {
+    struct TPixel { const char* button; int size, x, y; QRgb argb; };
+    const TPixel pixels[] = {
+        {"SpButRunReportFunc", 16, 6, 8, 0xff28aa28},   // the green triangle
+        {"SpButRunReportFunc", 16, 0, 0, 0x00000000},
+        {"SpButSaveCoeff", 16, 2, 7, 0xff284696},       // the floppy's body
+        {"SpButDelCoeff", 16, 8, 8, 0xffc00000},        // the red cross
+        {"SpButAddCoeff", 16, 8, 8, 0xff007f00},        // the green plus
+        {"SpButLoadCoeff", 16, 8, 11, 0xfffce282},      // the folder's front
+        {"SpButRunReportFunc", 32, 12, 16, 0xff28aa28},
+        {nullptr, 16, 5, 5, 0xfffffbf0},                // the program icon's paper
+        {nullptr, 32, 10, 10, 0xfffffbf0},
+        {nullptr, 32, 0, 0, 0x00000000},
+    };
+    for (const TPixel& c : pixels) {
+        SCOPED_TRACE(std::string(c.button ? c.button : "program icon") + " " + std::to_string(c.size));
+        const QIcon icon = c.button ? W<QToolButton>(c.button)->icon() : form->windowIcon();
+        const QImage image = icon.pixmap(c.size, c.size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(c.size, c.size));
+        EXPECT_EQ(image.pixel(c.x, c.y), c.argb) << std::hex << image.pixel(c.x, c.y);
+    }
 }
 
 TEST_F(WindowTest, CaptionSizeAndFonts) {
@@ -371,12 +409,13 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         {"N4", nullptr},
         {"Lumenar1", "Экспорт спектра по формату системы Lumenar"},
         {"Vexilor1", "Экспорт спектра по формату классов Vexilor"},
+        {"CSV1", expected::kMenuTablesCsv.c_str()},
         {"N2", nullptr},
         {"N3", "Выход"},
     };
     const QList<QAction*> actions = n1->actions();
-    ASSERT_EQ(actions.size(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(actions.size(), 9);
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(items[i].name);
         EXPECT_EQ(S(actions[i]->objectName()), items[i].name);
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);

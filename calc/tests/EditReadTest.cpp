@@ -1,4 +1,4 @@
-// Reading edit fields: value, background colour and the message of a refused text; the
+// Reading edit fields: value, background color and the message of a refused text; the
 // decimal separator taken from the system's regional settings.
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ const std::string kMessage = expected::kNotANumber;
 
 QColor ToQColor(TColor c) { return QColor(int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))); }
 
-// The colour painted in the middle of the field's face, away from the frame and the text.
+// The color painted in the middle of the field's face, away from the frame and the text.
 QColor PaintedBackground(QLineEdit& edit) {
     const QImage image = edit.grab().toImage();
     return image.pixelColor(image.width() - 6, image.height() / 2);
@@ -56,7 +56,7 @@ protected:
     char oldSeparator_ = '.';
 };
 
-TEST_F(EditReadTest, AcceptedTextGivesValueAndNormalColourWithoutMessage) {
+TEST_F(EditReadTest, AcceptedTextGivesValueAndNormalColorWithoutMessage) {
     struct Case {
         const char* text;
         Extended value;
@@ -74,11 +74,11 @@ TEST_F(EditReadTest, AcceptedTextGivesValueAndNormalColourWithoutMessage) {
     EXPECT_TRUE(dialogs_.Boxes().empty());
 }
 
-TEST_F(EditReadTest, RefusedTextPaintsTheFailureColourAndShowsTheMessage) {
+TEST_F(EditReadTest, RefusedTextPaintsTheFailureColorAndShowsTheMessage) {
     struct Case {
         bool coefficient;
         const char* text;
-        TColor colour;
+        TColor color;
     };
     const Case cases[] = {
         {false, "1.5", clCream},
@@ -93,8 +93,8 @@ TEST_F(EditReadTest, RefusedTextPaintsTheFailureColourAndShowsTheMessage) {
         Extended value = 42;
         EXPECT_FALSE(Read(c.text, value, c.coefficient)) << c.text;
         EXPECT_EQ(value, 42) << "the output must stay untouched";
-        EXPECT_EQ(EditColor(edit_.get()), c.colour) << c.text;
-        EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Base), ToQColor(c.colour));
+        EXPECT_EQ(EditColor(edit_.get()), c.color) << c.text;
+        EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Base), ToQColor(c.color));
         EXPECT_EQ(edit_->text().toStdString(), c.text);
         ASSERT_EQ(dialogs_.Boxes().size(), 1u) << c.text;
         EXPECT_EQ(dialogs_.Boxes()[0].kind, TRecordedBox::Kind::ShowMessage);
@@ -102,7 +102,7 @@ TEST_F(EditReadTest, RefusedTextPaintsTheFailureColourAndShowsTheMessage) {
     }
 }
 
-TEST_F(EditReadTest, FailureColourStaysUntilTheNextSuccessfulRead) {
+TEST_F(EditReadTest, FailureColorStaysUntilTheNextSuccessfulRead) {
     Extended value = 0;
     ASSERT_FALSE(Read("1,5,0", value));
     EXPECT_EQ(PaintedBackground(*edit_), ToQColor(clCream));
@@ -115,7 +115,7 @@ TEST_F(EditReadTest, FailureColourStaysUntilTheNextSuccessfulRead) {
     EXPECT_EQ(EditColor(edit_.get()), clCream);
     EXPECT_EQ(EditColor(&other), RGB(240, 127, 127));
 
-    // A second failure of the same field keeps the colour and shows the message again.
+    // A second failure of the same field keeps the color and shows the message again.
     ASSERT_FALSE(Read("x", value));
     EXPECT_EQ(EditColor(edit_.get()), clCream);
     EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{kMessage, kMessage, kMessage}));
@@ -144,7 +144,7 @@ TEST_F(EditReadTest, SelectionCursorAndTextAreLeftAlone) {
     EXPECT_FALSE(edit_->hasSelectedText());
 }
 
-TEST_F(EditReadTest, OtherPaletteSettingsSurviveTheColourChanges) {
+TEST_F(EditReadTest, OtherPaletteSettingsSurviveTheColorChanges) {
     QPalette pal = edit_->palette();
     pal.setColor(QPalette::Text, Qt::blue);
     edit_->setPalette(pal);

@@ -16,6 +16,9 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 constexpr Extended kUlp = LDBL_EPSILON;  // 2^-63
@@ -426,7 +429,7 @@ TEST_F(MiniCalcFields, OperandNotANumberLeavesTheResult) {
     EXPECT_EQ(EditColor(&op2), clCream);
     EXPECT_EQ(Res(), "old");
 
-    // Corrected, the same button works and the field gets its normal colour back.
+    // Corrected, the same button works and the field gets its normal color back.
     op2.setText("1");
     CalcFunction(0, &op1, &op2, &res);
     EXPECT_EQ(EditColor(&op2), clWindow);
@@ -442,7 +445,7 @@ TEST_F(MiniCalcFields, RefusedFirstOperandLeavesTheSecondUnread) {
         op(&a, &b, &res);
         EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kNotANumber});
         EXPECT_EQ(EditColor(&a), clCream);
-        EXPECT_EQ(EditColor(&b), clWindow);  // not read, so not coloured
+        EXPECT_EQ(EditColor(&b), clWindow);  // not read, so not colored
         EXPECT_EQ(Res(), "old");
     }
     QLineEdit a("x"), b("y");

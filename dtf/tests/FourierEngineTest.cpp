@@ -12,6 +12,9 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 const std::string kMsgBegin = expected::kBeginNotBelowEnd;

@@ -25,6 +25,10 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TPenMode;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,32 +39,32 @@ const QRgb kGrey = qRgb(128, 128, 128);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kGreen = qRgb(0, 127, 0);
 const QRgb kBlue = qRgb(0, 0, 127);
-const TColor kGreenColour = RGB(0, 127, 0);
-const TColor kBlueColour = RGB(0, 0, 127);
+const TColor kGreenColor = RGB(0, 127, 0);
+const TColor kBlueColor = RGB(0, 0, 127);
 
 QRgb Background() { return ColorToRgb(clWindow); }
 
 QRgb NotXor(QRgb pixel, QRgb pen) { return (~(pixel ^ pen) & 0x00FFFFFFu) | 0xFF000000u; }
 
-std::set<int> ColumnsWith(const QImage& img, int row, QRgb colour) {
+std::set<int> ColumnsWith(const QImage& img, int row, QRgb color) {
     std::set<int> s;
     for (int x = 0; x < img.width(); ++x)
-        if (img.pixel(x, row) == colour) s.insert(x);
+        if (img.pixel(x, row) == color) s.insert(x);
     return s;
 }
 
-std::set<int> RowsWith(const QImage& img, int column, QRgb colour) {
+std::set<int> RowsWith(const QImage& img, int column, QRgb color) {
     std::set<int> s;
     for (int y = 0; y < img.height(); ++y)
-        if (img.pixel(column, y) == colour) s.insert(y);
+        if (img.pixel(column, y) == color) s.insert(y);
     return s;
 }
 
-int Count(const QImage& img, QRgb colour) {
+int Count(const QImage& img, QRgb color) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) == colour) ++n;
+            if (img.pixel(x, y) == color) ++n;
     return n;
 }
 
@@ -248,13 +252,13 @@ TEST_F(GraphTest, AHostOf62x66OrLessGetsNoControlsAndTheOperationsReturn) {
         g.ClearGraph();
         TGraphArr pts = Square();
         g.FitScales(pts);
-        g.PlotCurve(pts, kGreenColour);
+        g.PlotCurve(pts, kGreenColor);
         TTempDir dir;
         g.SaveImage(dir.File("graph"), 'J');
         EXPECT_TRUE(fs::is_empty(dir.Path()));
         EXPECT_TRUE(dialogs.Boxes().empty());
         // DrawCurve stores the curve and reports the missing scales.
-        g.DrawCurve(pts, kGreenColour);
+        g.DrawCurve(pts, kGreenColor);
         EXPECT_EQ(g.Curve(), &pts);
         ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "small host");
         dialogs.Clear();
@@ -310,7 +314,7 @@ TEST_F(GraphTest, UnitSquareGivesScales278And250AndTheAxesThroughZero) {
     ExpectLabel(b, 502, 256, "0,80");
     ExpectLabel(b, 288, 52, "0,80");
     ExpectLabel(b, 288, 452, "-0,80");
-    // The ticks are in the font colour across the axis.
+    // The ticks are in the font color across the axis.
     const QRgb ink = ColorToRgb(clWindowText);
     EXPECT_EQ(b.pixel(56, 247), ink);
     EXPECT_EQ(b.pixel(56, 252), ink);
@@ -381,7 +385,7 @@ TEST_F(GraphTest, ALabelThatWouldCrossTheBottomEdgeIsNotDrawn) {
 
 TEST_F(GraphTest, AZeroCurveGetsATinySymmetricRangeAndLabelsThatStay) {
     TGraphArr zero{{-1, 0}, {0, 0}, {1, 0}};
-    graph->PlotCurve(zero, kGreenColour);
+    graph->PlotCurve(zero, kGreenColor);
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(graph->YMin(), -1e-99L);
     EXPECT_EQ(graph->YMax(), 1e-99L);
@@ -399,7 +403,7 @@ TEST_F(GraphTest, AZeroCurveGetsATinySymmetricRangeAndLabelsThatStay) {
     // The format stays for the next curves of this graph ...
     TGraphArr pts = Square();
     graph->ClearGraph();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     EXPECT_EQ(graph->YLabelFormat(), "%2.1e");
     ExpectLabel(Bitmap(), 288, 52, "8,0E-001");
     ExpectLabel(Bitmap(), 58, 256, "-0,80");   // X labels keep their own format
@@ -442,7 +446,7 @@ TEST_F(GraphTest, AConstantCurveLiesAtOneOverOnePointOneOfTheHeight) {
         ExpectLabel(b, 288, positive ? 452 : 52, c.nearAxisLabel);
         ExpectLabel(b, 288, positive ? 52 : 452, c.farLabel);
         // PlotCurve keeps these scales and draws the constant.
-        graph->PlotCurve(pts, kGreenColour);
+        graph->PlotCurve(pts, kGreenColor);
         EXPECT_EQ(ColumnsWith(b, c.curveRow, kGreen).size(), size_t(W - 1)) << c.name;
     }
 }
@@ -524,8 +528,8 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     TGraphArr one{{1, 2}};
     TGraphArr tiny{{0, 0}, {1e-101L, 1}};
 
-    graph->PlotCurve(empty, kGreenColour);
-    graph->DrawCurve(empty, kGreenColour);
+    graph->PlotCurve(empty, kGreenColor);
+    graph->DrawCurve(empty, kGreenColor);
     ExpectBoxes(dialogs,
                 {{kShow, mtCustom, expected::kGraphNoArray},
                  {kShow, mtCustom, expected::kGraphNoArray}},
@@ -533,14 +537,14 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     EXPECT_EQ(graph->Curve(), nullptr);
 
     dialogs.Clear();
-    graph->PlotCurve(one, kGreenColour);
+    graph->PlotCurve(one, kGreenColor);
     ExpectBoxes(dialogs,
                 {{kDlg, mtError, t + expected::kOnePlotPoint},
                  {kShow, mtCustom, expected::kGraphZeroScale}},
                 "one point");
 
     dialogs.Clear();
-    graph->PlotCurve(tiny, kGreenColour);
+    graph->PlotCurve(tiny, kGreenColor);
     ExpectBoxes(dialogs,
                 {{kDlg, mtError, expected::kGraphXRange},
                  {kShow, mtCustom, expected::kGraphZeroScale}},
@@ -550,7 +554,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     dialogs.Clear();
     TGraphArr pts = Square();
     graph->ClearGraph();
-    graph->DrawCurve(pts, kGreenColour);
+    graph->DrawCurve(pts, kGreenColor);
     ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "no scales");
     EXPECT_EQ(graph->Curve(), &pts);
     EXPECT_EQ(Count(Bitmap(), Background()), W * H);
@@ -559,8 +563,8 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     Release(0);
 
     dialogs.Clear();
-    graph->PlotCurve(pts, kGreenColour);
-    graph->DrawCurve(one, kBlueColour);
+    graph->PlotCurve(pts, kGreenColor);
+    graph->DrawCurve(one, kBlueColor);
     ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphFewPoints}}, "one point drawn");
     EXPECT_EQ(graph->Curve(), &one);
 }
@@ -571,7 +575,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
 TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
     TGraphArr sine = Sine();
     graph->ClearGraph();
-    graph->PlotCurve(sine, kGreenColour);
+    graph->PlotCurve(sine, kGreenColor);
     EXPECT_TRUE(dialogs.Boxes().empty());
     const QImage& b = Bitmap();
     EXPECT_EQ(b.pixel(0, 250), kGreen);     // first point, on the vertical axis
@@ -588,7 +592,7 @@ TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
 
     // A second curve beyond the range is drawn where it crosses the picture, unscaled.
     TGraphArr steep{{0, -1}, {1, 1e15L}};
-    graph->DrawCurve(steep, kBlueColour);
+    graph->DrawCurve(steep, kBlueColor);
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(RowsWith(Bitmap(), 0, kBlue).size(), size_t(H));
     EXPECT_EQ(graph->YHigh(), sine[25].Y);
@@ -598,7 +602,7 @@ TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
 
 TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
     TGraphArr pts = Square();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     struct Case {
         const char* name;
@@ -610,9 +614,9 @@ TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
     };
     for (Case& c : cases) {
         dialogs.Clear();
-        graph->DrawCurve(c.points, kBlueColour);
+        graph->DrawCurve(c.points, kBlueColor);
         ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphCannotDraw}}, c.name);
-        // The segment before the failure stays; the colour box keeps the last colour.
+        // The segment before the failure stays; the color box keeps the last color.
         EXPECT_EQ(Bitmap().pixel(100, 250), kBlue) << c.name;
         EXPECT_NE(Bitmap().pixel(400, 250), kBlue) << c.name;
         EXPECT_EQ(graph->ColourBox()->palette().color(QPalette::Window), QColor(0, 127, 0)) << c.name;
@@ -627,7 +631,7 @@ TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
 TEST_F(GraphTest, IndexAtPixelSpreadsThePointsOverTheWidth) {
     TGraphArr pts(101);
     for (int i = 0; i < 101; ++i) pts[i] = {i / 100.0L, 0};
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     struct Case {
         int column, index;
     } cases[] = {{278, 50}, {0, 0}, {5, 0}, {6, 1}, {556, 100}, {557, 100}, {100000, 100}, {-1, -1}};
@@ -636,19 +640,19 @@ TEST_F(GraphTest, IndexAtPixelSpreadsThePointsOverTheWidth) {
     // More points than columns: the last ones lie beyond the right edge.
     TGraphArr many(1200);
     for (int i = 0; i < 1200; ++i) many[i] = {static_cast<Extended>(i), 0};
-    graph->DrawCurve(many, kGreenColour);
+    graph->DrawCurve(many, kGreenColor);
     EXPECT_EQ(graph->IndexAtPixel(556), 1197);
     EXPECT_EQ(graph->IndexAtPixel(600), 1199);
 
     TGraphArr one{{0, 0}};
-    graph->DrawCurve(one, kGreenColour);
+    graph->DrawCurve(one, kGreenColor);
     EXPECT_EQ(graph->IndexAtPixel(10), -1);
 }
 
 TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
     graph->SetTitle("График DTF");
     TGraphArr pts{{0, 1}, {0.25L, 1.0625L}, {0.5L, 1.25L}, {0.75L, 1.5625L}, {1, 2}};
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     const QImage picture = Bitmap().copy();
     const QRgb orange = qRgb(255, 127, 0);
     auto lineAt = [&](int column) {
@@ -708,7 +712,7 @@ TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
 
     // Erasing (here by a refused DrawCurve) gives the picture back bit for bit.
     TGraphArr empty;
-    graph->DrawCurve(empty, kBlueColour);
+    graph->DrawCurve(empty, kBlueColor);
     EXPECT_FALSE(graph->CursorShown());
     EXPECT_EQ(Bitmap(), picture);
     EXPECT_EQ(LabelText(), "График DTF");
@@ -717,7 +721,7 @@ TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
     // Drawing a curve removes the line first, so the curve is never drawn over it.
     Press(250);
     Release(250);
-    graph->DrawCurve(pts, kBlueColour);
+    graph->DrawCurve(pts, kBlueColor);
     EXPECT_FALSE(graph->CursorShown());
     EXPECT_EQ(Bitmap().pixel(250, 5), Background());
     EXPECT_EQ(LabelText(), "График DTF");
@@ -731,7 +735,7 @@ TEST_F(GraphTest, ACursorWithoutCurveOrAfterClearingStillWorks) {
     Release(100);
 
     TGraphArr pts{{0, 1}, {0.25L, 1.0625L}, {0.5L, 1.25L}, {0.75L, 1.5625L}, {1, 2}};
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     graph->ClearGraph();
     EXPECT_EQ(Count(Bitmap(), Background()), W * H);
     Press(150);
@@ -767,7 +771,7 @@ TEST_F(GraphTest, MouseHooksGetTheEventArgumentsAfterTheGraph) {
 
 TEST_F(GraphTest, SaveImageNamesTheFileByKindCutAtTheFirstDot) {
     TGraphArr pts = Square();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     struct Case {
         const char* name;
         char kind;
@@ -800,9 +804,9 @@ TEST_F(GraphTest, SaveImageNamesTheFileByKindCutAtTheFirstDot) {
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
-TEST_F(GraphTest, SavedJpegIsABaselineColourPictureOfTheBitmap) {
+TEST_F(GraphTest, SavedJpegIsABaselineColorPictureOfTheBitmap) {
     TGraphArr pts = Sine();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     graph->Canvas().Brush.Color = RGB(200, 30, 90);
     graph->Canvas().FillRect({100, 100, 200, 180});
     TTempDir dir;
@@ -814,7 +818,7 @@ TEST_F(GraphTest, SavedJpegIsABaselineColourPictureOfTheBitmap) {
     EXPECT_EQ(d.width, W);
     EXPECT_EQ(d.height, H);
     EXPECT_EQ(d.components, 3);
-    EXPECT_EQ(d.colourSpace, JCS_YCbCr);
+    EXPECT_EQ(d.colorSpace, JCS_YCbCr);
     EXPECT_FALSE(d.progressive);
     EXPECT_TRUE(d.baseline);
     const unsigned char* block = &d.rgb[(size_t(140) * W + 150) * 3];
@@ -830,7 +834,7 @@ TEST_F(GraphTest, SavedJpegIsABaselineColourPictureOfTheBitmap) {
 
 TEST_F(GraphTest, SavedBmpHoldsTheBitmapWithTheCursorLine) {
     TGraphArr pts = Sine();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     Press(300);
     Release(300);
     TTempDir dir;
@@ -871,7 +875,7 @@ TEST_F(GraphTest, SavedBmpHoldsTheBitmapWithTheCursorLine) {
 
 TEST_F(GraphTest, AWriteErrorReachesTheCallerWithTheSystemText) {
     TGraphArr pts = Square();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     TTempDir dir;
     fs::create_directory(dir.Path() / "graph.jpg");   // the targets are folders
     fs::create_directory(dir.Path() / "graph.bmp");

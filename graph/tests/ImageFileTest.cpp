@@ -24,7 +24,7 @@ TEST(ImageFile, BmpIs24BitBottomUpWithPaddedRows) {
     EXPECT_EQ(bmp, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
 }
 
-TEST(ImageFile, JpegIsBaselineColourAndKeepsTheColours) {
+TEST(ImageFile, JpegIsBaselineColorAndKeepsTheColors) {
     // Left half red-ish, right half blue-ish, 40 x 24.
     const int w = 40, h = 24;
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
@@ -47,7 +47,7 @@ TEST(ImageFile, JpegIsBaselineColourAndKeepsTheColours) {
     EXPECT_EQ(d.width, w);
     EXPECT_EQ(d.height, h);
     EXPECT_EQ(d.components, 3);
-    EXPECT_EQ(d.colourSpace, JCS_YCbCr);
+    EXPECT_EQ(d.colorSpace, JCS_YCbCr);
     EXPECT_FALSE(d.progressive);
     EXPECT_TRUE(d.baseline);
     auto near = [](int a, int b) { return std::abs(a - b) <= 6; };

@@ -1,6 +1,6 @@
 #pragma once
 // Test helper: decodes a JPEG held in memory with libjpeg and reports what the file says
-// about itself (size, components, colour space, progressive or sequential, baseline).
+// about itself (size, components, color space, progressive or sequential, baseline).
 
 #include <csetjmp>
 #include <cstdio>
@@ -13,7 +13,7 @@ struct TDecodedJpeg {
     bool ok = false;
     std::string error;
     int width = 0, height = 0, components = 0;
-    J_COLOR_SPACE colourSpace = JCS_UNKNOWN;
+    J_COLOR_SPACE colorSpace = JCS_UNKNOWN;
     bool progressive = false;
     bool baseline = false;          // the frame marker is SOF0
     std::vector<unsigned char> rgb; // width * height * 3, top row first
@@ -76,7 +76,7 @@ inline TDecodedJpeg DecodeJpeg(const std::string& bytes, int expectWidth, int ex
     r.width = info[0];
     r.height = info[1];
     r.components = info[2];
-    r.colourSpace = static_cast<J_COLOR_SPACE>(info[3]);
+    r.colorSpace = static_cast<J_COLOR_SPACE>(info[3]);
     r.progressive = info[4] != 0;
     // Walk the markers up to the first scan: the frame header says which process it is.
     for (size_t i = 2; i + 3 < bytes.size();) {

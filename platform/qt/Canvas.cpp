@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+using enum TPenMode;
+using enum TPenStyle;
+using enum TBrushStyle;
+
 namespace {
 
 using Int128 = __int128;
@@ -140,7 +144,7 @@ void TCanvas::FillRect(const TRect& rect) {
 
 QFont TCanvas::MakeFont() const {
     QFont font(QString::fromStdString(Font.Name));
-    font.setPointSize(Font.Size > 0 ? Font.Size : 8);
+    font.setPointSize((Font.Size > 0 ? Font.Size : 8) * (Scale > 1 ? Scale : 1));
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The bitmap canvas over a QImage, in the toolkit's own vocabulary: a pen (colour, mode,
+// The bitmap canvas over a QImage, in the toolkit's own vocabulary: a pen (color, mode,
 // style, width), a brush, a font, MoveTo/LineTo, FillRect, TextOut and the text extent.
 //
 // Lines are drawn pixel by pixel (never antialiased) and, as GDI's LineTo does, leave the
@@ -19,22 +19,19 @@ class QColor;
 class QFont;
 
 enum class TPenMode { pmCopy, pmXor, pmNotXor };
-using enum TPenMode;
 enum class TPenStyle { psSolid, psClear };
-using enum TPenStyle;
 enum class TBrushStyle { bsSolid, bsClear };
-using enum TBrushStyle;
 
 struct TPen {
     TColor Color = clBlack;
-    TPenMode Mode = pmCopy;
-    TPenStyle Style = psSolid;
+    TPenMode Mode = TPenMode::pmCopy;
+    TPenStyle Style = TPenStyle::psSolid;
     int Width = 1;   // kept for the callers; lines are always one pixel wide
 };
 
 struct TBrush {
     TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;   // solid: TextOut fills the text's box first, as GDI does
+    TBrushStyle Style = TBrushStyle::bsSolid;   // solid: TextOut fills the text's box first, as GDI does
 };
 
 struct TFont {
@@ -56,11 +53,11 @@ struct TPenPos {
     std::int64_t X = 0, Y = 0;
 };
 
-// The colour as a pixel: system colours (clWindow, clWindowText) from the application's
+// The color as a pixel: system colors (clWindow, clWindowText) from the application's
 // palette, RGB values as they are.
 QRgb ColorToRgb(TColor color);
 QColor ColorToQColor(TColor color);
-// A pixel back as a colour value RGB(r, g, b).
+// A pixel back as a color value RGB(r, g, b).
 TColor RgbToColor(QRgb rgb);
 
 // The image format and resolution of the bitmaps a canvas draws on (96 dots per inch, so
@@ -76,6 +73,10 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // Device pixels per pixel of the picture's layout: text is drawn Scale times its point
+    // size, so a picture drawn again on a bitmap Scale times as large keeps its proportions.
+    // Lines stay one device pixel wide.
+    int Scale = 1;
 
     QImage& Bitmap() { return *bitmap_; }
     const QImage& Bitmap() const { return *bitmap_; }
@@ -88,11 +89,11 @@ public:
     // becomes (x, y).
     void LineTo(std::int64_t x, std::int64_t y);
 
-    // Fills the rectangle with the brush colour (a clear brush fills nothing).
+    // Fills the rectangle with the brush color (a clear brush fills nothing).
     void FillRect(const TRect& rect);
 
-    // Writes the text (UTF-8) in the font colour with its top-left corner at (x, y); with a
-    // solid brush the text's box is filled with the brush colour first. The pen position
+    // Writes the text (UTF-8) in the font color with its top-left corner at (x, y); with a
+    // solid brush the text's box is filled with the brush color first. The pen position
     // moves to (x + text width, y).
     void TextOut(int x, int y, const std::string& text);
     TSize TextExtent(const std::string& text) const;

@@ -8,6 +8,10 @@
 
 #include "platform/PlatformTexts.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace qtdialogs {
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 TEST(Dialogs, ScriptedHandlerRecordsAndAnswers) {
     TScriptedDialogs dialogs;
     dialogs.QueueAnswer(mrYes);

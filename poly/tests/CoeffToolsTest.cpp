@@ -15,6 +15,10 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 const TCoeffTexts kDefaultList = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};

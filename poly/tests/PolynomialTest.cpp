@@ -8,6 +8,9 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+
 namespace {
 
 const TCoeffTexts kDefaultList = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};

@@ -33,6 +33,27 @@ TEST(BatchCommandLine, StepsInOrder) {
     EXPECT_EQ(cl.dateText, "today");
 }
 
+TEST(BatchCommandLine, PicturesAndTablesOptions) {
+    TBatchCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseBatchCommandLine({"--save-graph-png", "p", "a.png", "--graph-scale", "2", "--save-graph-png", "d",
+                                       "b", "--graph-scale", "1", "--export-csv", "t.csv"},
+                                      cl, error))
+        << error;
+    ASSERT_EQ(cl.steps.size(), 5u);
+    EXPECT_EQ(cl.steps[0].kind, Kind::SaveGraphPng);
+    EXPECT_EQ(cl.steps[0].graph, 'p');
+    EXPECT_EQ(cl.steps[0].text, "a.png");
+    EXPECT_EQ(cl.steps[1].kind, Kind::GraphScale);
+    EXPECT_FALSE(cl.steps[1].IsAction());
+    EXPECT_EQ(cl.steps[1].index, 1);
+    EXPECT_EQ(cl.steps[2].graph, 'd');
+    EXPECT_EQ(cl.steps[3].index, 0);
+    EXPECT_EQ(cl.steps[4].kind, Kind::ExportCsv);
+    EXPECT_TRUE(cl.steps[4].IsAction());
+    EXPECT_EQ(cl.steps[4].text, "t.csv");
+}
+
 TEST(BatchCommandLine, RefusedArguments) {
     struct { std::vector<std::string> args; const char* error; } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -48,6 +69,11 @@ TEST(BatchCommandLine, RefusedArguments) {
          "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
         {{"--decimal-separator", ",,"},
          "option --decimal-separator takes one character that is not a digit, sign, E or blank"},
+        {{"--graph-scale", "3"}, "option --graph-scale takes 1|2, not '3'"},
+        {{"--graph-scale"}, "option --graph-scale needs a value"},
+        {{"--save-graph-png", "q", "a.png"}, "option --save-graph-png takes p|i|d and a file name, not 'q'"},
+        {{"--save-graph-png", "i", ""}, "option --save-graph-png needs a file name"},
+        {{"--export-csv", ""}, "option --export-csv needs a file name"},
     };
     for (const auto& c : cases) {
         TBatchCommandLine cl;
@@ -89,5 +115,5 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         EXPECT_FALSE(cl.help) << example;
         ++examples;
     }
-    EXPECT_EQ(examples, 20);
+    EXPECT_EQ(examples, 23);
 }

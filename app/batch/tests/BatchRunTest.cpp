@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QToolButton>
@@ -30,10 +32,14 @@
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
 #include "calc/NumberText.h"
+#include "graph/GraphXY.h"
 #include "platform/Parallel.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
+
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
 
 namespace {
 
@@ -95,6 +101,12 @@ public:
     void Check(const char* box, bool on) { W<QCheckBox>(box)->setChecked(on); }
     void Press(const char* button) { W<QToolButton>(button)->click(); }
     void Menu(const char* item) { W<QAction>(item)->trigger(); }
+    // An item of a graph's context menu.
+    void GraphMenu(TGraphXY* graph, const char* item) {
+        QAction* a = graph->ContextMenu()->findChild<QAction*>(QString::fromUtf8(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
     void Run() { Press("SpButCalcDTF"); }
     void File(const std::string& path) { dialogs.QueueFileName(path); }
     void SetList(const std::vector<const char*>& texts) {
@@ -319,6 +331,13 @@ TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
          runThen([](TWindow& w, auto&) { w.Press("SpButSaveGraphIntegtal"); })},
         {"graph D", "d.jpg", {"--save-graph", "d"},
          runThen([](TWindow& w, auto&) { w.Press("SpButSaveAbsErrorGraphic"); })},
+        {"PNG of graph P", "p.png", {"--save-graph-png", "p"},
+         runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphP(), "SaveGraphPng"); })},
+        {"PNG of graph I at twice the size", "i2.png", {"--graph-scale", "2", "--save-graph-png", "i"},
+         runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphI(), "SaveGraphPng2"); })},
+        {"PNG of graph D after going back to 1", "d.png", {"--graph-scale", "2", "--graph-scale", "1", "--save-graph-png", "d"},
+         runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphD(), "SaveGraphPng"); })},
+        {"tables as CSV", "t.csv", {"--export-csv"}, runThen([](TWindow& w, auto&) { w.Menu("CSV1"); })},
     };
     SetDateTimeTextOverride(&date);
     for (const TFileCase& c : cases) {
@@ -338,6 +357,18 @@ TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
             EXPECT_EQ(width, 557);
             EXPECT_EQ(height, 501);
         }
+        if (std::string(c.file).ends_with(".png")) {
+            const QImage png = QImage::fromData(QByteArray::fromStdString(windowBytes), "PNG");
+            EXPECT_EQ(png.size(), std::string(c.file) == "i2.png" ? QSize(1114, 1002) : QSize(557, 501));
+        }
+        // The tables' second file, beside the first.
+        const std::string second = std::string(c.file) == "t.csv" ? dir.File("t-harmonics.csv") : std::string();
+        std::string secondBytes;
+        if (!second.empty()) {
+            secondBytes = ReadAllBytes(second);
+            ASSERT_FALSE(secondBytes.empty());
+            WriteAllBytes(second, "old contents\r\n");
+        }
 
         // The file now exists: dtf-batch replaces it without a question.
         WriteAllBytes(path, "old contents\r\n");
@@ -349,6 +380,7 @@ TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadAllBytes(path), windowBytes);
+        if (!second.empty()) { EXPECT_EQ(ReadAllBytes(second), secondBytes); }
     }
     SetDateTimeTextOverride(nullptr);
 }
@@ -387,7 +419,8 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     for (const char* option : {"--coeffs", "-n ", "--xb", "--xe", "--method", "--degrees", "--coeff-style", "--report",
                                "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
                                "--save-log", "--export-lumenar", "--export-vexilor", "--save-graph", "--load-coeffs",
-                               "--save-coeffs", "--maclaurin", "--help"}) {
+                               "--save-coeffs", "--maclaurin", "--graph-scale", "--save-graph-png", "--export-csv",
+                               "--help"}) {
         const std::string line = option;
         const size_t at = r.out.find("  " + line);
         ASSERT_NE(at, std::string::npos) << option;

@@ -10,6 +10,10 @@
 
 #include "platform/qt/Canvas.h"
 
+using enum TPenMode;
+using enum TPenStyle;
+using enum TBrushStyle;
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -41,7 +45,7 @@ TEST(Canvas, LineToLeavesTheEndPixelAndAPolylinePaintsEachVertexOnce) {
     for (int x = 2; x <= 6; ++x) expected.insert({x, 3});
     for (int y = 3; y <= 8; ++y) expected.insert({7, y});
     EXPECT_EQ(Changed(blank, bitmap), expected);
-    // Not-xor over white shows the pen colour itself; the shared vertex was xored once.
+    // Not-xor over white shows the pen color itself; the shared vertex was xored once.
     EXPECT_EQ(canvas.Pixel(7, 3), RGB(255, 127, 0));
     EXPECT_EQ(canvas.Pixel(7, 9), RGB(255, 255, 255));
 
@@ -57,7 +61,7 @@ TEST(Canvas, LineToLeavesTheEndPixelAndAPolylinePaintsEachVertexOnce) {
     EXPECT_EQ(bitmap, blank);
 }
 
-TEST(Canvas, PenModesOnAColouredPixel) {
+TEST(Canvas, PenModesOnAColoredPixel) {
     // Pixel RGB(0x12, 0x34, 0x56), pen RGB(0xF0, 0x0F, 0x55).
     struct Case {
         TPenMode mode;
@@ -140,7 +144,7 @@ TEST(Canvas, FillRectClipsAndLeavesRightAndBottomOut) {
     EXPECT_EQ(canvas.Pixel(5, 5), RGB(255, 255, 255));
 }
 
-TEST(Canvas, TextOutPaintsItsBoxFromTheTopLeftCornerInTwoColours) {
+TEST(Canvas, TextOutPaintsItsBoxFromTheTopLeftCornerInTwoColors) {
     QImage bitmap = MakeCanvasBitmap(120, 40);
     bitmap.fill(qRgb(10, 200, 10));
     TCanvas canvas(bitmap);
@@ -166,7 +170,7 @@ TEST(Canvas, TextOutPaintsItsBoxFromTheTopLeftCornerInTwoColours) {
                 ASSERT_EQ(p, before.pixel(x, y)) << x << "," << y;
                 continue;
             }
-            // No antialiasing: every pixel of the box is the brush or the font colour.
+            // No antialiasing: every pixel of the box is the brush or the font color.
             ASSERT_TRUE(p == kWhite || p == qRgb(0, 0, 0)) << x << "," << y;
             if (p != kWhite) ++ink;
         }
@@ -189,7 +193,7 @@ TEST(Canvas, TextOutPaintsItsBoxFromTheTopLeftCornerInTwoColours) {
     EXPECT_EQ(bitmap, done);
 }
 
-TEST(Canvas, SystemColoursFollowThePalette) {
+TEST(Canvas, SystemColorsFollowThePalette) {
     const QPalette pal = QGuiApplication::palette();
     EXPECT_EQ(ColorToRgb(clWindow), pal.color(QPalette::Base).rgb());
     EXPECT_EQ(ColorToRgb(clWindowText), pal.color(QPalette::Text).rgb());

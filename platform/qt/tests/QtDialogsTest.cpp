@@ -20,6 +20,10 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/TempDir.h"
 
+using enum TMsgDlgType;
+using enum TMsgDlgBtn;
+using enum TModalResult;
+
 namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
