@@ -162,28 +162,11 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     return true;
 }
 
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
-                      IProgress* progress) {
-    // The point count first: one that no 32-bit integer holds changes nothing.
-    int32_t N = 0;
-    if (!RoundPointCount(in.Nx, N)) {
-        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
-        return;
-    }
+namespace {
 
-    // The coefficient array; a text that is not a number enters as 0, without a message.
-    ListToCoefficients(in.Coefficients, state.ArrCoeff);
-    if (state.ArrCoeff.empty()) return;
-
-    // A table the machine cannot hold changes nothing either.
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return;
-    }
-
-    // The memo is refilled once, at the end of the run.
-    TLogUpdate update(log);
-
+// The run's stages once its inputs have passed their guards.
+void RunStages(const TRunInputs& in, int32_t N, TRunState& state, const TRunGraphs& graphs, TLog& log,
+               IProgress* progress) {
     TabulatePolynomial(state.ArrCoeff, N, in.Xb, in.Xe, state, graphs.GraphP);
 
     log.Clear();
@@ -230,4 +213,47 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     } else if (in.ReportStyle == 1) {
         WriteApproximationTable(state.ArrP, state.GraphArrDTF, log);
     }
+}
+
+}  // namespace
+
+void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+                      IProgress* progress) {
+    // The point count first: one that no 32-bit integer holds changes nothing.
+    int32_t N = 0;
+    if (!RoundPointCount(in.Nx, N)) {
+        MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // The coefficient array; a text that is not a number enters as 0, without a message.
+    ListToCoefficients(in.Coefficients, state.ArrCoeff);
+    if (state.ArrCoeff.empty()) return;
+
+    // A table the machine cannot hold changes nothing either.
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return;
+    }
+
+    // Memory that runs out all the same (the guard's estimate is an estimate, and the
+    // threads take their share): the same message, and the run ends there. The memo is
+    // refilled once the run's lines are all there, here rather than in a destructor, so that
+    // running out of memory there too gives the message.
+    bool outOfMemory = false;
+    log.BeginUpdate();
+    try {
+        RunStages(in, N, state, graphs, log, progress);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+        log.EndUpdate();
+        throw;
+    }
+    try {
+        log.EndUpdate();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
 }

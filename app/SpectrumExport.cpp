@@ -24,6 +24,15 @@ Extended PhaseRadians(const TDTF03& engine, uint32_t n) {
     return n < engine.Harmonics.size() ? engine.Harmonics[n].Pn : 0;
 }
 
+// The file's path as its header line shows it: a line break or another control character
+// in a name would end the line, and the rest would no longer start with "//".
+std::string NameForHeaderLine(const std::string& fileName) {
+    std::string name = fileName;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return name;
+}
+
 }  // namespace
 
 std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
@@ -33,7 +42,7 @@ std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, cons
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(m) + 11);
     lines.push_back(vexilor ? kSpectrumVexilorTitleLine : kSpectrumLumenarTitleLine);
-    lines.push_back(kSpectrumFileLine + fileName);
+    lines.push_back(kSpectrumFileLine + NameForHeaderLine(fileName));
     lines.push_back(kSpectrumVersionLine);
     lines.push_back(kSpectrumSavedLine + dateText);
     lines.push_back(kSpectrumXBeginLine + FloatToStr(engine.XBegin));

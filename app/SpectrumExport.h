@@ -12,6 +12,7 @@ inline constexpr int kSpectrumLumenar = 0;
 inline constexpr int kSpectrumVexilor = 1;
 
 // The file's lines (UTF-8) for the engine's harmonics; dateText is line 4's date and time.
+// Line 2 holds fileName with each control character (a line break, a tab) written as "?".
 // The phase column is always in radians, as both formats declare it ("Phs(rad)").
 std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
                                             const std::string& dateText);

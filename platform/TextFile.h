@@ -22,17 +22,28 @@ std::string LinesToCp1251Text(const std::vector<std::string>& utf8Lines);
 // without a break counts; the text ends at the first NUL byte.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
-// Writes bytes to path, replacing an existing file only when the new one is complete. The
-// new file keeps the old one's permissions; through a symbolic link the file it points to
-// is replaced; a file we may not write is not replaced (as a plain write would fail).
+// Writes bytes to path, replacing an existing file only when the new one is complete: the
+// new contents go into a file without a name in the same folder, which gets a name (no
+// longer than the target's) only for the rename over the target, so that a crash leaves
+// nothing behind; where the file system has no such files, a named temporary file is used.
+// The replacement keeps the old file's owner and group where the process may give them,
+// and its permissions. Through a symbolic link the file at the end of the links is the one
+// written, and created when it does not exist; a link in a sticky folder that anyone may
+// write is not followed unless it belongs to us or to the folder's owner. A device, FIFO or
+// socket is written in place and never replaced (a FIFO without a reader fails at once). A
+// file we may not write is not replaced (as a plain write would fail).
 // On failure returns false and sets errorText to the system's error description.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* errorText = nullptr);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& utf8Lines,
                     std::string* errorText = nullptr);
+// For tests: false makes the saves use a named temporary file, as on a file system without
+// unnamed ones. True by default.
+void UseUnnamedTemporaryFiles(bool use);
 
-// Reads a whole file. With stopAtNul the text ends at the first NUL byte and reading stops
-// there, so an endless source that holds one (such as /dev/zero) ends too. Running out of
-// memory is a failed read like any other.
+// Reads a whole regular file (through links, the file they lead to); anything else (a
+// folder, a device, a FIFO, a socket) fails at once. With stopAtNul the text ends at the
+// first NUL byte and reading stops there. Running out of memory is a failed read like any
+// other.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr,
                    bool stopAtNul = false);
 // Reads a Windows-1251 text file into UTF-8 lines (SplitLines rules).

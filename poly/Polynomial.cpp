@@ -94,7 +94,7 @@ TCoeffTexts CoefficientsFromFileBytes(std::string_view bytes) {
 }
 
 bool ReadCoefficientFile(const std::string& path, TCoeffTexts& list, std::string* errorText) {
-    // The text ends at the first NUL: reading stops there, so an endless source ends too.
+    // The text ends at the first NUL: reading stops there.
     std::string bytes;
     if (!textfile::ReadFileBytes(path, bytes, errorText, true)) return false;
     try {

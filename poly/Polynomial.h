@@ -44,9 +44,9 @@ inline constexpr const char* kCoeffFileExt = ".lbx";
 std::string CoefficientsToFileBytes(const TCoeffTexts& list);
 TCoeffTexts CoefficientsFromFileBytes(std::string_view bytes);
 
-// Reads the whole file first (up to its first NUL, where the text ends, so a source that
-// never ends but holds a NUL stops there): on failure, a file larger than the memory left
-// included, list is left as it was and false returned.
+// Reads the whole file first (up to its first NUL, where the text ends): on failure, a file
+// larger than the memory left and anything that is not a regular file (a device such as
+// /dev/zero, a FIFO, a socket) included, list is left as it was and false returned at once.
 bool ReadCoefficientFile(const std::string& path, TCoeffTexts& list, std::string* errorText = nullptr);
 // Writes the file; an existing file is replaced only once the new one is complete.
 bool WriteCoefficientFile(const std::string& path, const TCoeffTexts& list, std::string* errorText = nullptr);

@@ -223,9 +223,10 @@ std::string Shown(std::string_view text) {
 
 bool IsDecimalSeparator(const std::string& v) {
     if (v.size() != 1) return false;
-    const char c = v[0];
-    return static_cast<unsigned char>(c) < 0x80 && !(c >= '0' && c <= '9') && c != ' ' && c != '+' && c != '-' &&
-           c != 'e' && c != 'E';
+    const auto c = static_cast<unsigned char>(v[0]);
+    // Printable ASCII only: a tab or a line break would split the export's fields and the
+    // log's lines.
+    return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
 }
 
 // The arguments left to read, and the error of the option being read.
@@ -302,7 +303,7 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
     case TForm::Separator: {
         std::string v;
         if (!in.Value(v)) return false;
-        if (!IsDecimalSeparator(v)) return in.Fail("takes one character that is not a digit, sign, E or blank");
+        if (!IsDecimalSeparator(v)) return in.Fail("takes one printable character that is not a digit, sign, E or blank");
         out.decimalSeparator = v[0];
         return true;
     }

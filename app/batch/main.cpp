@@ -1,6 +1,7 @@
 // dtf-batch: the Fourier approximation of the window program dtf-approx from a command
 // line, with the window's own run, reports, files and graphs (see BatchRun.h).
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
     textfile::IgnoreFileSizeLimitSignal();
+    // A closed standard output (a reader such as head that has had enough) is a failed
+    // write, reported once at the end, not the end of the call: the later actions still run.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return RunBatch(args, std::cout, std::cerr);

@@ -3,8 +3,9 @@
 // without write permission, onto a name that is a folder, and past a file-size limit that
 // stops the write midway. Every save shows its own failure message, the log and the list
 // stay as they were, and a file already there keeps its old bytes (no stray temporary file
-// is left beside it). Loading a coefficient file that cannot be read, or that is larger
-// than the memory left, shows the load message and keeps the list.
+// is left beside it). Loading a coefficient file that cannot be read, that is no regular
+// file (a FIFO, a device), or that is larger than the memory left, shows the load message
+// at once and keeps the list. Threads that the system refuses to start change no result.
 //
 // The tests run as root, which ignores permissions: the write attempt runs with the
 // effective user id of "nobody" (the real id stays 0, so the test can take root back).
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -32,12 +34,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "calc/NumberText.h"
+#include "dtf/FourierEngine.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
@@ -339,6 +344,8 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
     WriteAllBytes(unreadable, "1\r\n2\r\n");
     fs::permissions(unreadable, fs::perms::none);
     fs::create_directory(dir.Path() / "folder.lbx");
+    const std::string fifo = dir.File("fifo.lbx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // Larger than the memory the load may still take (below): no NUL, so all of it is text.
     const std::string huge = dir.File("huge.lbx");
     {
@@ -356,6 +363,8 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
         {"no read permission", unreadable, TAs::Nobody},
         {"a folder", dir.File("folder.lbx"), TAs::Root},
         {"no such file", dir.File("missing.lbx"), TAs::Root},
+        {"a FIFO that no one writes", fifo, TAs::Root},
+        {"a device that never ends", "/dev/zero", TAs::Root},
         {"64 MB with 16 MB of memory left", huge, TAs::LittleMemory},
     };
     const std::vector<std::string> list = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
@@ -420,14 +429,116 @@ TEST_F(FaultTest, RunThatTheMemoryLeftWouldNotHold) {
     EXPECT_EQ(form->Run().ArrP.size(), points);
 }
 
-// A source that never ends: the text ends at its first NUL byte, which is its first byte.
-TEST_F(FaultTest, LoadingFromADeviceEndsAtTheFirstNul) {
-    dialogs.QueueFileName("/dev/zero");
-    Press("SpButLoadCoeff");
-    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
-    EXPECT_EQ(W<QListWidget>("ListBoxCoeff")->count(), 0);
-    EXPECT_EQ(W<QLabel>("StaticTextCoffCount")->text().toStdString(), "0");
-    EXPECT_EQ(W<QLabel>("StaticTextFileName")->text().toStdString(), "zero");
+// ---- Threads -----------------------------------------------------------------------------
+
+// The number of worker threads the system lets start; the ones after it are refused as a
+// process at its limit of threads sees it.
+std::atomic<int> gThreadsAllowed{-1};
+
+void RefuseThreadsPastTheLimit(size_t started) {
+    if (static_cast<int>(started) >= gThreadsAllowed.load())
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+// Refused threads while alive: at most `allowed` start per computation.
+class TThreadsRefused {
+public:
+    explicit TThreadsRefused(int allowed) {
+        gThreadsAllowed = allowed;
+        SetThreadStartHook(RefuseThreadsPastTheLimit);
+    }
+    ~TThreadsRefused() { SetThreadStartHook(nullptr); }
+    TThreadsRefused(const TThreadsRefused&) = delete;
+    TThreadsRefused& operator=(const TThreadsRefused&) = delete;
+};
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Told how far the computation is; never cancels.
+class TWatch : public IProgress {
+public:
+    bool Continue(int, int64_t, int64_t) override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+// The engine's harmonics and series of one table, with or without an observer.
+struct TEngineResult {
+    TDTFHarmonicArr harmonics;
+    std::vector<Extended> series;
+};
+
+TEngineResult EngineRun(uint8_t method, bool watched) {
+    TDTF03 engine;
+    engine.MethodIndex = method;
+    engine.SetXEnd(2.5L);
+    engine.SetXBegin(-1.25L);
+    const int n = 4001;
+    std::vector<Extended> xs(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        const Extended x = static_cast<Extended>(i) * (engine.XEnd - engine.XBegin) / (n - 1) + engine.XBegin;
+        xs[static_cast<size_t>(i)] = x;
+        y[static_cast<size_t>(i)] = ((0.4L * x - 1.2L) * x + 3) * x * x + 0.8L;
+    }
+    TWatch watch;
+    TEngineResult r;
+    EXPECT_TRUE(engine.Calculate(y, watched ? &watch : nullptr));
+    r.harmonics = engine.Harmonics;
+    r.series.resize(xs.size());
+    EXPECT_TRUE(engine.SeriesValues(xs, r.series, watched ? &watch : nullptr));
+    if (watched) {
+        EXPECT_GT(watch.calls, 0);
+    }
+    return r;
+}
+
+// Threads the system refuses to start (all of them, or all but one or three) leave the work
+// to those that started, at worst the calling thread alone: the same bits as a run with
+// every thread, and the window's run the same log and curves.
+TEST_F(FaultTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+    SetThreadCount(8);
+    std::vector<TEngineResult> normal;
+    for (uint8_t method : {uint8_t{0}, uint8_t{1}})
+        for (bool watched : {false, true}) normal.push_back(EngineRun(method, watched));
+    Set("EditNumP", "4001");
+    Run();
+    const auto normalLog = Log();
+    const TGraphArr normalSeries = form->Run().GraphArrDTF;
+    ASSERT_EQ(normalSeries.size(), 4001u);
+
+    for (int allowed : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(allowed) + " threads may start");
+        TThreadsRefused refused(allowed);
+        size_t k = 0;
+        for (uint8_t method : {uint8_t{0}, uint8_t{1}})
+            for (bool watched : {false, true}) {
+                SCOPED_TRACE("method " + std::to_string(method) + (watched ? ", watched" : ""));
+                const TEngineResult r = EngineRun(method, watched);
+                const TEngineResult& e = normal[k++];
+                ASSERT_EQ(r.harmonics.size(), e.harmonics.size());
+                for (size_t n = 0; n < e.harmonics.size(); ++n) {
+                    const auto& a = r.harmonics[n];
+                    const auto& b = e.harmonics[n];
+                    ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) &&
+                                SameBits(a.Pn, b.Pn))
+                        << "harmonic " << n;
+                }
+                for (size_t i = 0; i < e.series.size(); ++i) ASSERT_TRUE(SameBits(r.series[i], e.series[i])) << i;
+            }
+        form = std::make_unique<TForm1>();
+        dialogs.Clear();
+        Set("EditNumP", "4001");
+        Run();
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+        EXPECT_EQ(Log(), normalLog);
+        const TGraphArr& series = form->Run().GraphArrDTF;
+        ASSERT_EQ(series.size(), normalSeries.size());
+        for (size_t i = 0; i < series.size(); ++i)
+            ASSERT_TRUE(SameBits(series[i].Y, normalSeries[i].Y)) << "point " << i;
+    }
+    SetThreadCount(0);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@ using TArgs = std::vector<std::string>;
 
 const std::string kOldBytes = "old bytes\r\n";
 const char* const kSetpriv = "/usr/bin/setpriv";
+const char* const kPrlimit = "/usr/bin/prlimit";
 
 struct TResult {
     int status = -1;   // the exit status, or -1 when the process did not end normally
@@ -49,13 +52,24 @@ struct TResult {
 // Runs the command (argv[0] a path) with LC_ALL=C, so that the system's error texts are
 // the ones this test knows; standard output and error go to files in folder. Ends it after
 // a minute.
-TResult Spawn(const TArgs& command, const fs::path& folder) {
+// With closedOutput, standard output is a pipe whose reader has gone (as after head -1).
+TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = false) {
     const std::string outPath = (folder / "stdout").string();
     const std::string errPath = (folder / "stderr").string();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (closedOutput) {
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+            return {};
+        }
+        ::close(pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -72,6 +86,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
+    if (closedOutput) ::close(pipeEnds[1]);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << command[0] << ": " << std::strerror(spawned);
         return r;
@@ -89,7 +104,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder) {
     }
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     else ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
-    r.out = ReadAllBytes(outPath);
+    if (!closedOutput) r.out = ReadAllBytes(outPath);
     r.err = ReadAllBytes(errPath);
     return r;
 }
@@ -212,6 +227,8 @@ TEST_F(BatchFaultTest, TheSameSavesSucceedWithoutTheFault) {
 // ---- Extreme inputs ----------------------------------------------------------------------
 
 TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
+    const std::string fifo = dir.File("fifo.lbx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string zeros = dir.File("zeros.lbx");
     WriteAllBytes(zeros, std::string("1,5\0junk\r\n2\r\n", 13));
     // One argument holds at most 128 kB: the long list comes from a file.
@@ -249,7 +266,12 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
           " 16                     1E4000         1,0000000000000000", expected::kLargestErrorIndex + "0"}},
         {"NUL in the first line", {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         1,5000000000000000"}},
-        {"/dev/zero", {"--load-coeffs", "/dev/zero", "--run", "--print-log"}, 0, "", {}},
+        {"/dev/zero", {"--load-coeffs", "/dev/zero", "-n", "16", "--run", "--print-log"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError) + "/dev/zero\n",
+         {"  0        -1,0000000000000000        -1,2000000000000000"}},
+        {"FIFO without a writer", {"--load-coeffs", fifo, "-n", "16", "--run", "--print-log"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError) + fifo + "\n",
+         {"  0        -1,0000000000000000        -1,2000000000000000"}},
         {"100 000 coefficients", {"--load-coeffs", hundredThousand, "-n", "129", "--run", "--print-log"}, 0, "",
          {"  0        -1,0000000000000000         0,0000000000000000",
           "128         1,0000000000000000    100000,0000000000000000"}},
@@ -284,6 +306,161 @@ TEST_F(BatchFaultTest, MemoryLimitGivesTheMemoryMessage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::PointCountMemoryMessage("20000000")) + "\n");
     EXPECT_EQ(r.out, "");
+}
+
+// ---- Threads -----------------------------------------------------------------------------
+
+// A limit on the processes of the user (ulimit -u, which counts threads too) refuses every
+// thread, or all but a few: the run goes on with those that started, down to the calling
+// thread alone, and prints the same log as without the limit. (The limit binds an ordinary
+// user only: as root the call runs as "nobody".)
+TEST_F(BatchFaultTest, ThreadsThatCannotStartGiveTheSameLog) {
+    if (::access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
+    if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
+    const TArgs args = {"-n", "4001", "--method", "simpson", "--run", "--print-log"};
+    const TResult normal = Spawn(BatchCommand(args), dir.Path());
+    ASSERT_EQ(normal.status, 0);
+    ASSERT_GT(normal.out.size(), 100000u);
+    for (const char* processes : {"1", "2", "4"}) {
+        SCOPED_TRACE(std::string("ulimit -u ") + processes);
+        TArgs command;
+        if (::geteuid() == 0) command = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        command.insert(command.end(), {kPrlimit, std::string("--nproc=") + processes});
+        for (const std::string& a : BatchCommand(args)) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == normal.out) << "the log differs from the run with every thread";
+    }
+}
+
+// Under a limit of 500 MB of address space the threads' stacks and the allocator's arenas
+// for them would take it all: the normal log, or the memory message, never an end by a
+// signal (Spawn fails the test then).
+TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+    for (const char* points : {"5000", "20001"}) {
+        SCOPED_TRACE(std::string("N = ") + points);
+        const TArgs args = {"-n", points, "--run", "--print-log"};
+        const TResult normal = Spawn(BatchCommand(args), dir.Path());
+        ASSERT_EQ(normal.status, 0);
+        TArgs command = {"/bin/sh", "-c", "ulimit -v 500000 && exec \"$0\" \"$@\""};
+        for (const std::string& a : BatchCommand(args)) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        if (r.status == 0) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.out == normal.out) << "the log differs from the run without the limit";
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::PointCountMemoryMessage(points)) + "\n");
+        }
+    }
+}
+
+// ---- Saves onto devices, FIFOs and links -------------------------------------------------
+
+// A link to the null device (a node made in the test's folder, as root only: the real /dev
+// is never touched) is written through and stays a link to a device; the full device gives
+// the save message; a FIFO that nobody reads fails at once instead of waiting.
+TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
+    const std::string saveFailed = "error: " + expected::OneLine(expected::kLogSaveError);
+    const std::string tail = " / " + expected::OneLine(expected::kSaveFailureHint) + "\n";
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct TCase {
+        const char* what;
+        std::string target;   // what x.txt points to
+        int status;
+        std::string err;
+    };
+    std::vector<TCase> cases = {{"FIFO without a reader", fifo, 1, saveFailed + dir.File("x.txt") + tail}};
+    if (::geteuid() == 0) {
+        const std::string null = dir.File("null"), full = dir.File("full");
+        ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        cases.push_back({"null device", null, 0, ""});
+        cases.push_back({"full device", full, 1, saveFailed + dir.File("x.txt") + tail});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string link = dir.File("x.txt");
+        fs::remove(link);
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &before), 0);
+        const TResult r = Spawn(BatchCommand({"--run", "--save-log", link}), dir.Path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+// ---- The command line's inputs and outputs -----------------------------------------------
+
+// A decimal separator must be one printable character that cannot be part of a number: a
+// tab would split an export's fields, a line break the log's lines. Anything else is a bad
+// option, and nothing is done.
+TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
+    const std::string log = dir.File("log.txt");
+    const std::string refused = "dtf-batch: option --decimal-separator takes one printable character that is not "
+                                "a digit, sign, E or blank\nTry 'dtf-batch --help'.\n";
+    for (const std::string bad : {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;"}) {
+        SCOPED_TRACE("separator byte " + std::to_string(static_cast<unsigned char>(bad[0])));
+        const TResult r = Spawn(BatchCommand({"--decimal-separator", bad, "--run", "--save-log", log}), dir.Path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, refused);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(log));
+    }
+    for (const std::string good : {".", ",", "_", "'", "~"}) {
+        SCOPED_TRACE("separator " + good);
+        const TResult r = Spawn(BatchCommand({"--decimal-separator", good, "-n", "8", "--run", "--print-log"}), dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("        -1" + good + "0000000000000000"), std::string::npos);
+    }
+}
+
+// A line break or a tab in the export's file name is written as "?" in its second line, so
+// that every header line still starts with "//".
+TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
+    const std::string name = "spec\ntrum\t\r\x01.txt";
+    const std::string path = dir.File(name);
+    for (const char* format : {"--export-lumenar", "--export-vexilor"}) {
+        SCOPED_TRACE(format);
+        const TResult r = Spawn(BatchCommand({"--run", format, path}), dir.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = ReadAllBytes(path);
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(bytes.substr(start, end - start));
+        ASSERT_GT(lines.size(), 10u);
+        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 2), "//") << "line " << i + 1;
+        const std::string shown = " : " + dir.File("spec?trum???.txt");
+        EXPECT_EQ(lines[1].substr(lines[1].size() - shown.size()), shown);
+        EXPECT_EQ(lines.back(), "// \xCA\xCE\xCD\xC5\xD6");   // "// КОНЕЦ" in Windows-1251
+        const size_t fields = std::string(format) == "--export-vexilor" ? 3 : 2;
+        for (size_t i = 8; i + 2 < lines.size(); ++i)
+            ASSERT_EQ(static_cast<size_t>(std::count(lines[i].begin(), lines[i].end(), '\t')), fields - 1) << lines[i];
+    }
+}
+
+// A closed standard output (dtf-batch ... --print-log | head -1) is a failed write reported
+// once on standard error, not an end by SIGPIPE: the later actions still run, and the call
+// ends with status 1.
+TEST_F(BatchFaultTest, AClosedStandardOutputIsReportedAndTheRestRuns) {
+    const std::string log = dir.File("log.txt");
+    const TResult r = Spawn(BatchCommand({"--run", "--print-log", "--print-log", "--save-log", log}), dir.Path(), true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dtf-batch: cannot write the standard output\n");
+    ASSERT_TRUE(fs::is_regular_file(log));
+    EXPECT_GT(fs::file_size(log), 10000u);
 }
 
 }  // namespace

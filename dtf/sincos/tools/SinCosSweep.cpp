@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -141,14 +142,23 @@ int main(int argc, char** argv) {
     std::vector<TStats> stats(groups.size());
     std::vector<std::thread> pool;
     const size_t threads = 4;
-    for (size_t t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            TChecker checker;
-            for (size_t gi = t; gi < groups.size(); gi += threads) {
-                std::mt19937_64 g(seed * 1000003ULL + gi);
-                for (long long i = 0; i < count; ++i) checker.Check(groups[gi].Make(g, i), stats[gi]);
-            }
-        });
+    auto share = [&](size_t t) {
+        TChecker checker;
+        for (size_t gi = t; gi < groups.size(); gi += threads) {
+            std::mt19937_64 g(seed * 1000003ULL + gi);
+            for (long long i = 0; i < count; ++i) checker.Check(groups[gi].Make(g, i), stats[gi]);
+        }
+    };
+    // A share whose thread the system refuses is done here, on this thread.
+    std::vector<size_t> own;
+    for (size_t t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(share, t);
+        } catch (const std::system_error&) {
+            own.push_back(t);
+        }
+    }
+    for (size_t t : own) share(t);
     for (std::thread& th : pool) th.join();
 
     long long total = 0, off = 0, worst = 0;
