@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +14,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -52,11 +57,42 @@ public:
     }
 };
 
+// A number text written with a comma as its decimal separator, with the system's instead.
+std::string WithDecimalSeparator(std::string text) {
+    std::replace(text.begin(), text.end(), ',', DecimalSeparator());
+    return text;
+}
+
 std::vector<std::string> ListTexts(const QListWidget* list) {
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
     return texts;
+}
+
+// Drops wheel events over a combo box that does not have the focus.
+class TFocusedWheelOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && !widget->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The hint of a button with a key: its text, then the key in parentheses.
+void AddKeyToHint(QWidget* button, const QKeySequence& key) {
+    QString hint = button->toolTip();
+    if (!hint.endsWith(QLatin1Char(' '))) hint += QLatin1Char(' ');
+    button->setToolTip(hint + QLatin1Char('(') + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
 }
 
 // The run's view of a graph panel.
@@ -71,36 +107,6 @@ private:
 };
 
 }  // namespace
-
-QString LogText(const std::vector<std::string>& lines) {
-    size_t size = 0;
-    for (const auto& line : lines) size += line.size() + 1;
-    std::string text;
-    text.reserve(size);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += '\n';
-        text += lines[i];
-    }
-    return QString::fromStdString(text);
-}
-
-std::vector<std::string> MemoLines(const QString& text) {
-    std::vector<std::string> lines;
-    if (text.isEmpty()) return lines;
-    const std::string all = text.toStdString();
-    size_t start = 0;
-    while (true) {
-        const size_t end = all.find('\n', start);
-        if (end == std::string::npos) {
-            // A break at the very end does not begin a further line (as the memo counts).
-            if (start < all.size()) lines.push_back(all.substr(start));
-            break;
-        }
-        lines.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui->setupUi(this);
@@ -144,22 +150,39 @@ void TForm1::FinishForm() {
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("autoSize").toBool()) label->resize(label->sizeHint());
 
-    // Speed buttons: glyph and hint.
+    // Speed buttons: glyph and hint. Tab reaches them and Space presses them; a mouse click
+    // leaves the focus where it was.
     for (QToolButton* button : findChildren<QToolButton*>()) {
         button->setIcon(glyphs::SpeedButtonGlyph(button->objectName()));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFocusPolicy(Qt::TabFocus);
     }
 
     ui->Image1->setPixmap(glyphs::FormulaPicture(ui->Image1->width(), ui->Image1->height()));
 
+    // The default coefficient texts are written with a comma in the form: they take the
+    // system's decimal separator, so that the default run is the same polynomial everywhere.
+    for (int i = 0; i < ui->ListBoxCoeff->count(); ++i) {
+        QListWidgetItem* item = ui->ListBoxCoeff->item(i);
+        item->setText(QString::fromStdString(WithDecimalSeparator(item->text().toStdString())));
+    }
+
     ui->ListBoxCoeff->setItemDelegate(new TFixedHeightDelegate(ui->ListBoxCoeff));
     ui->ListBoxCoeff->setUniformItemSizes(true);
+    // A combo box takes the mouse wheel only while it has the focus: a notch over one that
+    // has not must not choose an item (choosing a Maclaurin function replaces the list).
+    auto* wheelGuard = new TFocusedWheelOnly(this);
     for (QComboBox* combo : findChildren<QComboBox*>()) {
         combo->setItemDelegate(new TFixedHeightDelegate(combo));
         combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(wheelGuard);
     }
 
     ui->PageControl1->setCurrentIndex(0);
+    // The focus starts on the tabs of the log and the graphs, where a stray key changes
+    // nothing but the page shown.
+    ui->PageControl1->tabBar()->setFocus();
 
     // Outer size 1020 x 692 with the frame, in the centre of the screen.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -173,22 +196,16 @@ void TForm1::FinishForm() {
 void TForm1::BindLog() {
     log_.SetOnChange([this] {
         if (syncingLog_) return;   // the memo already shows these lines
-        refreshingMemo_ = true;
-        ui->MemoReport->setPlainText(LogText(log_.Lines()));
-        refreshingMemo_ = false;
-        memoEdited_ = false;
-    });
-    connect(ui->MemoReport, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshingMemo_) memoEdited_ = true;
+        ui->MemoReport->ShowLines(log_.Snapshot());
     });
 }
 
 void TForm1::SyncLogFromMemo() {
-    if (!memoEdited_) return;
+    if (!ui->MemoReport->Edited()) return;
     syncingLog_ = true;
-    log_.SetLines(MemoLines(ui->MemoReport->toPlainText()));
+    log_.SetLines(ui->MemoReport->Lines());
     syncingLog_ = false;
-    memoEdited_ = false;
+    ui->MemoReport->ClearEdited();
 }
 
 void TForm1::BindEvents() {
@@ -223,8 +240,28 @@ void TForm1::BindEvents() {
         {ui->Lumenar1, &TForm1::Lumenar1Click},
         {ui->Vexilor1, &TForm1::Vexilor1Click},
         {ui->N3, &TForm1::N3Click},
+        {ui->FFT1, &TForm1::FFT1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
+
+    // Keys. F9 runs the approximation; Return runs it from the fields of N and the interval,
+    // adds the coefficient from its field and evaluates P at X from that field.
+    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(runKey, &QShortcut::activated, this, &TForm1::SpButCalcDTFClick);
+    AddKeyToHint(ui->SpButCalcDTF, runKey->key());
+    for (QLineEdit* edit : {ui->EditNumP, ui->EditXB, ui->EditXE})
+        connect(edit, &QLineEdit::returnPressed, this, &TForm1::SpButCalcDTFClick);
+    connect(ui->EditCoeff, &QLineEdit::returnPressed, this, &TForm1::SpButAddCoeffClick);
+    connect(ui->EditX, &QLineEdit::returnPressed, this, &TForm1::SpButCalcPolinomClick);
+    // Ctrl+O and Ctrl+S load and save the coefficient file, from the menu items.
+    ui->N5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ui->N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddKeyToHint(ui->SpButLoadCoeff, ui->N5->shortcut());
+    AddKeyToHint(ui->SpButSaveCoeff, ui->N7->shortcut());
+    // The menu: F10 opens it, and so does Alt with the underlined letter of its title.
+    ui->N1->setTitle(QLatin1Char('&') + ui->N1->title());
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->N1->menuAction()); });
 
     // A click on the list, or moving through it with the keys.
     connect(ui->ListBoxCoeff, &QListWidget::clicked, this, &TForm1::ListBoxCoeffClick);
@@ -262,6 +299,13 @@ void TForm1::FormDestroy() {
 
 void TForm1::N3Click() { close(); }
 
+void TForm1::FFT1Click() { fftMode_ = ui->FFT1->isChecked() ? TDTFFFTMode::Auto : TDTFFFTMode::Off; }
+
+void TForm1::SetFFTMode(TDTFFFTMode mode) {
+    fftMode_ = mode;
+    ui->FFT1->setChecked(mode != TDTFFFTMode::Off);
+}
+
 // ---- The run and the log ---------------------------------------------------------------
 
 void TForm1::SpButCalcDTFClick() {
@@ -275,6 +319,7 @@ void TForm1::SpButCalcDTFClick() {
     in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
     in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
     in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
+    in.FFTMode = fftMode_;
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};

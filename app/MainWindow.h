@@ -12,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "app/Run.h"
 #include "platform/qt/ComboBoxIndex.h"
+#include "platform/qt/LogMemo.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
@@ -48,6 +49,11 @@ public:
     TGraphXY* GraphP() const { return graphP_; }
     TGraphXY* GraphI() const { return graphI_; }
     TGraphXY* GraphD() const { return graphD_; }
+    // How a run sums the harmonics: the menu item FFT1 checked is automatic (the fast
+    // Fourier transform at large N), unchecked always the sweep. The command-line front end
+    // may also ask for the transform at every N; the item then shows checked.
+    TDTFFFTMode FFTMode() const { return fftMode_; }
+    void SetFFTMode(TDTFFFTMode mode);
 
     // Loads a coefficient file named without the load dialog (the command line, a dropped
     // file) exactly as if it had been chosen there.
@@ -91,6 +97,8 @@ public slots:
     void CSV1Click();
     // "Выход".
     void N3Click();
+    // "Быстрое преобразование Фурье при больших N" (menu "Вычисление").
+    void FFT1Click();
 
 private:
     void FinishForm();          // what the form description cannot say in Qt terms
@@ -104,8 +112,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     TLog log_;
-    bool memoEdited_ = false;     // the user typed into the memo since the log last filled it
-    bool refreshingMemo_ = false;
     bool syncingLog_ = false;
     TFileDialogParams openDialog1_;
     TFileDialogParams saveDialog1_;
@@ -113,9 +119,5 @@ private:
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
+    TDTFFFTMode fftMode_ = TDTFFFTMode::Auto;
 };
-
-
-// The log's lines as the memo shows them, and the memo's text as log lines.
-QString LogText(const std::vector<std::string>& lines);
-std::vector<std::string> MemoLines(const QString& text);

@@ -2,7 +2,8 @@
 // The progress window of a long computation: a modal box with the stage, the share done
 // and a Cancel button. It appears only once a computation has run for about half a second;
 // until then nothing shows and no user input is taken. While it is open the window
-// repaints and only the box takes input.
+// repaints and only the box takes input. Cancel (or Escape) ends the whole computation:
+// every later stage is refused too.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -19,7 +20,7 @@ public:
 
     bool Continue(int stage, int64_t done, int64_t total) override;
 
-    // True once the user pressed Cancel in the current stage.
+    // True once the user pressed Cancel.
     bool Cancelled() const { return cancelled_; }
     // The delay before the box appears (tests shorten it).
     static void SetShowDelayMs(int ms);
@@ -27,10 +28,11 @@ public:
     static constexpr const char* kObjectName = "ProgressWindowDTF";
 
 private:
+    void Open(int stage);
+
     QWidget* parent_;
     QPointer<QProgressDialog> dialog_;
     QElapsedTimer clock_;
     int stage_ = -1;
     bool cancelled_ = false;
-    int cancelledStage_ = -1;
 };

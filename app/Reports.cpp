@@ -44,8 +44,17 @@ void AddTableRows(TLog& log, size_t count, const TRow& row) {
         lines[b].reserve(end - b * kBlock);
         for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));
     });
-    for (auto& block : lines)
-        for (auto& line : block) log.Add(std::move(line));
+    for (auto& block : lines) log.AddLines(std::move(block));
+}
+
+// A row built by fill in one reused buffer per thread, then copied out at its own length:
+// one allocation a row, whatever the number of its pieces.
+template <class TFill>
+std::string Row(const TFill& fill) {
+    thread_local std::string buffer;
+    buffer.clear();
+    fill(buffer);
+    return buffer;
 }
 
 }  // namespace
@@ -63,8 +72,13 @@ void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended
     log.Add(kPolynomialColumnsLine);
     log.Add("");
     AddTableRows(log, Table.size(), [&](size_t i) {
-        return Format("%3d", static_cast<long long>(i)) + kSpaces3 + Format("%24.16f", Table[i].X) + kSpaces3 +
-               Format("%24.16f", Table[i].Y);
+        return Row([&](std::string& r) {
+            AppendFormat(r, "%3d", static_cast<long long>(i));
+            r += kSpaces3;
+            AppendFormat(r, "%24.16f", Table[i].X);
+            r += kSpaces3;
+            AppendFormat(r, "%24.16f", Table[i].Y);
+        });
     });
 }
 
@@ -77,17 +91,18 @@ void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
     log.Add(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
     log.Add("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
-    for (int32_t n = 0; n <= Engine->MaxHarmonic; ++n) {
+    AddTableRows(log, static_cast<size_t>(Engine->MaxHarmonic) + 1, [&](size_t i) {
+        const auto n = static_cast<int32_t>(i);
         const auto k = static_cast<uint32_t>(n);
-        if (Style == 0)
-            log.Add(Format("%4d", n) + kSpaces2 + Format("%22.16f", Engine->GetCn(k)) + kSpaces3 +
-                    Format("%22.16f", Engine->GetPn(k)));
-        else if (Style == 1)
-            log.Add(Format("%3d", n) + kSpaces2 + Format("%22.16f", Engine->GetAn(k)) + kSpaces3 +
-                    Format("%22.16f", Engine->GetBn(k)));
-        else
-            log.Add("");
-    }
+        if (Style != 0 && Style != 1) return std::string();
+        return Row([&](std::string& r) {
+            AppendFormat(r, Style == 0 ? "%4d" : "%3d", n);
+            r += kSpaces2;
+            AppendFormat(r, "%22.16f", Style == 0 ? Engine->GetCn(k) : Engine->GetAn(k));
+            r += kSpaces3;
+            AppendFormat(r, "%22.16f", Style == 0 ? Engine->GetPn(k) : Engine->GetBn(k));
+        });
+    });
 }
 
 void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log) {
@@ -115,9 +130,17 @@ void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog
     log.Add(kApproximationColumnsLine);
     log.Add("");
     AddTableRows(log, L, [&](size_t i) {
-        return Format("%4d", static_cast<long long>(i)) + kSpaces3 + Format("%12.6f", Table[i].X) + kSpaces3 +
-               Format("%12.6f", Table[i].Y) + kSpaces3 + Format("%12.6f", Approx[i].Y) + kSpaces3 +
-               Format("%22.16f", errors[i]);
+        return Row([&](std::string& r) {
+            AppendFormat(r, "%4d", static_cast<long long>(i));
+            r += kSpaces3;
+            AppendFormat(r, "%12.6f", Table[i].X);
+            r += kSpaces3;
+            AppendFormat(r, "%12.6f", Table[i].Y);
+            r += kSpaces3;
+            AppendFormat(r, "%12.6f", Approx[i].Y);
+            r += kSpaces3;
+            AppendFormat(r, "%22.16f", errors[i]);
+        });
     });
     for (size_t i = 0; i < L; ++i) {
         const Extended Y = Table[i].Y, e = errors[i];

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -11,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 
@@ -60,9 +62,19 @@ long double RunMemoryBudget() {
     return budget;
 }
 
-// Room for the arrays of an N-point table, taken before any of them changes, so that a
+// The arrays a run forms before any of the window's arrays change: the run hands them over
+// only once it has completed, so that a cancel leaves every array as it was.
+struct TRunArrays {
+    TD1ArrExt ArrY;
+    TD1ArrP ArrP;
+    TGraphArr GraphArrP;
+    TGraphArr GraphArrDTF;
+    TGraphArr GraphArrErr;
+};
+
+// Room for the arrays of an N-point table, taken before any of them is written, so that a
 // table the machine cannot hold leaves every array as it was.
-bool ReserveRunArrays(TRunState& s, int32_t N) {
+bool ReserveRunArrays(TRunArrays& s, int32_t N) {
     try {
         const auto n = static_cast<size_t>(N);
         s.ArrY.reserve(n);
@@ -80,6 +92,64 @@ bool ReserveRunArrays(TRunState& s, int32_t N) {
     }
 }
 
+// What a tabulation did to the table.
+enum class TTabulation {
+    Kept,      // its guard failed (or the memory): the table stays as it was
+    Replaced,  // the new table is in the arrays
+    Emptied,   // P(x) failed at some x: the table becomes empty
+};
+
+// Tabulates P into the table arrays of fresh (empty) run arrays.
+TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunArrays& t) {
+    if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
+    if (!ReserveRunArrays(t, N)) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return TTabulation::Kept;
+    }
+    const auto n = static_cast<size_t>(N);
+    t.ArrY.resize(n);
+    t.ArrP.resize(n);
+    t.GraphArrP.resize(n);
+    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);   // computed once
+    // The points side by side in blocks; a block stops at its first fault. The first fault
+    // in order is then evaluated once more with its message, and the table is emptied.
+    constexpr size_t kBlock = 4096;
+    constexpr double kPointCost = 0.5;  // one evaluation, in kernel evaluations
+    const size_t blocks = (n + kBlock - 1) / kBlock;
+    std::vector<size_t> firstFault(blocks, n);
+    ParallelFor(blocks, kPointCost * kBlock, [&](size_t b) {
+        const size_t end = std::min(n, (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) {
+            const Extended x = static_cast<Extended>(i) * h + Xb;
+            Extended y = 0;
+            if (!PolynomialValueQuiet(Coeffs, y, x)) {
+                firstFault[b] = i;
+                return;
+            }
+            t.ArrY[i] = y;
+            t.ArrP[i] = {x, y};
+            t.GraphArrP[i] = {x, y};
+        }
+    });
+    const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
+    if (fault < n) {
+        Extended y = 0;
+        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);  // shows its message
+        t.ArrY.clear();
+        t.ArrP.clear();
+        t.GraphArrP.clear();
+        return TTabulation::Emptied;
+    }
+    return TTabulation::Replaced;
+}
+
+void PlotTable(TRunState& state, IRunGraph* GraphP) {
+    if (state.GraphArrP.size() > 1 && GraphP) {
+        GraphP->ClearGraph();
+        GraphP->PlotCurve(state.GraphArrP, kTableColor);
+    }
+}
+
 void FaultBox(const std::exception& e) { MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK}); }
 
 }  // namespace
@@ -92,11 +162,12 @@ std::string PointCountMemoryMessage(int32_t N) {
     return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
 }
 
-bool RunArraysFit(int32_t N) {
+bool RunArraysFit(int32_t N, bool transform) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;   // unknown: the allocation itself decides
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint) <= budget;
+    const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
+    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
@@ -113,32 +184,21 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
 
 void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunState& state,
                         IRunGraph* GraphP) {
-    if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return;
-    if (!ReserveRunArrays(state, N)) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+    TRunArrays fresh;
+    switch (TabulateInto(Coeffs, N, Xb, Xe, fresh)) {
+    case TTabulation::Kept:
         return;
-    }
-    const auto n = static_cast<size_t>(N);
-    state.ArrY.resize(n);
-    state.ArrP.resize(n);
-    state.GraphArrP.resize(n);
-    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);   // computed once
-    for (size_t i = 0; i < n; ++i) {
-        const Extended x = static_cast<Extended>(i) * h + Xb;
-        Extended y = 0;
-        if (!PolynomialValue(Coeffs, y, x)) {   // its message has been shown
-            state.ArrY.clear();
-            state.ArrP.clear();
-            state.GraphArrP.clear();
-            return;
-        }
-        state.ArrY[i] = y;
-        state.ArrP[i] = {x, y};
-        state.GraphArrP[i] = {x, y};
-    }
-    if (state.GraphArrP.size() > 1 && GraphP) {
-        GraphP->ClearGraph();
-        GraphP->PlotCurve(state.GraphArrP, kTableColor);
+    case TTabulation::Emptied:
+        state.ArrY.clear();
+        state.ArrP.clear();
+        state.GraphArrP.clear();
+        return;
+    case TTabulation::Replaced:
+        state.ArrY.swap(fresh.ArrY);
+        state.ArrP.swap(fresh.ArrP);
+        state.GraphArrP.swap(fresh.GraphArrP);
+        PlotTable(state, GraphP);
+        return;
     }
 }
 
@@ -164,37 +224,73 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
 
 namespace {
 
-// The run's stages once its inputs have passed their guards.
-void RunStages(const TRunInputs& in, int32_t N, TRunState& state, const TRunGraphs& graphs, TLog& log,
-               IProgress* progress) {
-    TabulatePolynomial(state.ArrCoeff, N, in.Xb, in.Xe, state, graphs.GraphP);
+// The run's stages once its inputs have passed their guards. Everything is formed apart
+// (the new table, a copy of the engine, the approximation) and handed over only once the
+// run is complete, or has faulted: a cancel of either long stage ends the run with the
+// arrays, the engine, the graphs and the log as they were.
+void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
+               const TRunGraphs& graphs, TLog& log, IProgress* progress) {
+    TDTF03* const engine = state.DTFEngine.get();
+    std::unique_ptr<TDTF03> work;
+    if (engine) work = std::make_unique<TDTF03>(*engine);
 
-    log.Clear();
-    WritePolynomialTable(state.ArrP, log, in.Xb, in.Xe);
+    const TTabulation tabulation = TabulateInto(coeffs, N, in.Xb, in.Xe, fresh);
+    const bool newTable = tabulation != TTabulation::Kept;
+    const TD1ArrExt& samples = newTable ? fresh.ArrY : state.ArrY;
+    const TD1ArrP& table = newTable ? fresh.ArrP : state.ArrP;
 
-    TDTF03* engine = state.DTFEngine.get();
     if (engine) {
-        engine->PhaseInDegrees = in.PhaseInDegrees;
-        engine->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        work->PhaseInDegrees = in.PhaseInDegrees;
+        work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        work->FFTMode = in.FFTMode;
 
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
-        if (in.Xb < engine->XEnd) {
-            engine->SetXBegin(in.Xb);
-            engine->SetXEnd(in.Xe);
+        if (in.Xb < work->XEnd) {
+            work->SetXBegin(in.Xb);
+            work->SetXEnd(in.Xe);
         } else {
-            engine->SetXEnd(in.Xe);
-            engine->SetXBegin(in.Xb);
+            work->SetXEnd(in.Xe);
+            work->SetXBegin(in.Xb);
         }
+    }
 
+    // Hands over the coefficients, the table and the engine; draws the table and opens the
+    // log with it.
+    auto commitTable = [&] {
+        state.ArrCoeff.swap(coeffs);
+        if (newTable) {
+            state.ArrY.swap(fresh.ArrY);
+            state.ArrP.swap(fresh.ArrP);
+            state.GraphArrP.swap(fresh.GraphArrP);
+        }
+        if (engine) *engine = std::move(*work);
+        if (tabulation == TTabulation::Replaced) PlotTable(state, graphs.GraphP);
+        log.Clear();
+        WritePolynomialTable(state.ArrP, log, in.Xb, in.Xe);
+    };
+
+    bool newApproximation = false;
+    if (engine) {
         try {
-            // A cancelled stage is as if its guard had failed: the run goes on.
-            engine->Calculate(state.ArrY, progress);
-            CalcApproximation(state.ArrP, engine, state.GraphArrDTF, state.GraphArrErr, progress);
+            if (!work->Calculate(samples, progress)) return;   // cancelled
+            newApproximation = table.size() >= kMinApproximationPoints;
+            if (!CalcApproximation(table, work.get(), fresh.GraphArrDTF, fresh.GraphArrErr, progress))
+                return;   // cancelled
         } catch (const EDTFMathError& e) {
+            // A fault ends the run where it happened: the table and the engine as they came
+            // out of it, the previous approximation.
+            commitTable();
             FaultBox(e);
             return;
         }
+    }
+
+    commitTable();
+    if (newApproximation) {
+        // The arrays keep their identity, so a graph that holds them sees the new points.
+        state.GraphArrDTF.swap(fresh.GraphArrDTF);
+        state.GraphArrErr.swap(fresh.GraphArrErr);
     }
 
     if (graphs.GraphI) {
@@ -227,11 +323,18 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     }
 
     // The coefficient array; a text that is not a number enters as 0, without a message.
-    ListToCoefficients(in.Coefficients, state.ArrCoeff);
-    if (state.ArrCoeff.empty()) return;
+    TD1ArrA coeffs;
+    ListToCoefficients(in.Coefficients, coeffs);
+    if (coeffs.empty()) {
+        state.ArrCoeff.swap(coeffs);
+        return;
+    }
 
     // A table the machine cannot hold changes nothing either.
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N) && ReserveRunArrays(state, N))) {
+    TRunArrays fresh;
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N))) {
+        state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;
     }
@@ -243,7 +346,7 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     bool outOfMemory = false;
     log.BeginUpdate();
     try {
-        RunStages(in, N, state, graphs, log, progress);
+        RunStages(in, N, coeffs, fresh, state, graphs, log, progress);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     } catch (...) {

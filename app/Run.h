@@ -65,6 +65,7 @@ struct TRunInputs {
     bool PhaseInDegrees = false;
     int CoeffStyle = 0;                     // 0 "Cn, Pn", 1 "An, Bn"
     int ReportStyle = 1;                    // 0 "DTF- суммы", 1 "Абс. ошибки"
+    TDTFFFTMode FFTMode = TDTFFFTMode::Auto; // the summation of the harmonics and the series
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the
@@ -72,10 +73,10 @@ struct TRunInputs {
 std::string PointCountRangeMessage(Extended Nx);
 std::string PointCountMemoryMessage(int32_t N);
 
-// Whether the arrays of a table of N points (and the engine's harmonics for it) and the
-// report lines of its log fit into the machine's memory, or into the room that the
-// process's own memory limits leave.
-bool RunArraysFit(int32_t N);
+// Whether the arrays of a table of N points (and the engine's harmonics for it, with the
+// work arrays of its transforms when transform is set) and the report lines of its log fit
+// into the machine's memory, or into the room that the process's own memory limits leave.
+bool RunArraysFit(int32_t N, bool transform = false);
 
 // N := Nx rounded to the nearest integer, halves to the even neighbour. False when that
 // integer does not fit a 32-bit signed integer.
@@ -84,8 +85,9 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 // The run from the coefficient list on (the window has read N, Xb and Xe): coefficient
 // array, table, log, engine, approximation, graphs, reports.
 // With a progress observer, the two long stages (the harmonics and the series at the table
-// points) report to it and may be cancelled: a cancelled stage leaves its results as they
-// were, as if its guard had failed, and the run goes on with its later steps.
+// points) report to it and may be cancelled. A cancel in either stage ends the whole run and
+// leaves everything as it was before it: the arrays, the engine (harmonics, point count,
+// interval, step, flags), the graphs and the log.
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress = nullptr);
 

@@ -1,5 +1,6 @@
 // The Fourier engine at large N: the harmonic sums of both quadratures, the series at the
-// table points, and a whole window-free run. Arguments: N, then the number of threads.
+// table points, by the sweep and by the fast Fourier transform, and a whole window-free
+// run. Arguments: N, then the number of threads.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -30,31 +31,37 @@ std::vector<Extended> Samples(int N, std::vector<Extended>* xs = nullptr) {
     return y;
 }
 
-void Sums(benchmark::State& state, uint8_t method) {
+void Sums(benchmark::State& state, uint8_t method, TDTFFFTMode mode = TDTFFFTMode::Off) {
     const int N = static_cast<int>(state.range(0));
     SetThreadCount(static_cast<int>(state.range(1)));
     const std::vector<Extended> y = Samples(N);
     TDTF03 engine;
     engine.MethodIndex = method;
+    engine.FFTMode = mode;
     engine.SetXEnd(1);
     engine.SetXBegin(-1);
     for (auto _ : state) {
         engine.Calculate(y);
         benchmark::DoNotOptimize(engine.Harmonics.data());
     }
-    const double pairs = static_cast<double>((N - 1) / 4 + 1) * N;
-    state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+    if (mode == TDTFFFTMode::Off) {
+        const double pairs = static_cast<double>((N - 1) / 4 + 1) * N;
+        state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+    }
     SetThreadCount(0);
 }
 
 void BM_TrapezoidSums(benchmark::State& state) { Sums(state, 0); }
 void BM_SimpsonSums(benchmark::State& state) { Sums(state, 1); }
+void BM_TrapezoidSumsFFT(benchmark::State& state) { Sums(state, 0, TDTFFFTMode::On); }
+void BM_SimpsonSumsFFT(benchmark::State& state) { Sums(state, 1, TDTFFFTMode::On); }
 
-void BM_SeriesAtTablePoints(benchmark::State& state) {
+void Series(benchmark::State& state, TDTFFFTMode mode) {
     const int N = static_cast<int>(state.range(0));
     std::vector<Extended> xs;
     const std::vector<Extended> y = Samples(N, &xs);
     TDTF03 engine;
+    engine.FFTMode = mode;
     engine.SetXEnd(1);
     engine.SetXBegin(-1);
     engine.Calculate(y);
@@ -66,6 +73,9 @@ void BM_SeriesAtTablePoints(benchmark::State& state) {
     }
     SetThreadCount(0);
 }
+
+void BM_SeriesAtTablePoints(benchmark::State& state) { Series(state, TDTFFFTMode::Off); }
+void BM_SeriesAtTablePointsFFT(benchmark::State& state) { Series(state, TDTFFFTMode::On); }
 
 // The run without a window, as the DTF button does it: tabulation, log tables, harmonics,
 // series, error and statistics.
@@ -94,10 +104,25 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
+// The transform at sizes the sweep cannot reach, and with prime lengths N - 1 = 199999 and
+// 1999993 (FFTW's Rader algorithm).
+void TransformSizes(benchmark::internal::Benchmark* b) {
+    const int cores = ThreadCount();
+    for (int N : {20001, 200000, 200001, 1999994, 2000001})
+        for (int threads : {1, cores}) {
+            b->Args({N, threads});
+            if (cores == 1) break;
+        }
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TrapezoidSums)->Apply(Sizes);
 BENCHMARK(BM_SimpsonSums)->Apply(Sizes);
 BENCHMARK(BM_SeriesAtTablePoints)->Apply(Sizes);
+BENCHMARK(BM_TrapezoidSumsFFT)->Apply(TransformSizes);
+BENCHMARK(BM_SimpsonSumsFFT)->Apply(TransformSizes);
+BENCHMARK(BM_SeriesAtTablePointsFFT)->Apply(TransformSizes);
 BENCHMARK(BM_WholeRun)->Apply(Sizes);
 BENCHMARK_MAIN();

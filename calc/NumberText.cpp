@@ -72,6 +72,7 @@ struct TBoundedInteger {
         MulSmall(limb, n, mul);
         if (n <= kKeep) return;
         const int drop = n - kKeep;
+        if (drop > 3) __builtin_unreachable();  // one product adds at most two limbs
         bool dropped = false;
         for (int i = 0; i < drop; ++i) dropped = dropped || limb[i] != 0;
         std::memmove(limb, limb + drop, sizeof(std::uint32_t) * kKeep);
@@ -141,7 +142,113 @@ int LeadingDigits(const Integer& big, char* d) {
 constexpr int kExactBinaryExponentMax = 300;
 constexpr int kExactBinaryExponentMin = -120;
 
+// The same digits by 64-bit limbs for every value from about 1e-180 to 1e20 (every table
+// value in practice): with s = 20 - e, floor(ax·10^s) = floor(m·5^s·2^(k+s)) is one short
+// product of m by a power of five, shifted. False outside that range.
+constexpr int kFastPow5Max = 200;
+constexpr int kFastPow5Limbs = 8;  // 5^200 < 2^465
+struct TPow5Table {
+    std::uint64_t limb[kFastPow5Max + 1][kFastPow5Limbs] = {};
+    int n[kFastPow5Max + 1] = {};
+};
+
+constexpr TPow5Table MakePow5Table() {
+    TPow5Table t;
+    t.limb[0][0] = 1;
+    t.n[0] = 1;
+    for (int s = 1; s <= kFastPow5Max; ++s) {
+        unsigned __int128 carry = 0;
+        int n = t.n[s - 1];
+        for (int i = 0; i < n; ++i) {
+            const unsigned __int128 v = static_cast<unsigned __int128>(t.limb[s - 1][i]) * 5u + carry;
+            t.limb[s][i] = static_cast<std::uint64_t>(v);
+            carry = v >> 64;
+        }
+        if (carry != 0) t.limb[s][n++] = static_cast<std::uint64_t>(carry);
+        t.n[s] = n;
+    }
+    return t;
+}
+
+constexpr TPow5Table kPow5Table = MakePow5Table();
+
+bool FastExactDigits(Extended ax, TExactDigits& out) {
+    // The 80-bit format: a 64-bit significand with its leading bit, then sign and exponent.
+    static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384);
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &ax, sizeof bytes);
+    std::uint64_t m = 0;
+    std::uint16_t biased = 0;
+    std::memcpy(&m, bytes, sizeof m);
+    std::memcpy(&biased, bytes + sizeof m, sizeof biased);
+    biased &= 0x7FFF;
+    if (biased == 0 || (m >> 63) == 0) return false;  // subnormal: the general path
+    const int binExp = int(biased) - 16382;           // ax in [2^(binExp-1), 2^binExp)
+    // 10^(e-1) <= ax < 10^e for e = eLow or eLow + 1 (78913 / 2^18 is log10(2) closely
+    // enough for every exponent here).
+    const int eLow = (((binExp - 1) * 78913) >> 18) + 1;
+    const int s = kKeptDigits - eLow;
+    if (s < 0 || s > kFastPow5Max) return false;
+    const int t = binExp - 64 + s;  // ax·10^s = m·5^s·2^t
+
+    // m·5^s in 64-bit limbs, low first.
+    std::uint64_t product[kFastPow5Limbs + 1];  // limbs 0 ... n are written below
+    const int n = kPow5Table.n[s];
+    unsigned __int128 carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned __int128 v = static_cast<unsigned __int128>(kPow5Table.limb[s][i]) * m + carry;
+        product[i] = static_cast<std::uint64_t>(v);
+        carry = v >> 64;
+    }
+    product[n] = static_cast<std::uint64_t>(carry);
+
+    // X = floor(m·5^s·2^t), below 10^21 < 2^70 when eLow is right.
+    unsigned __int128 x = 0;
+    if (t >= 0) {
+        // Only just above 2^63 (the exponent test above leaves t at a few bits).
+        if (n > 2 || product[1] != 0 || t > 32) return false;
+        x = ((static_cast<unsigned __int128>(product[1]) << 64) | product[0]) << t;
+    } else {
+        const int shift = -t;
+        const int word = shift / 64;
+        const int bit = shift % 64;
+        if (word > n) return false;
+        for (int i = word + 3; i <= n; ++i)
+            if (product[i] != 0) return false;
+        auto at = [&](int i) { return i <= n ? product[i] : std::uint64_t(0); };
+        const std::uint64_t lo = bit == 0 ? at(word) : (at(word) >> bit) | (at(word + 1) << (64 - bit));
+        const std::uint64_t mid = bit == 0 ? at(word + 1) : (at(word + 1) >> bit) | (at(word + 2) << (64 - bit));
+        const std::uint64_t hi = bit == 0 ? at(word + 2) : (at(word + 2) >> bit);
+        if (hi != 0) return false;
+        x = (static_cast<unsigned __int128>(mid) << 64) | lo;
+    }
+    // The leading 20 digits as two halves of ten, in 64-bit divisions only: 10^10 = 2^10·5^10
+    // and floor(floor(x / 2^10) / 5^10) = floor(x / 10^10). A 21-digit x drops its last digit.
+    constexpr unsigned __int128 kTen19 = 10000000000000000000ull;
+    const unsigned __int128 kTen20 = kTen19 * 10;
+    if (x < kTen19 || x >= kTen20 * 10) return false;
+    const bool longer = x >= kTen20;
+    const int e = longer ? eLow + 1 : eLow;
+    std::uint64_t high, low;  // high < 10^10; low exact mod 2^64
+    if (longer) {
+        high = static_cast<std::uint64_t>(x >> 11) / 48828125u;  // 10^11 = 2^11·5^11
+        low = (static_cast<std::uint64_t>(x) - high * 100000000000u) / 10;
+    } else {
+        high = static_cast<std::uint64_t>(x >> 10) / 9765625u;
+        low = static_cast<std::uint64_t>(x) - high * 10000000000u;
+    }
+    for (int j = 9; j >= 0; --j) {
+        out.d[j] = char('0' + high % 10);
+        high /= 10;
+        out.d[10 + j] = char('0' + low % 10);
+        low /= 10;
+    }
+    out.e = e;
+    return true;
+}
+
 void ExactDigits(Extended ax, TExactDigits& out) {
+    if (FastExactDigits(ax, out)) return;
     int binExp = 0;
     const Extended f = std::frexp(ax, &binExp);                       // ax = f·2^binExp, f in [0.5, 1)
     std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(f, 64));  // exact: 64-bit significand
@@ -422,19 +529,18 @@ void AppendLiteral(std::string& out, std::string_view text) {
     }
 }
 
-std::string Assemble(const TPattern& t, const char* body, std::size_t len) {
+// The layout appended to out: prefix, the body padded to the width, suffix.
+void AssembleTo(std::string& out, const TPattern& t, const char* body, std::size_t len) {
     const std::size_t pad = t.width > int(len) ? std::size_t(t.width) - len : 0;
-    std::string out;
-    out.reserve(t.prefix.size() + len + pad + t.suffix.size());
+    out.reserve(out.size() + t.prefix.size() + len + pad + t.suffix.size());
     AppendLiteral(out, t.prefix);
     if (!t.left) out.append(pad, ' ');
     out.append(body, len);
     if (t.left) out.append(pad, ' ');
     AppendLiteral(out, t.suffix);
-    return out;
 }
 
-std::string FormatReal(const TPattern& t, std::string_view pattern, Extended value) {
+void FormatRealTo(std::string& out, const TPattern& t, std::string_view pattern, Extended value) {
     char buf[kMaxDecimals + 64];
     char* end = buf;
     if (t.conversion == 'f') {
@@ -444,12 +550,12 @@ std::string FormatReal(const TPattern& t, std::string_view pattern, Extended val
     } else {
         end = PutExponent(buf, value, t.precision < 0 ? kDefaultExpDigits : t.precision);
     }
-    return Assemble(t, buf, std::size_t(end - buf));
+    AssembleTo(out, t, buf, std::size_t(end - buf));
 }
 
-std::string FormatInteger(std::string_view pattern, long long value) {
+void FormatIntegerTo(std::string& out, std::string_view pattern, long long value) {
     const TPattern t = ParsePattern(pattern);
-    if (t.conversion != 'd') return FormatReal(t, pattern, static_cast<Extended>(value));
+    if (t.conversion != 'd') return FormatRealTo(out, t, pattern, static_cast<Extended>(value));
     if (t.precision > kMaxDecimals) BadFormat(pattern);
     char buf[kMaxDecimals + 32];
     char* p = buf;
@@ -461,7 +567,7 @@ std::string FormatInteger(std::string_view pattern, long long value) {
     if (t.precision > count) p = PutZeros(p, t.precision - count);
     std::memcpy(p, digits, std::size_t(count));
     p += count;
-    return Assemble(t, buf, std::size_t(p - buf));
+    AssembleTo(out, t, buf, std::size_t(p - buf));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -586,11 +692,26 @@ std::string IntToStr(long long value) {
     return std::string(buf, std::size_t(end - buf));
 }
 
-std::string Format(std::string_view pattern, int value) { return FormatInteger(pattern, value); }
-std::string Format(std::string_view pattern, long long value) { return FormatInteger(pattern, value); }
+std::string Format(std::string_view pattern, int value) { return Format(pattern, static_cast<long long>(value)); }
+
+std::string Format(std::string_view pattern, long long value) {
+    std::string out;
+    FormatIntegerTo(out, pattern, value);
+    return out;
+}
 
 std::string Format(std::string_view pattern, Extended value) {
+    std::string out;
+    AppendFormat(out, pattern, value);
+    return out;
+}
+
+void AppendFormat(std::string& out, std::string_view pattern, int value) { FormatIntegerTo(out, pattern, value); }
+
+void AppendFormat(std::string& out, std::string_view pattern, long long value) { FormatIntegerTo(out, pattern, value); }
+
+void AppendFormat(std::string& out, std::string_view pattern, Extended value) {
     const TPattern t = ParsePattern(pattern);
     if (t.conversion == 'd') BadFormat(pattern);
-    return FormatReal(t, pattern, value);
+    FormatRealTo(out, t, pattern, value);
 }

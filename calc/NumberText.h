@@ -33,3 +33,7 @@ std::string IntToStr(long long value);
 std::string Format(std::string_view pattern, int value);
 std::string Format(std::string_view pattern, long long value);
 std::string Format(std::string_view pattern, Extended value);
+// The same text appended to out (the rows of long tables, without a string per number).
+void AppendFormat(std::string& out, std::string_view pattern, int value);
+void AppendFormat(std::string& out, std::string_view pattern, long long value);
+void AppendFormat(std::string& out, std::string_view pattern, Extended value);

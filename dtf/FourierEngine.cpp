@@ -1,11 +1,19 @@
 #include "dtf/FourierEngine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "calc/NumberText.h"
 #include "dtf/EngineTexts.h"
+#include "dtf/RealTransform.h"
 #include "platform/Parallel.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
@@ -52,6 +60,113 @@ bool CoefficientsFinite(const TDTFHarmonic& h) {
     throw EDTFMathError(AllFinite(y) ? TDTFFault::Overflow : TDTFFault::InvalidOp);
 }
 
+// Above this many kernel pairs ((M + 1) * N) the automatic choice takes the transform.
+constexpr int64_t kSweepPairLimit = int64_t{1} << 22;
+
+// The angles of the transform's grid, x_k = Xb + k (Xe - Xb) / L exactly:
+// theta_nk = n w x_k = 2 pi (n r + n k / L) with r = Xb / (Xe - Xb). The whole turns of n r
+// are dropped exactly before the rest is scaled by 2 pi, so that the angle keeps its
+// accuracy for the highest harmonics (the sweep's angle (n w) (k h + Xb) has the rounding
+// of a number of size n w x).
+class TGridTurns {
+public:
+    TGridTurns(Extended xb, Extended xe, int32_t L) : L_(L) {
+        Extended hi = 0, lo = 0;
+#if defined(__SIZEOF_FLOAT128__) && defined(__x86_64__)
+        // r to about 113 bits: hi + lo.
+        const __float128 r = static_cast<__float128>(xb) / (static_cast<__float128>(xe) - static_cast<__float128>(xb));
+        hi = static_cast<Extended>(r);
+        lo = static_cast<Extended>(r - static_cast<__float128>(hi));
+#else
+        hi = xb / (xe - xb);
+#endif
+        // Four parts of at most 32 significant bits: n times each is exact.
+        Split(hi, parts_[0], parts_[1]);
+        Split(lo, parts_[2], parts_[3]);
+    }
+
+    // e^(i theta_nk) by the engine's kernel.
+    TSinCos At(int32_t n, int32_t k) const {
+        const auto nn = static_cast<Extended>(n);
+        Extended turns = 0;
+        for (Extended part : parts_) {
+            const Extended t = nn * part;  // exact
+            turns += t - Nearest(t);       // the fraction, exact
+        }
+        const int64_t nk = (static_cast<int64_t>(n) * k) % L_;
+        turns += static_cast<Extended>(nk) / static_cast<Extended>(L_);
+        turns -= Nearest(turns);
+        TSinCos e;
+        SinCosExt(kDTFTwoPi * turns, e.Sin, e.Cos);
+        return e;
+    }
+
+private:
+    // The integer nearest to t (ties to even), without the C library's save and restore of
+    // the floating-point environment: below 2^62 adding and taking away 1.5 * 2^63 rounds
+    // at the units; from 2^63 on every long double is an integer.
+    static Extended Nearest(Extended t) {
+        constexpr Extended kShift = 0x1.8p63L;
+        const Extended a = std::fabs(t);
+        if (a < 0x1p62L) {
+            return (t + kShift) - kShift;
+        }
+        return a < 0x1p63L ? std::nearbyint(t) : t;
+    }
+
+    static void Split(Extended v, Extended& top, Extended& rest) {
+        if (!std::isfinite(v) || std::fabs(v) > 0x1p16000L) {
+            top = std::isfinite(v) ? 0 : v;
+            rest = 0;
+            return;
+        }
+        const Extended c = v * 4294967297.0L;  // 2^32 + 1
+        top = c - (c - v);
+        rest = v - top;
+    }
+
+    Extended parts_[4] = {};
+    int32_t L_;
+};
+
+// Runs work on a thread of its own while this thread keeps the progress observer told, at
+// least every 20 ms; a transform cannot stop part-way, so a cancel takes effect when work
+// ends. False when the observer cancelled.
+bool RunObserved(IProgress* progress, int stage, const std::function<void()>& work) {
+    if (!progress) {
+        work();
+        return true;
+    }
+    if (!progress->Continue(stage, 0, 1)) return false;
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+            finished.notify_one();
+        });
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: the observer waits until the end
+        return true;
+    }
+    bool cancelled = false;
+    std::unique_lock<std::mutex> guard(lock);
+    while (!done) {
+        finished.wait_for(guard, std::chrono::milliseconds(20));
+        if (done || cancelled) continue;
+        guard.unlock();
+        cancelled = !progress->Continue(stage, 0, 1);
+        guard.lock();
+    }
+    guard.unlock();
+    worker.join();
+    return !cancelled;
+}
+
 }  // namespace
 
 EDTFMathError::EDTFMathError(TDTFFault kind) : std::runtime_error(FaultText(kind)), kind_(kind) {}
@@ -90,8 +205,8 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     TDTFHarmonicArr table;
     if (!SizeHarmonics(N, table)) return true;
     TDTFGrid grid;
-    bool swept = false;
-    if (!ComputeHarmonics(Y, table, grid, progress, swept)) {
+    bool swept = false, byTransform = false;
+    if (!ComputeHarmonics(Y, table, grid, progress, swept, byTransform)) {
         // Cancelled: as if nothing had been computed.
         PointCount = previousCount;
         return false;
@@ -102,6 +217,8 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     Harmonics.swap(table);
     MaxHarmonic = M;
     HarmonicCount = M + 1;
+    transformGrid_ = TTransformGrid{};
+    if (byTransform) transformGrid_ = {true, N, XBegin, XEnd, grid.Step};
     if (swept) {
         Step = grid.Step;
         Omega = grid.Omega;
@@ -150,13 +267,33 @@ TSinCos TDTF03::TrigAt(const TDTFGrid& grid, int32_t n, int32_t k) {
     return t;
 }
 
+bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
+    if (N < kMinPoints) return false;
+    switch (mode) {
+        case TDTFFFTMode::Off: return false;
+        case TDTFFFTMode::On: return true;
+        case TDTFFFTMode::Auto: break;
+    }
+    const int64_t M = (N - 1) >> 2;
+    return (M + 1) * static_cast<int64_t>(N) > kSweepPairLimit;
+}
+
 bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                              IProgress* progress, bool& swept) const {
-    swept = false;
+                              IProgress* progress, bool& swept, bool& byTransform) const {
+    swept = byTransform = false;
     if (y.size() < static_cast<size_t>(kMinPoints)) return true;
     const auto N = static_cast<int32_t>(y.size());
     if (MethodIndex == 0 || MethodIndex == 1) {
-        if (!QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
+        bool done = false;
+        if (UsesTransform(FFTMode, N)) {
+            try {
+                if (!TransformSums(MethodIndex, y, table, grid, progress)) return false;
+                done = byTransform = true;
+            } catch (const std::bad_alloc&) {
+                // No room for the transform's work arrays: the sweep needs none.
+            }
+        }
+        if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
         swept = true;
     }
     for (size_t n = 0; n < table.size(); ++n) {
@@ -191,6 +328,86 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
     return true;
 }
 
+bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table,
+                           TDTFGrid& grid, IProgress* progress) const {
+    ClearHarmonics(table);
+    const auto N = static_cast<int32_t>(y.size());
+    grid = SetStepAndOmega(N);
+    const auto L = static_cast<size_t>(N - 1);
+    // The weighted samples as whole multiples of the samples (exact): the trapezoid's 1, 2,
+    // ..., 2, 1, halved at the end; the Simpson scheme's 4 mid + end, divided by 3 at the
+    // end. Sample N - 1 is sample 0 one period later.
+    std::vector<Extended> f(L);
+    Extended divisor = 2;
+    if (method == 0) {
+        for (size_t k = 1; k < L; ++k) f[k] = y[k] * 2;
+        f[0] = y[0] + y[L];
+    } else {
+        divisor = 3;
+        for (size_t k = 1; k < L; ++k) {
+            int32_t end = 0, mid = 0;
+            SimpsonPanelCounts(static_cast<int32_t>(k), N, end, mid);
+            f[k] = y[k] * static_cast<Extended>(4 * mid + end);
+        }
+        f[0] = y[0] + y[L];  // both ends count once
+    }
+    std::vector<TComplexExt> F;
+    bool transformed = false;
+    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(f, F, true); })) return false;
+    if (!transformed) throw std::bad_alloc();
+    std::vector<Extended>().swap(f);
+
+    const TGridTurns turns(grid.XBegin, XEnd, N - 1);
+    const bool block = method == 1 && N % 2 == 0;
+    const TDTFGrid g = grid;
+    // F_n = sum f_k e^(-2 pi i n k / L), and theta_nk = phi_n + 2 pi n k / L with
+    // e^(i phi_n) = c + i s: SCs + i SSn = e^(i phi_n) conj(F_n) / divisor.
+    const bool complete = ParallelFor(
+        table.size(), block ? 5.0 : 1.0,
+        [&](size_t n) {
+            TDTFHarmonic h;
+            const Extended a = F[n].real(), b = F[n].imag();
+            if (n == 0) {
+                h.SCs = a / divisor;  // every angle is 0
+            } else {
+                const TSinCos e = turns.At(static_cast<int32_t>(n), 0);
+                h.SSn = (a * e.Sin - b * e.Cos) / divisor;
+                h.SCs = (a * e.Cos + b * e.Sin) / divisor;
+            }
+            if (block) {
+                // The four-point block on [x2, x3] directly, with the kernel pairs of the same grid.
+                TSinCos t[5];
+                for (int32_t k = 1; k <= 4; ++k)
+                    t[k] = n == 0 ? TrigAt(g, 0, k) : turns.At(static_cast<int32_t>(n), k);
+                SimpsonFourPointBlock(y, t, h);
+                h.SSn = h.SSn + h.MSn;
+                h.SCs = h.SCs + h.MCs;
+            }
+            table[n] = h;
+        },
+        progress, kStageHarmonics);
+    if (!complete) return false;
+    for (const TDTFHarmonic& h : table)
+        if (!SumsFinite(h)) ThrowValueFault(y);
+    return true;
+}
+
+void TDTF03::SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid) {
+    end = mid = 0;
+    if (k < 0 || k >= N || N < kMinPoints) return;
+    // Panels [x_p, x_(p+2)] from p = 0 for odd N; for even N the panel [x0, x2] and then
+    // panels from x3 on.
+    const int32_t start = (N % 2 == 0 && k >= 3) ? 3 : 0;
+    const int32_t j = k - start;  // position in the run of panels
+    if (j % 2 == 1) {
+        mid = 1;
+    } else {
+        end = 2;
+        if (k == 0 || k == N - 1) end = 1;   // the outer ends
+        if (N % 2 == 0 && (k == 2 || k == 3)) end = 1;  // either side of the four-point block
+    }
+}
+
 bool TDTF03::HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                           TDTFHarmonic& h) {
     switch (method) {
@@ -220,6 +437,50 @@ bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& 
     return true;
 }
 
+namespace {
+
+// The Simpson scheme forms the same sums twice, once with the sine of the kernel and once
+// with its cosine: a line names the kernel component and the record's fields it fills.
+struct TSimpsonLine {
+    Extended TSinCos::*part;
+    Extended TDTFHarmonic::*endSum;  // the panels' end products (an inner end counts for both panels)
+    Extended TDTFHarmonic::*midSum;  // the panels' middle products
+    Extended TDTFHarmonic::*block;   // the four-point rule on [x2, x3] (even N)
+    Extended TDTFHarmonic::*total;
+};
+
+constexpr TSimpsonLine kSimpsonLines[] = {
+    {&TSinCos::Sin, &TDTFHarmonic::EndSumS, &TDTFHarmonic::MidSumS, &TDTFHarmonic::MSn, &TDTFHarmonic::SSn},
+    {&TSinCos::Cos, &TDTFHarmonic::EndSumC, &TDTFHarmonic::MidSumC, &TDTFHarmonic::MCs, &TDTFHarmonic::SCs},
+};
+
+// The panel [x_a, x_c] with middle b, into both lines.
+inline void AddSimpsonPanel(TDTFHarmonic& h, Extended ya, Extended yb, Extended yc, const TSinCos& ta,
+                            const TSinCos& tb, const TSinCos& tc) {
+    for (const TSimpsonLine& l : kSimpsonLines) {
+        h.*l.endSum = (h.*l.endSum + ya * (ta.*l.part)) + yc * (tc.*l.part);
+        h.*l.midSum = h.*l.midSum + yb * (tb.*l.part);
+    }
+}
+
+}  // namespace
+
+void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h) {
+    // The cubic through x1 .. x4 integrated over [x2, x3], divided by h:
+    // (13 (y2 + y3) - y1 - y4) / 24 with the kernel's factor on each sample.
+    for (const TSimpsonLine& l : kSimpsonLines)
+        h.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * 13 - y[1] * (t[1].*l.part)) -
+                      y[4] * (t[4].*l.part)) /
+                     24;
+}
+
+void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
+    for (const TSimpsonLine& l : kSimpsonLines) {
+        h.*l.total = (h.*l.midSum * 4 + h.*l.endSum) / 3;
+        h.*l.total = h.*l.total + h.*l.block;
+    }
+}
+
 bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                                  TDTFHarmonic& h) {
     h = TDTFHarmonic{};
@@ -231,17 +492,11 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
     if (N % 2 == 0) {
         // An odd number of intervals: Simpson on [x0, x2], the four-point rule of the cubic
         // through x1 .. x4 on the interval [x2, x3] left over, and Simpson from x3 on.
-        const TSinCos t0 = TrigAt(grid, n, 0);
-        const TSinCos t1 = TrigAt(grid, n, 1);
-        const TSinCos t2 = TrigAt(grid, n, 2);
-        h.EndSumS = (h.EndSumS + Y(0) * t0.Sin) + Y(2) * t2.Sin;
-        h.MidSumS = h.MidSumS + Y(1) * t1.Sin;
-        h.EndSumC = (h.EndSumC + Y(0) * t0.Cos) + Y(2) * t2.Cos;
-        h.MidSumC = h.MidSumC + Y(1) * t1.Cos;
-        const TSinCos t3 = TrigAt(grid, n, 3);
-        const TSinCos t4 = TrigAt(grid, n, 4);
-        h.MSn = (((Y(2) * t2.Sin + Y(3) * t3.Sin) * 13 - Y(1) * t1.Sin) - Y(4) * t4.Sin) / 24;
-        h.MCs = (((Y(2) * t2.Cos + Y(3) * t3.Cos) * 13 - Y(1) * t1.Cos) - Y(4) * t4.Cos) / 24;
+        TSinCos t[5];
+        for (int32_t k = 0; k < 3; ++k) t[k] = TrigAt(grid, n, k);
+        AddSimpsonPanel(h, Y(0), Y(1), Y(2), t[0], t[1], t[2]);
+        for (int32_t k = 3; k < 5; ++k) t[k] = TrigAt(grid, n, k);
+        SimpsonFourPointBlock(y, t, h);
         p = 3;
     }
 
@@ -250,18 +505,12 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
     do {
         const TSinCos mid = TrigAt(grid, n, p + 1);
         const TSinCos next = TrigAt(grid, n, p + 2);
-        h.EndSumS = (h.EndSumS + Y(p) * cur.Sin) + Y(p + 2) * next.Sin;
-        h.MidSumS = h.MidSumS + Y(p + 1) * mid.Sin;
-        h.EndSumC = (h.EndSumC + Y(p) * cur.Cos) + Y(p + 2) * next.Cos;
-        h.MidSumC = h.MidSumC + Y(p + 1) * mid.Cos;
+        AddSimpsonPanel(h, Y(p), Y(p + 1), Y(p + 2), cur, mid, next);
         cur = next;
         p += 2;
     } while (p < N - 1);
 
-    h.SSn = (h.MidSumS * 4 + h.EndSumS) / 3;
-    h.SCs = (h.MidSumC * 4 + h.EndSumC) / 3;
-    h.SSn = h.SSn + h.MSn;
-    h.SCs = h.SCs + h.MCs;
+    SimpsonTotals(h);
     return true;
 }
 
@@ -347,12 +596,69 @@ Extended TDTF03::SeriesValue(Extended x) {
     return sum;
 }
 
+bool TDTF03::OnTransformGrid(std::span<const Extended> xs) const {
+    const TTransformGrid& g = transformGrid_;
+    if (!g.valid || XBegin != g.XBegin || XEnd != g.XEnd) return false;
+    if (xs.size() != static_cast<size_t>(g.N) || Harmonics.size() != static_cast<size_t>(MaxHarmonic) + 1) return false;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i] != static_cast<Extended>(i) * g.Step + g.XBegin) return false;
+    return true;
+}
+
+bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const {
+    const int32_t N = transformGrid_.N;
+    const int32_t L = N - 1;
+    const size_t count = Harmonics.size();
+    // S_k = sum Cn sin(2 pi n k / L + Pn + phi_n) = Im sum c_n e^(2 pi i n k / L) with
+    // c_n = Cn e^(i (Pn + phi_n)); Im z = Re(-i z), and the backward real transform
+    // doubles every term but the first.
+    std::vector<TComplexExt> X(count);
+    const TGridTurns turns(XBegin, XEnd, L);
+    const bool complete = ParallelFor(
+        count, 2.0,
+        [&](size_t n) {
+            const TDTFHarmonic& h = Harmonics[n];
+            if (n == 0) {
+                X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+                return;
+            }
+            TSinCos p;
+            SinCosExt(h.Pn, p.Sin, p.Cos);
+            const TSinCos e = turns.At(static_cast<int32_t>(n), 0);
+            const Extended u = p.Cos * e.Cos - p.Sin * e.Sin;  // cos(Pn + phi_n)
+            const Extended v = p.Sin * e.Cos + p.Cos * e.Sin;  // sin(Pn + phi_n)
+            const Extended half = h.Cn / 2;
+            X[n] = TComplexExt(half * v, -(half * u));
+        },
+        progress, kStageSeries);
+    if (!complete) return false;
+    bool transformed = false;
+    if (!RunObserved(progress, kStageSeries,
+                     [&] { transformed = RealBackwardTransform(X, out.first(static_cast<size_t>(L))); }))
+        return false;
+    if (!transformed) throw std::bad_alloc();
+    out[static_cast<size_t>(L)] = out[0];  // x_(N-1) is x_0 one period later
+    return true;
+}
+
 bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress) {
     const size_t count = std::min(xs.size(), out.size());
     Extended w = 0;
     if (!PrepareSeries(w)) {
         std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), Extended{0});
         return true;
+    }
+    if (count == xs.size() && OnTransformGrid(xs)) {
+        try {
+            std::vector<Extended> values(count);
+            if (!TransformSeries(values, progress)) return false;
+            for (size_t i = 0; i < count; ++i)
+                if (!std::isfinite(values[i])) throw EDTFMathError(TDTFFault::Overflow);
+            std::copy(values.begin(), values.end(), out.begin());
+            return true;
+        } catch (const std::bad_alloc&) {
+            // No room for the transform: summed term by term below.
+        }
     }
     const std::vector<TAmpPhase> terms = SeriesTerms();
     std::vector<Extended> values(count);
@@ -417,6 +723,7 @@ void TDTF03::WriteSumsReport(TLog& log) const {
 
 void TDTF03::Release() {
     TDTFHarmonicArr().swap(Harmonics);
+    transformGrid_ = TTransformGrid{};
     MaxHarmonic = 0;
     HarmonicCount = 0;
 }

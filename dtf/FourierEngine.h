@@ -27,6 +27,8 @@ struct TSinCos {
 };
 
 // One harmonic: the quadrature sums (each divided by the step h) and the coefficients.
+// Harmonics computed by the fast Fourier transform have the totals SSn and SCs and the
+// four-point block MSn, MCs; their panel sums EndSum and MidSum stay 0.
 struct TDTFHarmonic {
     Extended EndSumS = 0;  // Simpson: sum of the panels' end products, sine
     Extended MidSumS = 0;  // Simpson: sum of the panels' middle products, sine
@@ -73,6 +75,15 @@ private:
     TDTFFault kind_;
 };
 
+// How the harmonics and the series at the table points are summed: the sweep over the
+// samples harmonic by harmonic, or the same quadrature sums as discrete Fourier transforms
+// of length N - 1 (about N log N operations instead of N^2 / 4).
+enum class TDTFFFTMode : uint8_t {
+    Auto,  // the sweep while (M + 1) * N <= 2^22, the transform above that
+    Off,   // always the sweep
+    On,    // always the transform
+};
+
 class TDTF03 {
 public:
     // Fields. Callers write PhaseInDegrees and MethodIndex before a run and read XBegin,
@@ -89,6 +100,7 @@ public:
     TSinCos CurTrig;              // kernel pair at the left sample (as the last sweep left it)
     TSinCos NextTrig;             // kernel pair at the right sample
     TDTFHarmonicArr Harmonics;    // M + 1 records, indexed by the harmonic number
+    TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the next Calculate
 
     // Sets Xb if it stays below Xe, otherwise shows an error box; x equal to Xb does nothing.
     void SetXBegin(Extended x);
@@ -108,7 +120,10 @@ public:
     Extended SeriesValue(Extended x);
 
     // The series at every x of xs into out (of the same length), side by side on the
-    // machine's cores, with the same bits as SeriesValue called for each x in order. A fault
+    // machine's cores, with the same bits as SeriesValue called for each x in order. Where
+    // the table was computed by the transform and xs are exactly its N sample points
+    // k*h + Xb on the same interval, the series there is one backward transform instead
+    // (summed in another order: other bits, no less accurate). A fault
     // throws EDTFMathError for the first x in order that faults, after out has received the
     // values before it. False when the progress observer cancelled (out is then untouched).
     bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress = nullptr);
@@ -126,6 +141,12 @@ public:
     // Empties the table (at shut-down; the owner then destroys the object).
     void Release();
 
+    // Whether the harmonics of N samples are computed by the transform under mode.
+    static bool UsesTransform(TDTFFFTMode mode, int32_t N);
+    // Whether the current table was computed by the transform; the series at its own
+    // sample points is then a transform too.
+    bool TableByTransform() const { return transformGrid_.valid; }
+
     // The kernel pair of harmonic n at sample k: theta = (n*w)*(k*h + Xb).
     static TSinCos TrigAt(const TDTFGrid& grid, int32_t n, int32_t k);
 
@@ -137,15 +158,34 @@ public:
                                       TDTFHarmonic& h);
     static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                                     TDTFHarmonic& h);
+    // The Simpson scheme's four-point rule on [x2, x3] from samples 1 .. 4 and their kernel
+    // pairs t[1] .. t[4] (t[0] unused), into MSn and MCs.
+    static void SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h);
+    // SSn and SCs of the Simpson scheme from its panel sums and four-point block:
+    // (4 MidSum + EndSum) / 3 + block.
+    static void SimpsonTotals(TDTFHarmonic& h);
     // Dispatches on the method index: 0 trapezoid, 1 Simpson, any other none (false).
     static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid,
                              int32_t n, TDTFHarmonic& h);
+
+    // The panel counts of sample k of N under the Simpson scheme: how often it enters the
+    // end sums (1, or 2 where two panels meet) and the middle sums (0 or 1). Its weight in
+    // SSn and SCs is (4 mid + end) / 3, plus, for even N, its part in the four-point block.
+    static void SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid);
 
     // An and Bn of a record from its sums, for N samples; then Cn and Pn.
     static void HarmonicCoefficients(TDTFHarmonic& h, int32_t n, int32_t N);
     static void AmplitudePhase(TDTFHarmonic& h);
 
 private:
+    // The grid of a table computed by the transform, as the series needs it.
+    struct TTransformGrid {
+        bool valid = false;
+        int32_t N = 0;
+        Extended XBegin = 0, XEnd = 0, Step = 0;
+    };
+    TTransformGrid transformGrid_;
+
     // A run computes into a new table; only a complete, fault-free result replaces the
     // engine's table, step, frequency and work pairs.
     bool SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const;
@@ -153,7 +193,17 @@ private:
     TDTFGrid SetStepAndOmega(int32_t N) const;
     // False when cancelled; swept is true when a quadrature ran.
     bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                          IProgress* progress, bool& swept) const;
+                          IProgress* progress, bool& swept, bool& byTransform) const;
+    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) as transforms;
+    // false when cancelled.
+    bool TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                       IProgress* progress) const;
+    // Whether xs are the sample points of a table computed by the transform, on the
+    // interval it was computed on.
+    bool OnTransformGrid(std::span<const Extended> xs) const;
+    // The series at the N sample points of the current table by one backward transform;
+    // false when cancelled, std::bad_alloc without room for it.
+    bool TransformSeries(std::span<Extended> out, IProgress* progress) const;
     // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson); false when cancelled.
     bool QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
                         IProgress* progress) const;

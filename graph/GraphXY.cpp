@@ -57,6 +57,17 @@ constexpr Extended kTwoTo63 = 9223372036854775808.0L;
 // Nearest integer, halves to even, as a 64-bit pixel; throws when the value is not finite
 // or its nearest integer needs more than 64 bits.
 std::int64_t RoundPixel(Extended v) {
+    // Below 2^62 in magnitude, adding and taking away 2^63 leaves the nearest integer (the
+    // sum's unit in the last place is 1), as nearbyint does, without its library call.
+    constexpr Extended kTwoTo62 = 4611686018427387904.0L;
+    if (v >= 0 && v < kTwoTo62) {
+        const Extended shifted = v + kTwoTo63;
+        return static_cast<std::int64_t>(shifted - kTwoTo63);
+    }
+    if (v < 0 && v > -kTwoTo62) {
+        const Extended shifted = v - kTwoTo63;
+        return static_cast<std::int64_t>(shifted + kTwoTo63);
+    }
     if (!std::isfinite(v)) throw EPixelOverflow{};
     const Extended r = std::nearbyint(v);
     if (!(r >= -kTwoTo63 && r < kTwoTo63)) throw EPixelOverflow{};

@@ -23,6 +23,7 @@ info=$(dpkg-deb -I "$deb")
 grep -E '^ (Package|Version|Maintainer|Depends):' <<<"$info"
 grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "no computed Qt dependency"; exit 1; }
 grep -q '^ Depends:.*libqt6svg6' <<<"$info" || { echo "no computed Qt SVG dependency"; exit 1; }
+grep -q '^ Depends:.*libfftw3-long3' <<<"$info" || { echo "no computed FFTW dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

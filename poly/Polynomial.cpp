@@ -23,17 +23,22 @@ bool EvaluationFailed(Extended& P) {
 // The power sum shared by both evaluations. getCoeff(i, c) gives coefficient i or false
 // when it cannot be had.
 template <class GetCoeff>
-bool PowerSum(size_t count, GetCoeff getCoeff, Extended& P, Extended X) {
+bool PowerSum(size_t count, GetCoeff getCoeff, Extended& P, Extended X, bool showFault = true) {
     if (count == 0) return false;
+    auto failed = [&] {
+        if (showFault) return EvaluationFailed(P);
+        P = 0;
+        return false;
+    };
     Extended sum = 0;
     Extended power = 1;  // X^i; may overflow where only zero coefficients follow
     for (size_t i = 0; i < count; ++i) {
         Extended c = 0;
-        if (!getCoeff(i, c)) return EvaluationFailed(P);
+        if (!getCoeff(i, c)) return failed();
         if (c != 0) {
             const Extended term = c * power;  // the product first, then the sum
             sum = term + sum;
-            if (!std::isfinite(term) || !std::isfinite(sum)) return EvaluationFailed(P);
+            if (!std::isfinite(term) || !std::isfinite(sum)) return failed();
         }
         if (i + 1 < count) power = power * X;
     }
@@ -59,6 +64,16 @@ bool ListToCoefficients(const TCoeffTexts& list, TD1ArrA& coeffs) {
 bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X) {
     return PowerSum(
         coeffs.size(), [&](size_t i, Extended& c) { c = coeffs[i]; return true; }, P, X);
+}
+
+bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X) {
+    return PowerSum(
+        coeffs.size(),
+        [&](size_t i, Extended& c) {
+            c = coeffs[i];
+            return true;
+        },
+        P, X, false);
 }
 
 bool ListPolynomialValue(const TCoeffTexts& list, Extended& P, Extended X) {

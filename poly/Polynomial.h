@@ -26,6 +26,9 @@ bool ListToCoefficients(const TCoeffTexts& list, TD1ArrA& coeffs);
 // Empty array: false, no message, P not written. A fault (a term or the sum not finite):
 // P := 0, the error box kPolynomialErrorMessage, false.
 bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X);
+// The same value without the error box (false where PolynomialValue shows it): safe to call
+// from several threads at once.
+bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X);
 // The same straight from the texts; a text that StrToFloat refuses fails the evaluation
 // wherever it stands in the list.
 bool ListPolynomialValue(const TCoeffTexts& list, Extended& P, Extended X);

@@ -81,13 +81,14 @@ inline const std::string kGraphITitle = "График DTF";
 inline const std::string kGraphDTitle = "График Y = Abs-ошибка аппроксимации";
 inline const std::string kMultiplierOverflow = "Переполнение при операции с плавающей точкой.";
 inline const std::string kPointCountRange = "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: ";
-inline const std::string kPointCountRule = "\r\nЧисло точек должно быть целым числом от -2147483648 до 2147483647.";
+inline const std::string kPointCountRule = "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
 inline const std::string kPointCountMemory = "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ ";
 inline const std::string kPointCountMemoryEnd = " ТОЧЕК.\r\nУменьшите число точек.";
 inline const std::string kDTFFault = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n";
 inline const std::string kDTFOverflow = kDTFFault + kOverflowFault;
 inline const std::string kLogSaveError = "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n";
 inline const std::string kProgressHarmonicsStage = "Вычисление гармоник...";
+inline const std::string kProgressSeriesStage = "Вычисление ряда в точках таблицы...";
 
 // The messages with a value in them.
 inline std::string PointCountRangeMessage(const std::string& n) { return kPointCountRange + n + kPointCountRule; }

@@ -53,6 +53,11 @@ constexpr TBatchOption kOptions[] = {
      TForm::Choice, Kind::CoeffStyle, "cn-pn|an-bn"},
     {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums",
      TForm::Choice, Kind::Report, "sums|errors"},
+    {"--fft", "", "auto|on|off", TSection::Setting,
+     "the harmonics and the series by the fast Fourier transform:\n"
+     "auto at large N (the window's menu item checked, the default),\n"
+     "on at every N, off never (the item unchecked)",
+     "--fft off", TForm::Choice, Kind::FFT, "auto|on|off"},
     {"--graph-scale", "", "1|2", TSection::Setting, "the size of the PNG pictures that follow\n", "--graph-scale 2",
      TForm::Choice, Kind::GraphScale, "1|2"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
@@ -111,8 +116,12 @@ name gets ".csv", and the harmonics go to the same name with "-harmonics" before
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each
 line break written as " / "; the call then goes on as the window would after OK.
-Exit status: 0 success, 1 when an error message was shown or the output failed, 2 for an
-invalid option or value (nothing is done then).
+File names in the messages and in the exports are absolute, as the window's file dialog
+gives them.
+
+Exit status: 0 success; 1 when any message other than an information was shown (an
+error or a plain message: something was refused or failed), or the output failed; 2 for
+an invalid option or value (nothing is done then).
 
 Examples:
   dtf-batch

@@ -10,7 +10,7 @@
 struct TBatchStep {
     enum class Kind {
         // settings
-        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report, GraphScale,
+        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report, FFT, GraphScale,
         // actions
         Run, PrintLog, SaveLog, ExportLumenar, ExportVexilor, SaveGraph, LoadCoeffs, SaveCoeffs,
         Maclaurin, ClearLog, SaveGraphPng, ExportCsv,
@@ -19,7 +19,7 @@ struct TBatchStep {
 
     Kind kind;
     std::string text;     // the setting's text, or the action's file name
-    int index = 0;        // Method/Degrees/CoeffStyle/Report/Maclaurin/GraphScale: item index or state
+    int index = 0;        // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale: item index or state
     char graph = 0;       // SaveGraph, SaveGraphPng: 'p', 'i' or 'd'
     std::vector<std::string> list;  // Coeffs: the list texts
 

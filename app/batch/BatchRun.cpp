@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -47,16 +48,21 @@ public:
     // The name the next file dialog gives back (for one action); Forget cancels later ones.
     void Answer(const std::string& fileName) { fileName_ = fileName; }
     void Forget() { fileName_.reset(); }
-    bool ErrorShown() const { return errorShown_; }
+    // True once a box other than an information was shown: an error, a warning or a plain
+    // message, each of which tells of something refused or failed.
+    bool RefusalShown() const { return refusalShown_; }
 
-    void ShowMessage(const std::string& text) override { Print(BatchKindWord(mtCustom), text); }
+    void ShowMessage(const std::string& text) override {
+        Print(BatchKindWord(mtCustom), text);
+        refusalShown_ = true;
+    }
 
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
                             int) override {
         // Replacing an existing file: a command-line tool does so without asking.
         if (buttons.count(mbYes) && buttons.count(mbNo)) return mrYes;
         Print(BatchKindWord(type), text);
-        if (type == mtError) errorShown_ = true;
+        if (type != mtInformation) refusalShown_ = true;
         // The first button of the box, as the window shows them (Yes, No, OK, Cancel).
         if (buttons.count(mbYes)) return mrYes;
         if (buttons.count(mbNo)) return mrNo;
@@ -82,7 +88,7 @@ private:
     std::ostream& err_;
     IDialogHandler* previous_;
     std::optional<std::string> fileName_;
-    bool errorShown_ = false;
+    bool refusalShown_ = false;
 };
 
 // The separator and the export date of the call, put back when the call ends.
@@ -160,9 +166,13 @@ bool OutputWritten(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-void PrintLog(const TLog& log, std::ostream& out) {
-    for (const std::string& line : log.Lines()) out << line << '\n';
-    out.flush();
+// A file name of the command line as a file dialog gives it back: absolute (from the
+// working folder) and clean, links left as they are, its bytes otherwise as written.
+std::string AbsoluteFileName(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
+    if (error) return name;   // no working folder: the name as it stands
+    return path.lexically_normal().string();
 }
 
 // What the settings of a call set beside the window's controls.
@@ -174,9 +184,10 @@ struct TBatchState {
 void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out, TBatchState& state) {
     Ui::TForm1& ui = form.Controls();
     const QString text = QString::fromStdString(step.text);
-    // A file action: its dialog is answered with the action's file.
+    // A file action: its dialog is answered with the action's file, named as the window's
+    // dialog gives it (absolute and clean).
     auto withFile = [&](void (TForm1::*handler)()) {
-        dialogs.Answer(step.text);
+        dialogs.Answer(AbsoluteFileName(step.text));
         (form.*handler)();
         dialogs.Forget();
     };
@@ -196,6 +207,11 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
     case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
     case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::FFT: {
+        const TDTFFFTMode modes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
+        form.SetFFTMode(modes[step.index]);
+        break;
+    }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
@@ -215,7 +231,7 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
         if (!graph) break;
         const QString item = state.graphScale == 2 ? QStringLiteral("SaveGraphPng2") : QStringLiteral("SaveGraphPng");
         if (QAction* action = graph->ContextMenu()->findChild<QAction*>(item)) {
-            dialogs.Answer(step.text);
+            dialogs.Answer(AbsoluteFileName(step.text));
             action->trigger();
             dialogs.Forget();
         }
@@ -232,6 +248,23 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
 }
 
 }  // namespace
+
+void PrintLog(const TLog& log, std::ostream& out) {
+    // Blocks of about a megabyte, each written in one call.
+    constexpr size_t kBlockBytes = 1 << 20;
+    std::string block;
+    block.reserve(kBlockBytes + 4096);
+    for (const std::string& line : log.Lines()) {
+        block += line;
+        block += '\n';
+        if (block.size() >= kBlockBytes) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+}
 
 const char* BatchKindWord(TMsgDlgType type) {
     switch (type) {
@@ -301,5 +334,5 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!OutputWritten(out, err)) failed = true;
     err.flush();
-    return failed || dialogs.ErrorShown() ? kBatchExitError : kBatchExitOk;
+    return failed || dialogs.RefusalShown() ? kBatchExitError : kBatchExitOk;
 }

@@ -10,23 +10,29 @@
 // is answered as by its first button (OK, or Yes for a one-button Yes box), and the call
 // goes on as the window would. The program's only Yes/No questions ask whether to replace
 // an existing file: they are answered Yes and not printed. A file dialog is answered with
-// the FILE of the action that opened it; any other file dialog is cancelled.
+// the FILE of the action that opened it, made absolute as the window's dialog gives it;
+// any other file dialog is cancelled.
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/Log.h"
 
 // Exit statuses.
 inline constexpr int kBatchExitOk = 0;
-inline constexpr int kBatchExitError = 1;   // an error box was shown, or the output failed
+inline constexpr int kBatchExitError = 1;   // a box other than an information was shown (an error,
+                                            // a plain message), or the output failed
 inline constexpr int kBatchExitUsage = 2;   // an invalid option or value; nothing was done
 
 // The word a box of this kind starts its line with.
 const char* BatchKindWord(TMsgDlgType type);
 // kind + ": " + text, with every line break of text written as " / ".
 std::string BatchMessageLine(const char* kindWord, const std::string& text);
+
+// The log's lines as --print-log writes them: each line (UTF-8) ended by LF, then a flush.
+void PrintLog(const TLog& log, std::ostream& out);
 
 // Runs one command line (the arguments without the program name): the log goes to out in
 // UTF-8, the boxes and the usage errors to err. Without a QApplication it makes one, on the

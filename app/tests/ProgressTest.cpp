@@ -1,102 +1,287 @@
-// A long run shows the progress window, and Cancel during the harmonics leaves the
-// previous run's harmonics in the engine.
+// A long run shows the progress window; Cancel (or Escape) in either stage ends the whole
+// run and leaves the window as it was before the click: the arrays, the engine, the three
+// graphs and the log.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/ProgressWindow.h"
 #include "app/MainWindow.h"
+#include "app/ProgressWindow.h"
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
+#include "graph/GraphXY.h"
+#include "platform/Parallel.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
+
+const std::string kHarmonicsText = expected::kProgressHarmonicsStage;
+const std::string kSeriesText = expected::kProgressSeriesStage;
+
+// What a graph shows and holds.
+struct TGraphState {
+    QImage Picture;
+    const TGraphArr* Curve = nullptr;
+    std::vector<Extended> Scales;
+
+    explicit TGraphState(const TGraphXY& g)
+        : Picture(g.Bitmap()), Curve(g.Curve()), Scales{g.XMin(),   g.XMax(),   g.YMin(),    g.YMax(),
+                                                        g.XLow(),   g.XHigh(),  g.YLow(),    g.YHigh(),
+                                                        g.XScale(), g.YScale(), g.XOrigin(), g.YOrigin()} {}
+    bool operator==(const TGraphState& o) const {
+        return Picture == o.Picture && Curve == o.Curve && Scales == o.Scales;
+    }
+};
+
+bool SameHarmonics(const TDTFHarmonicArr& a, const TDTFHarmonicArr& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t n = 0; n < a.size(); ++n) {
+        const Extended x[] = {a[n].SSn, a[n].MSn, a[n].SCs, a[n].MCs, a[n].An, a[n].Bn, a[n].Cn, a[n].Pn};
+        const Extended y[] = {b[n].SSn, b[n].MSn, b[n].SCs, b[n].MCs, b[n].An, b[n].Bn, b[n].Cn, b[n].Pn};
+        for (size_t k = 0; k < std::size(x); ++k)
+            if (!(x[k] == y[k])) return false;
+    }
+    return true;
+}
+
+bool SamePoints(const TGraphArr& a, const TGraphArr& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].X == b[i].X && a[i].Y == b[i].Y)) return false;
+    return true;
+}
+
+// Everything a run may change, taken from the window.
+struct TWindowState {
+    TD1ArrA Coeff;
+    TD1ArrExt Y;
+    TGraphArr P, GraphP, DTF, Err;
+    TDTFHarmonicArr Harmonics;
+    int32_t PointCount, HarmonicCount, MaxHarmonic;
+    Extended XBegin, XEnd, Step, Omega;
+    uint8_t MethodIndex;
+    bool PhaseInDegrees;
+    std::vector<std::string> Log;
+    QString Memo;
+    TGraphState GraphP_, GraphI_, GraphD_;
+
+    explicit TWindowState(TForm1& f)
+        : Coeff(f.Run().ArrCoeff),
+          Y(f.Run().ArrY),
+          P(f.Run().ArrP.begin(), f.Run().ArrP.end()),
+          GraphP(f.Run().GraphArrP),
+          DTF(f.Run().GraphArrDTF),
+          Err(f.Run().GraphArrErr),
+          Harmonics(f.Run().DTFEngine->Harmonics),
+          PointCount(f.Run().DTFEngine->PointCount),
+          HarmonicCount(f.Run().DTFEngine->HarmonicCount),
+          MaxHarmonic(f.Run().DTFEngine->MaxHarmonic),
+          XBegin(f.Run().DTFEngine->XBegin),
+          XEnd(f.Run().DTFEngine->XEnd),
+          Step(f.Run().DTFEngine->Step),
+          Omega(f.Run().DTFEngine->Omega),
+          MethodIndex(f.Run().DTFEngine->MethodIndex),
+          PhaseInDegrees(f.Run().DTFEngine->PhaseInDegrees),
+          Log(f.Log().Lines()),
+          Memo(f.findChild<QPlainTextEdit*>("MemoReport")->toPlainText()),
+          GraphP_(*f.GraphP()),
+          GraphI_(*f.GraphI()),
+          GraphD_(*f.GraphD()) {}
+};
+
+void ExpectSame(const TWindowState& before, const TWindowState& after) {
+    EXPECT_EQ(after.Coeff, before.Coeff);
+    EXPECT_EQ(after.Y, before.Y);
+    EXPECT_TRUE(SamePoints(after.P, before.P));
+    EXPECT_TRUE(SamePoints(after.GraphP, before.GraphP));
+    EXPECT_TRUE(SamePoints(after.DTF, before.DTF));
+    EXPECT_TRUE(SamePoints(after.Err, before.Err));
+    EXPECT_TRUE(SameHarmonics(after.Harmonics, before.Harmonics));
+    EXPECT_EQ(after.PointCount, before.PointCount);
+    EXPECT_EQ(after.HarmonicCount, before.HarmonicCount);
+    EXPECT_EQ(after.MaxHarmonic, before.MaxHarmonic);
+    EXPECT_EQ(after.XBegin, before.XBegin);
+    EXPECT_EQ(after.XEnd, before.XEnd);
+    EXPECT_EQ(after.Step, before.Step);
+    EXPECT_EQ(after.Omega, before.Omega);
+    EXPECT_EQ(after.MethodIndex, before.MethodIndex);
+    EXPECT_EQ(after.PhaseInDegrees, before.PhaseInDegrees);
+    EXPECT_EQ(after.Log, before.Log);
+    EXPECT_EQ(after.Memo, before.Memo);
+    EXPECT_TRUE(after.GraphP_ == before.GraphP_);
+    EXPECT_TRUE(after.GraphI_ == before.GraphI_);
+    EXPECT_TRUE(after.GraphD_ == before.GraphD_);
+}
 
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetDecimalSeparator(',');
         TProgressWindow::SetShowDelayMs(0);
+        // On one thread every stage reports right after its first item, so a cancel always
+        // falls inside the stage it is meant for.
+        SetThreadCount(1);
         form = std::make_unique<TForm1>();
     }
-    void TearDown() override { TProgressWindow::SetShowDelayMs(500); }
+    void TearDown() override {
+        form.reset();
+        SetThreadCount(0);
+        TProgressWindow::SetShowDelayMs(500);
+    }
 
     QToolButton* RunButton() const { return form->findChild<QToolButton*>("SpButCalcDTF"); }
-    void SetN(const char* text) const { form->findChild<QLineEdit*>("EditNumP")->setText(text); }
+    void Set(const char* edit, const char* text) const { form->findChild<QLineEdit*>(edit)->setText(text); }
+    QProgressDialog* Box() const {
+        return form->findChild<QProgressDialog*>(QString::fromUtf8(TProgressWindow::kObjectName));
+    }
+
+    // A long run on other inputs than the default run's, stopped in the stage whose text
+    // is given, by the Cancel button or by Escape.
+    void RunAndStopIn(const std::string& stageText, bool byEscape) {
+        Set("EditNumP", "4001");
+        Set("EditXB", "-2");
+        Set("EditXE", "3");
+        form->findChild<QComboBox*>("CmbBoxDTFMhet")->setCurrentIndex(1);
+        form->findChild<QCheckBox*>("CheckBoxOutDeg")->setChecked(true);
+        form->findChild<QComboBox*>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QProgressDialog* box = Box();
+            if (!box || !box->isVisible() || stopped) return;
+            stages.push_back(box->labelText().toStdString());
+            if (box->labelText().toStdString() != stageText) return;
+            stopped = true;
+            EXPECT_TRUE(box->isModal());
+            if (byEscape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->findChild<QPushButton*>()->click();
+        });
+        poll.start(0);
+        RunButton()->click();
+        poll.stop();
+    }
 
     TScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
+    bool stopped = false;
+    std::vector<std::string> stages;  // the stage texts the box showed
 };
 
 }  // namespace
 
-TEST_F(ProgressTest, CancelDuringTheHarmonicsKeepsThePreviousHarmonics) {
-    form->show();
-    RunButton()->click();  // the default run: N = 128, M = 31
-    const TDTF03& engine = *form->Run().DTFEngine;
-    ASSERT_EQ(engine.MaxHarmonic, 31);
-    const TDTFHarmonicArr before = engine.Harmonics;
-    const auto dtfBefore = form->Run().GraphArrDTF.size();
+TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
+    struct TCase {
+        std::string stage;
+        bool byEscape;
+    } const cases[] = {
+        {kHarmonicsText, false},
+        {kSeriesText, false},
+        {kHarmonicsText, true},
+        {kSeriesText, true},
+    };
+    // Both summations: the sweep (automatic at N = 4001) and the transform.
+    for (TDTFFFTMode mode : {TDTFFFTMode::Auto, TDTFFFTMode::On})
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel") + (mode == TDTFFFTMode::On ? " FFT" : ""));
+        form = std::make_unique<TForm1>();
+        form->SetFFTMode(mode);
+        form->show();
+        RunButton()->click();  // the default run: N = 128, M = 31
+        ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
+        ASSERT_EQ(form->Run().GraphArrDTF.size(), 128u);
+        const TWindowState before(*form);
 
-    // Press Cancel as soon as the progress window is up.
-    bool seen = false;
-    QString stageText;
+        stopped = false;
+        stages.clear();
+        RunAndStopIn(c.stage, c.byEscape);
+
+        EXPECT_TRUE(stopped);
+        ASSERT_FALSE(stages.empty());
+        EXPECT_EQ(stages.front(), kHarmonicsText);
+        EXPECT_EQ(stages.back(), c.stage);
+        ExpectSame(before, TWindowState(*form));
+        EXPECT_TRUE(dialogs.Messages().empty());
+        // No progress window stays behind.
+        EXPECT_TRUE(Box() == nullptr || !Box()->isVisible());
+
+        // The next run is a whole one.
+        RunButton()->click();
+        EXPECT_EQ(form->Run().ArrP.size(), 4001u);
+        EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 1000);
+        EXPECT_EQ(form->Run().DTFEngine->XBegin, -2);
+        EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
+    }
+}
+
+TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {
+    form->show();
+    Set("EditNumP", "4001");
+    std::vector<std::string> texts;
+    std::vector<QRect> geometries, buttons;
+    std::vector<int> values;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = form->findChild<QProgressDialog*>(QString::fromUtf8(TProgressWindow::kObjectName));
-        if (box && box->isVisible() && !seen) {
-            seen = true;
-            stageText = box->labelText();
-            EXPECT_TRUE(box->isModal());
-            box->cancel();
-        }
+        QProgressDialog* box = Box();
+        if (!box || !box->isVisible()) return;
+        texts.push_back(box->labelText().toStdString());
+        geometries.push_back(box->geometry());
+        buttons.push_back(box->findChild<QPushButton*>()->geometry());
+        values.push_back(box->value());
+        // Wide enough for its title and for both stage texts on one line.
+        const QFontMetrics metrics(box->font());
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()));
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kSeriesText)));
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kHarmonicsText)));
     });
-    poll.start(5);
-    SetN("8001");
+    poll.start(0);
     RunButton()->click();
     poll.stop();
 
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(stageText.toStdString(), expected::kProgressHarmonicsStage);
-    EXPECT_EQ(engine.MaxHarmonic, 31);
-    ASSERT_EQ(engine.Harmonics.size(), before.size());
-    for (size_t n = 0; n < before.size(); ++n) {
-        EXPECT_EQ(engine.Harmonics[n].An, before[n].An);
-        EXPECT_EQ(engine.Harmonics[n].Bn, before[n].Bn);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), kHarmonicsText);
+    EXPECT_EQ(texts.back(), kSeriesText);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(geometries[i].size(), geometries.front().size());
+        EXPECT_EQ(buttons[i], buttons.front());
     }
-    // The rest of the run went on as after a calculation that did not take place: the new
-    // table, and its approximation by the previous harmonics.
-    EXPECT_EQ(dtfBefore, 128u);
-    EXPECT_EQ(form->Run().ArrP.size(), 8001u);
-    ASSERT_EQ(form->Run().GraphArrDTF.size(), 8001u);
-    EXPECT_EQ(form->Run().GraphArrDTF[5].Y, form->Run().DTFEngine->SeriesValue(form->Run().ArrP[5].X));
-    // The harmonics table of the log lists the previous harmonics 0 ... 31.
-    const auto& log = form->Log().Lines();
-    const auto header = std::find(log.begin(), log.end(), expected::kHarmonicsTableTitle);
-    ASSERT_LT(header + 36, log.end());
-    EXPECT_EQ(header[4].rfind("   0  ", 0), 0u);
-    EXPECT_EQ(header[35].rfind("  31  ", 0), 0u);
-    EXPECT_NE(header[36].rfind("  32  ", 0), 0u);
-    EXPECT_TRUE(dialogs.Messages().empty());
-    // No progress window stays behind.
-    auto* box = form->findChild<QProgressDialog*>(QString::fromUtf8(TProgressWindow::kObjectName));
-    EXPECT_TRUE(box == nullptr || !box->isVisible());
+    // The share is that of the stage running: it grows within a stage and starts afresh
+    // with the series.
+    size_t firstSeries = 0;
+    while (firstSeries < texts.size() && texts[firstSeries] != kSeriesText) ++firstSeries;
+    ASSERT_LT(firstSeries, texts.size());
+    ASSERT_GT(firstSeries, 0u);
+    EXPECT_LT(values[firstSeries], values[firstSeries - 1]);
+    for (size_t i = 1; i < texts.size(); ++i)
+        if (texts[i] == texts[i - 1]) {
+            EXPECT_GE(values[i], values[i - 1]);
+        }
+    // Once the series is complete the box is gone.
+    EXPECT_TRUE(Box() == nullptr);
+    EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
 }
 
 TEST_F(ProgressTest, HiddenWindowShowsNoProgress) {
-    SetN("2001");
+    SetThreadCount(0);
+    Set("EditNumP", "2001");
     bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (form->findChild<QProgressDialog*>(QString::fromUtf8(TProgressWindow::kObjectName))) seen = true;
+        if (Box()) seen = true;
     });
     poll.start(1);
     RunButton()->click();

@@ -149,6 +149,42 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(W<QPlainTextEdit>("MemoReport")->blockCount(), 309);
 }
 
+// The default texts take the system's separator: the default run is the same polynomial,
+// P(-1) = -1.2, whatever the separator; under a comma the list is as the form writes it.
+TEST_F(RunTest, DefaultTextsFollowTheSystemSeparator) {
+    struct {
+        char separator;
+        TLines list;
+        std::string step, first, last, approximation;
+    } const cases[] = {
+        {',', {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"}, expected::kPolynomialStep + "0,015748031496063",
+         "  0        -1,0000000000000000        -1,2000000000000000",
+         "127         1,0000000000000000        -1,2000000000000000",
+         "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515"},
+        {'.', {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"}, expected::kPolynomialStep + "0.015748031496063",
+         "  0        -1.0000000000000000        -1.2000000000000000",
+         "127         1.0000000000000000        -1.2000000000000000",
+         "   0      -1.000000      -1.200000      -1.189846       0.0101543288831515"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.separator));
+        SetDecimalSeparator(c.separator);
+        form = std::make_unique<TForm1>();
+        auto* list = W<QListWidget>("ListBoxCoeff");
+        TLines texts;
+        for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+        EXPECT_EQ(texts, c.list);
+        Run();
+        EXPECT_TRUE(dialogs.Boxes().empty());
+        ASSERT_EQ(Log().size(), 133u + 37u + 139u);
+        EXPECT_EQ(Log()[1], c.step);
+        EXPECT_EQ(Log()[5], c.first);
+        EXPECT_EQ(Log()[132], c.last);
+        EXPECT_EQ(Log()[175], c.approximation);
+    }
+    SetDecimalSeparator(',');
+}
+
 TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
     Run();
@@ -608,6 +644,34 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
+TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
+    // Automatic: the sweep at 4096 points, the transform from 4097 on; off: the sweep; on:
+    // the transform at any N. The series at the table points follows the harmonics.
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    struct Case { TDTFFFTMode mode; double N; bool byTransform; } cases[] = {
+        {TDTFFFTMode::Auto, 4096, false}, {TDTFFFTMode::Auto, 4097, true}, {TDTFFFTMode::Off, 4097, false},
+        {TDTFFFTMode::On, 6, true},       {TDTFFFTMode::On, 128, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.N);
+        TRunState state;
+        state.DTFEngine = std::make_unique<TDTF03>();
+        TLog log;
+        TRunInputs in;
+        in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+        in.Nx = c.N;
+        in.FFTMode = c.mode;
+        RunApproximation(in, state, {}, log);
+        EXPECT_EQ(state.DTFEngine->FFTMode, c.mode);
+        EXPECT_EQ(state.DTFEngine->TableByTransform(), c.byTransform);
+        ASSERT_EQ(state.GraphArrDTF.size(), static_cast<size_t>(c.N));
+        // The series reproduces the table up to the truncation of the series.
+        EXPECT_LT(std::fabs(state.GraphArrErr[state.GraphArrErr.size() / 3].Y), 1e-2L);
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
 // The relative error is (Emax·100)/Ymax: for these errors (Emax/Ymax)·100 rounds to another
 // long double, on the other side of a 15-digit boundary (values from
 // app/tests/tools/make_run_reference.py, long double arithmetic simulated at 64 bits).
@@ -629,6 +693,111 @@ TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
         EXPECT_EQ(log.Lines().back(), expected::kRelativeError + c.relative + "(%)");
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+TEST(WindowFreeRunTest, MemoryGuardCountsTheTransformsWorkArrays) {
+    // At the largest N that fits without the transform, its work arrays no longer fit.
+    if (!RunArraysFit(2147483647) && RunArraysFit(6, true)) {
+        int32_t lo = 6, hi = 2147483647;  // fits at lo, not at hi
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (RunArraysFit(mid) ? lo : hi) = mid;
+        }
+        EXPECT_TRUE(RunArraysFit(lo));
+        EXPECT_FALSE(RunArraysFit(lo, true));
+        EXPECT_FALSE(RunArraysFit(hi));
+    } else {
+        GTEST_SKIP() << "the memory budget is unknown or larger than any table";
+    }
+}
+
+// An observer that answers false at the first report of the given stage.
+class TRefusingProgress : public IProgress {
+public:
+    explicit TRefusingProgress(int stage) : stage_(stage) {}
+    bool Continue(int stage, int64_t, int64_t) override {
+        stages.push_back(stage);
+        return stage != stage_;
+    }
+    std::vector<int> stages;   // the stages of the reports, in order
+private:
+    int stage_;
+};
+
+// A cancel in either long stage ends the run: no graph is touched, and every array, the
+// engine and the log stay as the previous run left them.
+TEST(WindowFreeRunTest, ACancelInEitherStageChangesNothing) {
+    SetDecimalSeparator(',');
+    // On one thread each stage reports right after its first item.
+    SetThreadCount(1);
+    for (int stage : {kStageHarmonics, kStageSeries}) {
+        SCOPED_TRACE(stage);
+        TScriptedDialogs dialogs;
+        TRunState state;
+        state.DTFEngine = std::make_unique<TDTF03>();
+        std::vector<std::string> calls;
+        TRecordingGraph p(calls, "P"), i(calls, "I"), d(calls, "D");
+        TLog log;
+        TRunInputs in;
+        in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+        in.Nx = 128;
+        RunApproximation(in, state, {&p, &i, &d}, log);
+        ASSERT_EQ(calls.size(), 7u);
+
+        const TD1ArrA coeff = state.ArrCoeff;
+        const TD1ArrExt y = state.ArrY;
+        const size_t table = state.ArrP.size(), dtf = state.GraphArrDTF.size(), err = state.GraphArrErr.size();
+        const Extended dtf5 = state.GraphArrDTF[5].Y, err5 = state.GraphArrErr[5].Y;
+        const TDTF03 engine = *state.DTFEngine;
+        const std::vector<std::string> lines = log.Lines();
+
+        // Another polynomial, N, interval, method and phase unit, cancelled.
+        TRunInputs other;
+        other.Coefficients = {"1", "2"};
+        other.Nx = 401;
+        other.Xb = -3;
+        other.Xe = 5;
+        other.MethodIndex = 1;
+        other.PhaseInDegrees = true;
+        TRefusingProgress progress(stage);
+        RunApproximation(other, state, {&p, &i, &d}, log, &progress);
+        ASSERT_FALSE(progress.stages.empty());
+        EXPECT_EQ(progress.stages.back(), stage);
+        EXPECT_EQ(calls.size(), 7u);   // no graph was cleared or drawn
+        EXPECT_TRUE(dialogs.Boxes().empty());
+        EXPECT_EQ(state.ArrCoeff, coeff);
+        EXPECT_EQ(state.ArrY, y);
+        EXPECT_EQ(state.ArrP.size(), table);
+        EXPECT_EQ(state.GraphArrP.size(), table);
+        EXPECT_EQ(state.GraphArrDTF.size(), dtf);
+        EXPECT_EQ(state.GraphArrErr.size(), err);
+        EXPECT_EQ(state.GraphArrDTF[5].Y, dtf5);
+        EXPECT_EQ(state.GraphArrErr[5].Y, err5);
+        const TDTF03& now = *state.DTFEngine;
+        EXPECT_EQ(now.PointCount, engine.PointCount);
+        EXPECT_EQ(now.MaxHarmonic, engine.MaxHarmonic);
+        EXPECT_EQ(now.HarmonicCount, engine.HarmonicCount);
+        EXPECT_EQ(now.XBegin, engine.XBegin);
+        EXPECT_EQ(now.XEnd, engine.XEnd);
+        EXPECT_EQ(now.Step, engine.Step);
+        EXPECT_EQ(now.Omega, engine.Omega);
+        EXPECT_EQ(now.MethodIndex, engine.MethodIndex);
+        EXPECT_EQ(now.PhaseInDegrees, engine.PhaseInDegrees);
+        ASSERT_EQ(now.Harmonics.size(), engine.Harmonics.size());
+        for (size_t n = 0; n < now.Harmonics.size(); ++n) {
+            EXPECT_EQ(now.Harmonics[n].An, engine.Harmonics[n].An);
+            EXPECT_EQ(now.Harmonics[n].Bn, engine.Harmonics[n].Bn);
+        }
+        EXPECT_EQ(log.Lines(), lines);
+
+        // Without a cancel the same inputs give the whole new run.
+        RunApproximation(other, state, {&p, &i, &d}, log);
+        EXPECT_EQ(state.ArrP.size(), 401u);
+        EXPECT_EQ(state.DTFEngine->MaxHarmonic, 100);
+        EXPECT_EQ(state.DTFEngine->XBegin, -3);
+        EXPECT_EQ(calls.size(), 14u);
+    }
+    SetThreadCount(0);
 }
 
 // ---- Saving the log ----------------------------------------------------------------------

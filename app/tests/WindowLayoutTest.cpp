@@ -118,8 +118,8 @@ const TControl kControls[] = {
     // Coefficient tools.
     {"Label15", K::AutoLabel, "Panel3", 11, 9, A, A, "Имя файла rкоэффициентов полинома"},
     {"StaticTextFileName", K::Static, "Panel3", 10, 27, 303, 17, ""},
-    {"SpButLoadCoeff", K::Speed, "Panel3", 320, 24, 24, 22, "Загрузка коэфф. из файлов *.lbx"},
-    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22, "Сохранить коэфф. Cn в txt-файл c расширением *.lbx"},
+    {"SpButLoadCoeff", K::Speed, "Panel3", 320, 24, 24, 22, "Загрузка коэфф. из файлов *.lbx (Ctrl+O)"},
+    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22, "Сохранить коэфф. Cn в txt-файл c расширением *.lbx (Ctrl+S)"},
     {"Label6", K::AutoLabel, "Panel3", 190, 52, A, A, "Коэфф.  Cn  для функций :"},
     {"CmbBoxFuncInd", K::Combo, "Panel3", 189, 71, 155, 21, " Sin (X)"},
     {"SpButLoadFuncCoeff", K::Speed, "Panel3", 351, 70, 24, 24, "Загрузить коэфф. Маклорена для функции."},
@@ -169,7 +169,7 @@ const TControl kControls[] = {
     {"Label26", K::AutoLabel, "Panel6", 16, 8, A, A, "Управление аппроксимацией"},
     {"Label8", K::AutoLabel, "Panel6", 18, 30, A, A, "Число точек "},
     {"EditNumP", K::Edit, "Panel6", 92, 26, 46, 21, "128"},
-    {"SpButCalcDTF", K::Speed, "Panel6", 196, 26, 24, 24, "Вычислить DTF в области Xb до Xe "},
+    {"SpButCalcDTF", K::Speed, "Panel6", 196, 26, 24, 24, "Вычислить DTF в области Xb до Xe (F9)"},
     {"CheckBoxOutDeg", K::Check, "Panel6", 16, 50, 153, 17, "Вывод фазы в градусах"},
     {"Label12", K::AutoLabel, "Panel6", 16, 71, A, A, "Метод вычисления интегралов DTF"},
     {"CmbBoxDTFMhet", K::Combo, "Panel6", 16, 88, 208, 21, "Метод трапеций"},
@@ -395,11 +395,11 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
     auto* bar = W<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(form->menuBar(), bar);
-    ASSERT_EQ(bar->actions().size(), 1);
+    ASSERT_EQ(bar->actions().size(), 2);
     auto* n1 = W<QMenu>("N1");
     ASSERT_NE(n1, nullptr);
     EXPECT_EQ(bar->actions().first(), n1->menuAction());
-    EXPECT_EQ(S(n1->title()), "Файлы");
+    EXPECT_EQ(S(n1->title()), "&Файлы");   // "Файлы", its Ф underlined for Alt+Ф
 
     struct TItem { const char* name; const char* caption; };  // caption nullptr: separator
     const TItem items[] = {
@@ -421,6 +421,36 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);
         if (items[i].caption) { EXPECT_EQ(S(actions[i]->text()), items[i].caption); }
     }
+}
+
+TEST_F(WindowTest, MenuCalculationBesideFilesWithTheTransformItemChecked) {
+    auto* bar = W<QMenuBar>("MainMenu1");
+    ASSERT_NE(bar, nullptr);
+    auto* n8 = W<QMenu>("N8");
+    ASSERT_NE(n8, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[1], n8->menuAction());
+    EXPECT_EQ(S(n8->title()), "Вычисление");
+    ASSERT_EQ(n8->actions().size(), 1);
+    QAction* fft = n8->actions().first();
+    EXPECT_EQ(S(fft->objectName()), "FFT1");
+    EXPECT_EQ(S(fft->text()), "Быстрое преобразование Фурье при больших N");
+    EXPECT_TRUE(fft->isCheckable());
+    EXPECT_TRUE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Auto);
+
+    // A click takes the check away (always the sweep) and the next one gives it back.
+    fft->trigger();
+    EXPECT_FALSE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Off);
+    fft->trigger();
+    EXPECT_TRUE(fft->isChecked());
+    EXPECT_EQ(form->FFTMode(), TDTFFFTMode::Auto);
+    form->SetFFTMode(TDTFFFTMode::On);
+    EXPECT_TRUE(fft->isChecked());
+    form->SetFFTMode(TDTFFFTMode::Off);
+    EXPECT_FALSE(fft->isChecked());
+    form->SetFFTMode(TDTFFFTMode::Auto);
 }
 
 TEST_F(WindowTest, ExitAndTitleBarCloseTheWindowWithoutQuestion) {

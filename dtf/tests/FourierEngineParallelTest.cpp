@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dtf/FourierEngine.h"
@@ -19,10 +20,11 @@ struct TRunResult {
     std::vector<Extended> series;
 };
 
-TRunResult RunWithThreads(int threads, uint8_t method, int N) {
+TRunResult RunWithThreads(int threads, uint8_t method, int N, TDTFFFTMode mode = TDTFFFTMode::Off) {
     SetThreadCount(threads);
     TDTF03 engine;
     engine.MethodIndex = method;
+    engine.FFTMode = mode;
     engine.SetXEnd(2.5L);
     engine.SetXBegin(-1.25L);
     std::vector<Extended> xs(static_cast<size_t>(N)), y(static_cast<size_t>(N));
@@ -57,18 +59,26 @@ private:
 }  // namespace
 
 TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
+    // Both summations; for the transform also a prime length N - 1 = 1009, and the same
+    // bits from one run to the next.
+    struct Case { TDTFFFTMode mode; int N; } cases[] = {
+        {TDTFFFTMode::Off, 1001}, {TDTFFFTMode::Off, 1000}, {TDTFFFTMode::On, 1001},
+        {TDTFFFTMode::On, 1000},  {TDTFFFTMode::On, 1010},  {TDTFFFTMode::Auto, 5001},
+    };
     for (uint8_t method : {uint8_t{0}, uint8_t{1}}) {
-        for (int N : {1001, 1000}) {
-            const TRunResult one = RunWithThreads(1, method, N);
-            for (int threads : {2, 7}) {
-                const TRunResult many = RunWithThreads(threads, method, N);
+        for (const Case& c : cases) {
+            const int N = c.N;
+            const TRunResult one = RunWithThreads(1, method, N, c.mode);
+            for (int threads : {1, 2, 7}) {
+                const TRunResult many = RunWithThreads(threads, method, N, c.mode);
                 ASSERT_EQ(one.harmonics.size(), many.harmonics.size());
                 for (size_t n = 0; n < one.harmonics.size(); ++n) {
                     const auto& a = one.harmonics[n];
                     const auto& b = many.harmonics[n];
                     ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) &&
                                 SameBits(a.Pn, b.Pn) && SameBits(a.SSn, b.SSn) && SameBits(a.SCs, b.SCs))
-                        << "method " << int(method) << " N " << N << " threads " << threads << " n " << n;
+                        << "method " << int(method) << " mode " << int(c.mode) << " N " << N << " threads "
+                        << threads << " n " << n;
                 }
                 for (size_t i = 0; i < one.series.size(); ++i)
                     ASSERT_TRUE(SameBits(one.series[i], many.series[i])) << "point " << i;
@@ -121,6 +131,55 @@ TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
             EXPECT_EQ(cancelSeries.stages.front(), kStageSeries);
             EXPECT_EQ(out[0], 42.0L);
         }
+    }
+    SetThreadCount(0);
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST(DTFParallel, CancelledTransformsLeaveEverythingAsItWas) {
+    // The transform path asks the observer before its transforms and between harmonics; a
+    // cancel at any of those calls leaves the table, and a cancelled series its output.
+    TScriptedDialogs dialogs;
+    const int N = 4001;
+    std::vector<Extended> y(N), xs(N);
+    for (size_t i = 0; i < y.size(); ++i) {
+        y[i] = static_cast<Extended>(i % 7);
+        xs[i] = static_cast<Extended>(i) * (1.0L / (N - 1));
+    }
+    for (int threads : {1, 4}) {
+        SetThreadCount(threads);
+        for (int calls = 1; calls <= 3; ++calls) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + " calls " + std::to_string(calls));
+            TDTF03 engine;
+            engine.FFTMode = TDTFFFTMode::On;
+            engine.SetXEnd(1);
+            engine.FFTMode = TDTFFFTMode::Off;
+            engine.Calculate(std::vector<Extended>(9, 1.0L));
+            engine.FFTMode = TDTFFFTMode::On;
+            const TDTFHarmonicArr before = engine.Harmonics;
+            CancelAfter cancel(calls);
+            if (!engine.Calculate(y, &cancel)) {
+                EXPECT_EQ(cancel.stages.back(), kStageHarmonics);
+                ASSERT_EQ(engine.Harmonics.size(), before.size());
+                EXPECT_FALSE(engine.TableByTransform());
+                for (size_t n = 0; n < before.size(); ++n) EXPECT_TRUE(SameBits(engine.Harmonics[n].Cn, before[n].Cn));
+            }
+            engine.Calculate(y);
+            ASSERT_TRUE(engine.TableByTransform());
+            std::vector<Extended> out(xs.size(), 42.0L);
+            CancelAfter cancelSeries(calls);
+            if (!engine.SeriesValues(xs, out, &cancelSeries)) {
+                EXPECT_EQ(cancelSeries.stages.back(), kStageSeries);
+                for (Extended v : out) ASSERT_EQ(v, 42.0L);
+            }
+        }
+        // Cancelled at the first question: always.
+        TDTF03 engine;
+        engine.FFTMode = TDTFFFTMode::On;
+        engine.SetXEnd(1);
+        CancelAfter cancel(1);
+        EXPECT_FALSE(engine.Calculate(y, &cancel));
+        EXPECT_TRUE(engine.Harmonics.empty());
     }
     SetThreadCount(0);
     EXPECT_TRUE(dialogs.Messages().empty());

@@ -17,7 +17,8 @@ constexpr uint8_t kSimpson = 1;
 }  // namespace
 
 TEST(DTF03Quadrature, WeightsOfBothRules) {
-    // Samples that are one at a single index k: harmonic 0 (cos 0 = 1) gives SCs = w_k, SSn = 0.
+    // Samples that are one at a single index k: harmonic n gives SSn = w_k sin(theta_k) and
+    // SCs = w_k cos(theta_k), theta_k = n w x_k; for harmonic 0 (cos 0 = 1) SCs = w_k, SSn = 0.
     const Extended t = 1.0L / 3, f = 4.0L / 3, s = 2.0L / 3, a = 31.0L / 24, b = 7.0L / 8;
     struct Case { uint8_t method; std::vector<Extended> w; } cases[] = {
         {kTrapezoid, {0.5L, 1, 1, 1, 1, 0.5L}},
@@ -28,21 +29,43 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
         {kSimpson, {t, f, s, f, s, f, s, f, t}},
         {kSimpson, {t, a, b, b, a, s, f, s, f, t}},
     };
+    // Harmonic 0 on [0, 1]; harmonics 1 and M on an interval that does not start at 0.
+    struct Interval { Extended xb, xe; } intervals[] = {{0, 1}, {-0.3L, 0.9L}};
+    // The same weights whether the sums are swept or transformed.
+    for (TDTFFFTMode mode : {TDTFFFTMode::Off, TDTFFFTMode::On})
     for (const auto& c : cases) {
         const int N = static_cast<int>(c.w.size());
-        Extended total = 0;
-        for (int k = 0; k < N; ++k) {
-            SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(N) + " k " + std::to_string(k));
-            TD1ArrExt y(static_cast<size_t>(N), 0);
-            y[static_cast<size_t>(k)] = 1;
-            TDTF03 e;
-            RunEngine(e, c.method, 0, 1, y);
-            ASSERT_FALSE(e.Harmonics.empty());
-            EXPECT_NEAR(e.Harmonics[0].SCs, c.w[static_cast<size_t>(k)], 1e-18);
-            EXPECT_EQ(e.Harmonics[0].SSn, 0);
-            total += e.Harmonics[0].SCs;
+        const int M = (N - 1) / 4;
+        for (int n : {0, 1, M}) {
+            const Interval iv = intervals[n == 0 ? 0 : 1];
+            const Extended h = (iv.xe - iv.xb) / (N - 1), w = 2 * std::acos(-1.0L) / (iv.xe - iv.xb);
+            Extended total = 0;
+            for (int k = 0; k < N; ++k) {
+                SCOPED_TRACE("mode " + std::to_string(int(mode)) + " method " + std::to_string(c.method) + " N " +
+                             std::to_string(N) + " n " + std::to_string(n) + " k " + std::to_string(k));
+                TD1ArrExt y(static_cast<size_t>(N), 0);
+                y[static_cast<size_t>(k)] = 1;
+                TDTF03 e;
+                e.FFTMode = mode;
+                RunEngine(e, c.method, iv.xb, iv.xe, y);
+                ASSERT_EQ(e.MaxHarmonic, M);
+                const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
+                const Extended wk = c.w[static_cast<size_t>(k)];
+                if (n == 0) {
+                    EXPECT_NEAR(r.SCs, wk, 1e-18);
+                    EXPECT_EQ(r.SSn, 0);
+                    total += r.SCs;
+                } else {
+                    const Extended theta = n * w * (k * h + iv.xb);
+                    // In Extended (EXPECT_NEAR would compare doubles).
+                    EXPECT_LE(std::fabs(r.SSn - wk * std::sin(theta)), 1e-17L);
+                    EXPECT_LE(std::fabs(r.SCs - wk * std::cos(theta)), 1e-17L);
+                }
+            }
+            if (n == 0) {
+                EXPECT_NEAR(total, N - 1, 1e-17);  // the weights add up to the number of intervals
+            }
         }
-        EXPECT_NEAR(total, N - 1, 1e-17);  // the weights add up to the number of intervals
     }
 }
 

@@ -41,6 +41,12 @@ UInt128 ScaledOffset(UInt128 k, UInt128 num, UInt128 den) {
     return q;
 }
 
+// Coordinates whose differences and products of differences stay far inside 64 bits.
+bool SmallCoordinate(std::int64_t v) {
+    constexpr std::int64_t kSmall = std::int64_t(1) << 30;
+    return v > -kSmall && v < kSmall;
+}
+
 }  // namespace
 
 QRgb ColorToRgb(TColor color) {
@@ -85,10 +91,66 @@ void TCanvas::Plot(std::int64_t x, std::int64_t y, QRgb pen) {
     }
 }
 
+// The same pixels as the general path below, for the lines of every picture that fits the
+// screen: 64-bit arithmetic, the rounded minor offset kept as a quotient and a remainder
+// from step to step instead of a division per pixel.
+void TCanvas::SmallLineTo(const TPenPos& from, std::int64_t x, std::int64_t y) {
+    const std::int64_t dx = x - from.X;
+    const std::int64_t dy = y - from.Y;
+    if (dx == 0 && dy == 0) return;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const std::int64_t m0 = xMajor ? from.X : from.Y;
+    const std::int64_t n0 = xMajor ? from.Y : from.X;
+    const std::int64_t dm = xMajor ? dx : dy;
+    const std::int64_t dn = xMajor ? dy : dx;
+    const std::int64_t majorSize = xMajor ? Width() : Height();
+    const std::int64_t minorSize = xMajor ? Height() : Width();
+    const std::uint64_t len = static_cast<std::uint64_t>(dm < 0 ? -dm : dm);
+    const std::uint64_t across = static_cast<std::uint64_t>(dn < 0 ? -dn : dn);
+    const std::int64_t sm = dm > 0 ? 1 : -1;
+    const std::int64_t sn = dn >= 0 ? 1 : -1;
+
+    std::int64_t kLo = sm > 0 ? -m0 : m0 - (majorSize - 1);
+    std::int64_t kHi = sm > 0 ? majorSize - 1 - m0 : m0;
+    kLo = std::max<std::int64_t>(kLo, 0);
+    kHi = std::min<std::int64_t>(kHi, static_cast<std::int64_t>(len) - 1);
+    if (kLo > kHi) return;
+
+    // k * across = q * len + r; the offset of step k is q, plus one when 2r >= len.
+    const std::uint64_t p = static_cast<std::uint64_t>(kLo) * across;
+    std::uint64_t q = p / len;
+    std::uint64_t r = p % len;
+    const QRgb pen = ColorToRgb(Pen.Color);
+    uchar* const bits = bitmap_->bits();
+    const qsizetype stride = bitmap_->bytesPerLine();
+    for (std::int64_t k = kLo; k <= kHi; ++k) {
+        const std::int64_t m = m0 + sm * k;
+        const std::int64_t n = n0 + sn * static_cast<std::int64_t>(q + (2 * r >= len ? 1 : 0));
+        r += across;
+        if (r >= len) {
+            r -= len;
+            ++q;
+        }
+        if (n < 0 || n >= minorSize) continue;
+        const std::int64_t px = xMajor ? m : n;
+        const std::int64_t py = xMajor ? n : m;
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride) + px;
+        switch (Pen.Mode) {
+        case pmCopy: *pixel = pen; break;
+        case pmXor: *pixel = ((*pixel ^ pen) & 0x00FFFFFFu) | kOpaque; break;
+        case pmNotXor: *pixel = (~(*pixel ^ pen) & 0x00FFFFFFu) | kOpaque; break;
+        }
+    }
+}
+
 void TCanvas::LineTo(std::int64_t x, std::int64_t y) {
     const TPenPos from = penPos_;
     penPos_ = {x, y};
     if (Pen.Style == psClear) return;
+    if (SmallCoordinate(from.X) && SmallCoordinate(from.Y) && SmallCoordinate(x) && SmallCoordinate(y)) {
+        SmallLineTo(from, x, y);
+        return;
+    }
 
     const Int128 dx = Int128(x) - from.X;
     const Int128 dy = Int128(y) - from.Y;

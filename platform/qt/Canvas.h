@@ -104,6 +104,7 @@ public:
     TColor Pixel(int x, int y) const;
 
 private:
+    void SmallLineTo(const TPenPos& from, std::int64_t x, std::int64_t y);
     QFont MakeFont() const;
     void Plot(std::int64_t x, std::int64_t y, QRgb pen);
 

@@ -1,6 +1,8 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +56,41 @@ QStringList TranslateFilter(const std::string& filter) {
         result << (named ? desc : label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return result;
+}
+
+bool UnsafeDialogFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists() || !info.isDir()) return true;
+    // The real place, links resolved (/dev/fd leads into /proc).
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty()) return true;
+    for (const char* system : {"/proc", "/sys", "/dev"}) {
+        const QString root = QString::fromLatin1(system);
+        if (real == root || real.startsWith(root + QLatin1Char('/'))) return true;
+    }
+    return false;
+}
+
+TDialogPlace DialogPlace(const std::string& initialDir, const std::string& fileName, const QString& lastFolder) {
+    const QString name = QString::fromStdString(fileName);
+    const QFileInfo file(name);
+    TDialogPlace place;
+    if (!initialDir.empty())
+        place.Folder = QString::fromStdString(initialDir);
+    else if (!name.isEmpty() && name.contains(QLatin1Char('/')))
+        place.Folder = file.absolutePath();
+    else if (!lastFolder.isEmpty())
+        place.Folder = lastFolder;
+    else
+        place.Folder = QDir::currentPath();
+    place.Folder = QDir::cleanPath(QDir(place.Folder).absolutePath());
+    place.FileName = name;
+    if (UnsafeDialogFolder(place.Folder)) {
+        place.Folder = QDir::homePath();
+        // The proposed name without its folder, so that the dialog stays in the home folder.
+        place.FileName = name.isEmpty() ? QString() : file.fileName();
+    }
+    return place;
 }
 
 QString MessageDlgTitle(TMsgDlgType type) {
@@ -121,7 +158,10 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     QString title = QString::fromStdString(params.Title);
     if (title.isEmpty()) title = QString::fromUtf8(save ? kSaveDialogTitle : kOpenDialogTitle);
-    QFileDialog dlg(Owner(), title);
+    // Always a folder of our choosing, and never one the dialog cannot list safely: it
+    // starts listing the folder it is made with.
+    const qtdialogs::TDialogPlace place = qtdialogs::DialogPlace(params.InitialDir, params.FileName, lastFolder_);
+    QFileDialog dlg(Owner(), title, place.Folder);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The program asks its own overwrite question where it wants one.
@@ -136,13 +176,13 @@ bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     QString ext = QString::fromStdString(params.DefaultExt);
     if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     if (!ext.isEmpty()) dlg.setDefaultSuffix(ext);
-    if (!params.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(params.InitialDir));
-    if (!params.FileName.empty()) dlg.selectFile(QString::fromStdString(params.FileName));
+    if (!place.FileName.isEmpty()) dlg.selectFile(place.FileName);
 
     if (dlg.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dlg.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
     params.FileName = chosen.first().toStdString();
+    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
     const qsizetype filterIndex = filters.indexOf(dlg.selectedNameFilter());
     if (filterIndex >= 0) params.FilterIndex = static_cast<int>(filterIndex) + 1;
     return true;

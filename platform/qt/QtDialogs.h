@@ -25,6 +25,7 @@ private:
     bool FileDialog(TFileDialogParams& params, bool save);
     QWidget* Owner() const;
     QWidget* owner_;
+    QString lastFolder_;   // of the last file chosen
 };
 
 namespace qtdialogs {
@@ -32,6 +33,19 @@ namespace qtdialogs {
 // "Desc|*.ext|Desc 2|*.a;*.b" -> {"Desc (*.ext)", "Desc 2 (*.a *.b)"}. A description that
 // already ends with its own patterns in parentheses is kept as it stands.
 QStringList TranslateFilter(const std::string& filter);
+
+// A folder the file dialog must not open: one that does not exist (or is no folder), and
+// any under /proc, /sys or /dev, where listing the files can block for ever (/proc/kmsg).
+bool UnsafeDialogFolder(const QString& folder);
+
+// Where a file dialog opens and the name it proposes: the initial folder, else the folder
+// of the proposed name, else the folder of the last file chosen, else the current one; the
+// user's home folder (with the proposed name alone) instead of an unsafe folder.
+struct TDialogPlace {
+    QString Folder;
+    QString FileName;
+};
+TDialogPlace DialogPlace(const std::string& initialDir, const std::string& fileName, const QString& lastFolder = {});
 
 // The title of a MessageDlg box of the given kind.
 QString MessageDlgTitle(TMsgDlgType type);

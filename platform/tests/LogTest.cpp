@@ -34,3 +34,27 @@ TEST(Log, ViewIsToldOncePerUpdate) {
     { TLogUpdate idle(log); }
     EXPECT_EQ(changes, 2);
 }
+
+TEST(Log, SnapshotKeepsTheLinesOfItsMoment) {
+    using TLines = std::vector<std::string>;
+    TLog log;
+    log.Add("a");
+    log.Add("b");
+    const auto first = log.Snapshot();
+    log.Add("c");                                   // copies: the snapshot is still held
+    log.AddLines({"d", "e\r\nf"});
+    EXPECT_EQ(*first, (TLines{"a", "b"}));
+    EXPECT_EQ(log.Lines(), (TLines{"a", "b", "c", "d", "e", "f"}));
+
+    const auto second = log.Snapshot();
+    log.Clear();
+    log.AddText("x\ny");
+    EXPECT_EQ(*second, (TLines{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(log.Lines(), (TLines{"x", "y"}));
+
+    const auto third = log.Snapshot();
+    log.SetLines({"z"});
+    EXPECT_EQ(*third, (TLines{"x", "y"}));
+    EXPECT_EQ(log.Lines(), (TLines{"z"}));
+    EXPECT_EQ(*first, (TLines{"a", "b"}));
+}

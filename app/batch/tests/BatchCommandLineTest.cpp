@@ -33,6 +33,19 @@ TEST(BatchCommandLine, StepsInOrder) {
     EXPECT_EQ(cl.dateText, "today");
 }
 
+TEST(BatchCommandLine, TransformSettingTakesAutoOnOff) {
+    struct { const char* value; int index; } cases[] = {{"auto", 0}, {"on", 1}, {"off", 2}};
+    for (const auto& c : cases) {
+        TBatchCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(ParseBatchCommandLine({"--fft", c.value, "--run"}, cl, error)) << error;
+        ASSERT_EQ(cl.steps.size(), 2u);
+        EXPECT_EQ(cl.steps[0].kind, Kind::FFT);
+        EXPECT_FALSE(cl.steps[0].IsAction());
+        EXPECT_EQ(cl.steps[0].index, c.index) << c.value;
+    }
+}
+
 TEST(BatchCommandLine, PicturesAndTablesOptions) {
     TBatchCommandLine cl;
     std::string error;
@@ -61,6 +74,8 @@ TEST(BatchCommandLine, RefusedArguments) {
         {{"-n"}, "option -n needs a value"},
         {{"--method", "gauss"}, "option --method takes trapezoid|simpson, not 'gauss'"},
         {{"--degrees", "yes"}, "option --degrees takes off|on, not 'yes'"},
+        {{"--fft", "always"}, "option --fft takes auto|on|off, not 'always'"},
+        {{"--fft"}, "option --fft needs a value"},
         {{"--save-graph", "x", "a.jpg"}, "option --save-graph takes p|i|d and a file name, not 'x'"},
         {{"--save-graph", "p"}, "option --save-graph needs a value"},
         {{"--save-log", ""}, "option --save-log needs a file name"},
@@ -115,5 +130,5 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         EXPECT_FALSE(cl.help) << example;
         ++examples;
     }
-    EXPECT_EQ(examples, 23);
+    EXPECT_EQ(examples, 24);
 }

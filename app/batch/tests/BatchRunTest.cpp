@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,9 +57,11 @@ struct TBatchResult {
     std::string err;
 };
 
-TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                   const std::string& folder = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(DTF_BATCH_EXE), list);
@@ -139,9 +143,15 @@ public:
         }
         return lines;
     }
-    bool ErrorShown() const {
-        for (const TRecordedBox& box : dialogs.Boxes())
-            if (box.kind == TRecordedBox::Kind::MessageDlg && box.type == mtError) return true;
+    // A box that tells of something refused or failed: any but an information (and but the
+    // Yes/No question of replacing a file, which dtf-batch answers without showing it).
+    bool RefusalShown() const {
+        for (const TRecordedBox& box : dialogs.Boxes()) {
+            if (box.kind == TRecordedBox::Kind::ShowMessage) return true;
+            if (box.kind != TRecordedBox::Kind::MessageDlg) continue;
+            if (box.buttons.count(mbYes) && box.buttons.count(mbNo)) continue;
+            if (box.type != mtInformation) return true;
+        }
         return false;
     }
 
@@ -247,7 +257,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, "message: " + expected::kNotANumber + "\n"},
+         1, "message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb: the engine's error box", {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
              w.Set("EditXB", "1");
@@ -263,7 +273,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
         SCOPED_TRACE(c.name);
         TWindow window;
         c.window(window, dir);
-        EXPECT_EQ(window.ErrorShown(), c.status == 1);
+        EXPECT_EQ(window.RefusalShown(), c.status == 1);
 
         const TBatchResult r = Batch(Comma(c.args));
         EXPECT_EQ(r.status, c.status);
@@ -410,6 +420,55 @@ TEST(BatchRun, InvalidArgumentsEndTheCallBeforeAnyAction) {
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 
+// The exit status tells a script whether something was refused: 1 after any box but an
+// information; the file names of the messages and the exports are absolute, as the
+// window's file dialog gives them.
+TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string missing = folder + "/missing.lbx";
+    const std::string limited = "information: " + expected::kGraphPTitle + ": / ";
+    const struct {
+        const char* name;
+        TArgs args;
+        int status;
+        std::string errHead;   // the error stream begins with it
+    } cases[] = {
+        {"N that is not a number", {"-n", "12a", "--run"}, 1, "message: " + expected::kNotANumber + "\n"},
+        {"Xe <= Xb", {"--xb", "1", "--xe", "1", "--run"}, 1, "error: " + expected::OneLine(expected::kBeginNotBelowEnd)},
+        {"a missing file, by a relative name", {"--load-coeffs", "missing.lbx"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
+        {"the same through dots", {"--load-coeffs", "./gone/../missing.lbx"}, 1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
+        {"only information boxes", {"--xb", "-1E4001", "--xe", "1E4001", "--coeffs", "1", "-n", "17", "--run"}, 0,
+         limited},
+        {"a whole run", {"--run"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(Comma(c.args), QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, c.errHead.size()), c.errHead);
+        if (c.errHead.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+
+    // The exports name their file by its absolute path in their second line.
+    const TBatchResult r = Batch(Comma({"--run", "--export-lumenar", "lumenar", "--export-vexilor", "sub/../vexilor.txt"}),
+                                 QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* name : {"lumenar.txt", "vexilor.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadAllBytes(folder + "/" + name);
+        const size_t first = bytes.find("\r\n");
+        ASSERT_NE(first, std::string::npos);
+        const std::string second = bytes.substr(first + 2, bytes.find("\r\n", first + 2) - first - 2);
+        EXPECT_EQ(second, "// \xD4\xC0\xC9\xCB : " + folder + "/" + name);   // "// ФАЙЛ : " in Windows-1251
+    }
+}
+
 TEST(BatchRun, HelpDocumentsEveryOption) {
     const TBatchResult r = Batch({"--run", "--help"});
     EXPECT_EQ(r.status, 0);
@@ -417,7 +476,7 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.out, BatchHelpText());
     // Every option the parser takes is in the help, with an example.
     for (const char* option : {"--coeffs", "-n ", "--xb", "--xe", "--method", "--degrees", "--coeff-style", "--report",
-                               "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
+                               "--fft", "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
                                "--save-log", "--export-lumenar", "--export-vexilor", "--save-graph", "--load-coeffs",
                                "--save-coeffs", "--maclaurin", "--graph-scale", "--save-graph-png", "--export-csv",
                                "--help"}) {
@@ -429,6 +488,145 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
         if (line != "--help") {
             EXPECT_LT(example, next) << option;
         }
+    }
+    // The rule of the exit status and of the file names, in the help and in the man page.
+    EXPECT_NE(r.out.find("File names in the messages and in the exports are absolute, as the window's file dialog\n"
+                         "gives them.\n\n"
+                         "Exit status: 0 success; 1 when any message other than an information was shown (an\n"
+                         "error or a plain message: something was refused or failed), or the output failed; 2 for\n"
+                         "an invalid option or value (nothing is done then).\n"),
+              std::string::npos);
+    const std::string man = ReadAllBytes(DTF_MAN_PAGE);
+    EXPECT_NE(man.find(".SH EXIT STATUS\n"
+                       "0 on success; 1 when any message other than an information was shown (an error or a\n"
+                       "plain message, such as a text that is not a number: something was refused or failed), or\n"
+                       "the log could not be written"),
+              std::string::npos);
+    EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
+    EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// ---- the summation ------------------------------------------------------------------------
+
+namespace {
+
+// The tokens of a log line: runs of characters between blanks and '=' (so "SSn1=0.25"
+// gives "SSn1" and "0.25").
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : line + ' ') {
+        if (c == ' ' || c == '=' || c == '\t') {
+            if (!token.empty()) tokens.push_back(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    return tokens;
+}
+
+// A printed number and one unit of its last printed digit; false for any other token.
+bool PrintedNumber(const std::string& printed, long double& value, long double& unit) {
+    std::string token = printed;  // either decimal separator
+    for (char& c : token)
+        if (c == ',') c = '.';
+    size_t used = 0;
+    try {
+        value = std::stold(token, &used);
+    } catch (...) {
+        return false;
+    }
+    if (used != token.size() || token.find_first_of("0123456789") == std::string::npos) return false;
+    const size_t e = token.find_first_of("eE");
+    const std::string mantissa = token.substr(0, e);
+    const size_t point = mantissa.find_first_of(".,");
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(token.substr(e + 1));
+    unit = std::pow(10.0L, exponent - decimals);
+    return true;
+}
+
+}  // namespace
+
+TEST(BatchRun, TransformOnAndOffAgreeOnEveryPrintedNumber) {
+    // At N = 8001 the sweep and the transform print the same log, every number within one
+    // unit of its last printed digit, except where that digit lies below the sweep's own
+    // rounding: its kernel angles (n w)(k h + Xb) carry the rounding of numbers up to about
+    // M * 2 pi, so its harmonics are good to about 2e-17 and its series to about M pi 2^-64,
+    // 3.4e-16, here (the transform is the more accurate of the two, see the engine's
+    // accuracy test). Where a printed digit asks for more, the two may differ by that much:
+    // the error column of the approximation table and the statistics from it, the phase
+    // of a small harmonic (by 2e-17 / Cn) and the quadrature sums (by 2e-17 (N - 1)).
+    const long double kHarmonicSlack = 4e-17L, kSeriesSlack = 4e-16L;
+    const TArgs common = {"--decimal-separator", ","};
+    for (const TArgs& settings : {TArgs{"-n", "8001"}, TArgs{"-n", "8001", "--method", "simpson"},
+                                  TArgs{"-n", "8000", "--method", "simpson", "--report", "sums"},
+                                  TArgs{"-n", "8001", "--coeff-style", "an-bn", "--degrees", "on"}}) {
+        std::string trace;
+        for (const std::string& a : settings) trace += a + " ";
+        SCOPED_TRACE(trace);
+        TArgs on = common, off = common;
+        for (TArgs* args : {&on, &off}) {
+            args->insert(args->end(), settings.begin(), settings.end());
+            args->push_back("--fft");
+            args->push_back(args == &on ? "on" : "off");
+            args->push_back("--run");
+            args->push_back("--print-log");
+        }
+        const TBatchResult a = Batch(on), b = Batch(off);
+        ASSERT_EQ(a.status, 0);
+        ASSERT_EQ(b.status, 0);
+        EXPECT_EQ(a.err, b.err);
+        const long double N = std::stold(settings[1]);
+        std::istringstream sa(a.out), sb(b.out);
+        std::string la, lb;
+        int lines = 0, numbers = 0, differ = 0, beyondTheDigit = 0;
+        while (std::getline(sa, la)) {
+            ASSERT_TRUE(std::getline(sb, lb)) << "line " << lines;
+            ++lines;
+            std::vector<std::string> ta = Tokens(la), tb = Tokens(lb);
+            ASSERT_EQ(ta.size(), tb.size()) << la << " | " << lb;
+            const bool tableRow = !ta.empty() && ta[0].find_first_not_of("0123456789") == std::string::npos;
+            const bool sums = !ta.empty() && (ta[0].rfind("SSn", 0) == 0 || ta[0].rfind("SCs", 0) == 0 ||
+                                              ta[0].rfind("MSn", 0) == 0 || ta[0].rfind("MCs", 0) == 0);
+            for (size_t i = 0; i < ta.size(); ++i) {
+                for (std::string* t : {&ta[i], &tb[i]})
+                    if (t->size() > 3 && t->compare(t->size() - 3, 3, "(%)") == 0) t->resize(t->size() - 3);
+                long double va = 0, vb = 0, ua = 0, ub = 0;
+                if (!(PrintedNumber(ta[i], va, ua) && PrintedNumber(tb[i], vb, ub))) {
+                    EXPECT_EQ(ta[i], tb[i]) << la << " | " << lb;
+                    continue;
+                }
+                ++numbers;
+                if (ta[i] == tb[i]) continue;
+                ++differ;
+                long double slack = 0;
+                long double first = 0, firstUnit = 0;
+                if (tableRow && ta.size() == 5 && i == 4) {
+                    slack = kSeriesSlack;  // the approximation's error
+                } else if (tableRow && ta.size() == 3 && i == 2 && PrintedNumber(ta[1], first, firstUnit)) {
+                    // Cn, Pn rows: the phase of a small amplitude (radians, or degrees);
+                    // An, Bn rows: the harmonic itself.
+                    slack = std::max(kHarmonicSlack, kHarmonicSlack / std::fabs(first) * 60);
+                } else if (tableRow && ta.size() == 3) {
+                    slack = kHarmonicSlack;
+                } else if (sums) {
+                    slack = kHarmonicSlack * (N - 1);
+                } else if (!tableRow) {
+                    slack = 1e-11L * std::fabs(va);  // the statistics of the error column
+                }
+                const long double unit = std::max(ua, ub);
+                if (std::fabs(va - vb) > unit * 1.000001L) ++beyondTheDigit;
+                EXPECT_LE(std::fabs(va - vb), unit * 1.000001L + slack) << la << " | " << lb;
+            }
+        }
+        EXPECT_FALSE(std::getline(sb, lb));
+        EXPECT_GT(lines, 1000);
+        EXPECT_GT(numbers, 7000);
+        EXPECT_GT(differ, 0);  // two summations, not one
+        std::printf("%s: %d numbers, %d printed differently, %d by more than one unit of the last digit\n",
+                    trace.c_str(), numbers, differ, beyondTheDigit);
     }
 }
 
@@ -446,7 +644,7 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
 
-    struct {
+    const struct {
         const char* name;
         QProcessEnvironment env;
         TArgs args;
@@ -462,9 +660,46 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TBatchResult r = Batch(c.args, c.env);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);   // a refused number ends in status 1
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The window's default texts take the separator of the call, so the default run is the
+// same polynomial under any settings: the same log as under the Russian ones, with a point.
+TEST(BatchRun, DefaultRunIsTheSameUnderAnySeparator) {
+    TWindow window;
+    window.Run();
+    window.Print();
+    // The numbers of the log with a point (a comma between two digits is a number's).
+    std::string pointLog = window.printed;
+    for (size_t i = 1; i + 1 < pointLog.size(); ++i)
+        if (pointLog[i] == ',' && std::isdigit(static_cast<unsigned char>(pointLog[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(pointLog[i + 1])))
+            pointLog[i] = '.';
+
+    QProcessEnvironment neutral = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_NUMERIC"}) neutral.remove(QString::fromUtf8(name));
+    neutral.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const struct {
+        const char* name;
+        TArgs args;
+        std::string out;
+    } cases[] = {
+        {"C.UTF-8 settings", {}, pointLog},
+        {"the point by option", {"--decimal-separator", "."}, pointLog},
+        {"the comma by option", {"--decimal-separator", ","}, window.printed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, neutral);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == c.out);   // (the whole log: not printed)
+        const std::string d(1, c.out == pointLog ? '.' : ',');
+        EXPECT_NE(r.out.find("\n\n  0        -1" + d + "0000000000000000        -1" + d + "2000000000000000\n"),
+                  std::string::npos);
     }
 }
 

@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +132,82 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
     AnswerNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(qt.SaveDialog(params));
     EXPECT_EQ(params.FileName, dir.File("new.log"));
+}
+
+// A dialog never opens in a folder it cannot list safely, nor in one that is gone: it
+// opens in the home folder instead, with the proposed name without its folder.
+TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
+    TTempDir dir;
+    const QString home = QDir::homePath();
+    const QString tmp = QString::fromStdString(dir.Path().string());
+    const struct {
+        const char* name;
+        std::string initialDir, fileName;
+        QString lastFolder;
+        QString folder, proposed;
+    } cases[] = {
+        {"a file in /proc", "", "/proc/a", {}, home, "a"},
+        {"a file under /sys", "", "/sys/kernel/notes.txt", {}, home, "notes.txt"},
+        {"a device", "", "/dev/null", {}, home, "null"},
+        {"the initial folder /proc", "/proc", "b.txt", {}, home, "b.txt"},
+        {"a link into /proc", "/dev/fd", "", {}, home, ""},
+        {"/proc itself, from the last choice", "", "b.txt", "/proc", home, "b.txt"},
+        {"a folder that is gone", "", dir.File("gone/a.lbx"), {}, home, "a.lbx"},
+        {"a name in an ordinary folder", "", dir.File("a.lbx"), {}, tmp, QString::fromStdString(dir.File("a.lbx"))},
+        {"an ordinary initial folder", dir.Path().string(), "b.txt", {}, tmp, "b.txt"},
+        {"the last choice's folder", "", "b.txt", tmp, tmp, "b.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qtdialogs::TDialogPlace place = qtdialogs::DialogPlace(c.initialDir, c.fileName, c.lastFolder);
+        EXPECT_EQ(S(place.Folder), S(c.folder));
+        EXPECT_EQ(S(place.FileName), S(c.proposed));
+    }
+    for (const char* folder : {"/proc", "/proc/self", "/sys", "/dev", "/dev/shm", "/no/such/folder"})
+        EXPECT_TRUE(qtdialogs::UnsafeDialogFolder(QString::fromUtf8(folder))) << folder;
+    for (const char* folder : {"/", "/usr", "/tmp"})
+        EXPECT_FALSE(qtdialogs::UnsafeDialogFolder(QString::fromUtf8(folder))) << folder;
+
+    // A file in /proc was chosen for the coefficients (and the save failed); the shared
+    // dialog, opened next for the log, proposes that name: it opens in the home folder.
+    // (Choosing in the dialog a file of /proc would list /proc here: not done.)
+    TQtDialogs qt;
+    TFileDialogParams params;
+    std::string opened, proposed;
+    auto look = [&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        opened = S(dlg->directory().absolutePath());
+        proposed = S(dlg->selectedFiles().value(0));
+        dlg->reject();
+    };
+    params.FileName = "/proc/a";
+    AnswerNextModal(look);
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, S(home));
+    EXPECT_EQ(proposed, S(home + "/a"));
+
+    // The last file chosen lay in a folder that is gone since: the next dialog that has
+    // no folder of its own opens in the home folder.
+    const std::filesystem::path gone = dir.Path() / "gone";
+    std::filesystem::create_directory(gone);
+    AnswerNextModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(QString::fromStdString((gone / "c.lbx").string()));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    params.FileName.clear();
+    ASSERT_TRUE(qt.SaveDialog(params));
+    EXPECT_EQ(params.FileName, (gone / "c.lbx").string());
+    params.FileName.clear();
+    AnswerNextModal(look);
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, (gone).string());   // still there: its own folder
+    std::filesystem::remove(gone);
+    AnswerNextModal(look);
+    EXPECT_FALSE(qt.SaveDialog(params));
+    EXPECT_EQ(opened, S(home));
 }
 
 TEST(QtDialogsTest, FiltersTranslateToQtForm) {

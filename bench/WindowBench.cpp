@@ -1,0 +1,261 @@
+// The stages of a run around the engine at large N, and the window's click to a filled log
+// and three drawn graphs, on the offscreen platform. Argument: N.
+//
+// The stage benchmarks give the engine's part nothing to do: the harmonics table is filled
+// with made-up values of the magnitudes a run gives (M = (N - 1) / 4 harmonics) and the
+// approximation is the table plus a small error, so each stage is measured alone:
+//   Tabulate            P(X) at the N table points
+//   PolynomialTable     the log's table of P(X)
+//   HarmonicsTable      the log's table of the M + 1 harmonics
+//   ApproximationTable  the log's approximation table with its statistics
+//   Graphs              the three graphs fitted and drawn (GraphP, GraphI, GraphD)
+//   MemoFill            the memo shows the log of a whole run and repaints (window shown)
+//   PrintLog            the log of a whole run written to a file, as dtf-batch prints it
+//   FormatNumber        one "%24.16f" of a table value, on one thread (the tables' unit of work)
+// Click is the DTF button of the shown window, engine included, until the memo and the
+// graphs have painted; ClickEngine is the engine's own part of that click (the harmonics and
+// the series at the table points), so Click - ClickEngine is the rest.
+// Environment: DTF_BENCH_THREADS (threads, every core unless set), DTF_BENCH_CLICK_N (the
+// largest N of the clicks, 20001 unless set).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/Reports.h"
+#include "app/Run.h"
+#include "app/batch/BatchRun.h"
+#include "calc/NumberText.h"
+#include "dtf/FourierEngine.h"
+#include "graph/GraphXY.h"
+#include "platform/Log.h"
+#include "platform/Parallel.h"
+#include "ui_MainWindow.h"
+
+namespace {
+
+const TD1ArrA kCoefficients = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};  // the window's default polynomial
+
+TRunState Tabulated(int32_t N) {
+    TRunState s;
+    TabulatePolynomial(kCoefficients, N, -1, 1, s, nullptr);
+    return s;
+}
+
+// An engine whose table holds M + 1 harmonics of the magnitudes a run of N points gives.
+std::unique_ptr<TDTF03> MadeUpEngine(int32_t N) {
+    auto engine = std::make_unique<TDTF03>();
+    engine->SetXEnd(1);
+    engine->SetXBegin(-1);
+    const int32_t M = (N - 1) / 4;
+    engine->Harmonics.resize(static_cast<size_t>(M) + 1);
+    for (int32_t n = 0; n <= M; ++n) {
+        TDTFHarmonic& h = engine->Harmonics[static_cast<size_t>(n)];
+        const Extended k = static_cast<Extended>(n) + 1;
+        h.An = std::sin(k) / (k * k);
+        h.Bn = std::cos(k) / (k * k * k);
+        h.Cn = std::hypot(h.An, h.Bn);
+        h.Pn = std::fmod(k * 2.718281828459045L, kDTFTwoPi);
+        h.SSn = h.An * k;
+        h.SCs = h.Bn * k;
+    }
+    engine->MaxHarmonic = M;
+    engine->HarmonicCount = M + 1;
+    engine->PointCount = N;
+    return engine;
+}
+
+// The approximation: the table plus an error of the size a run leaves.
+void MadeUpApproximation(TRunState& s) {
+    s.GraphArrDTF.resize(s.ArrP.size());
+    s.GraphArrErr.resize(s.ArrP.size());
+    for (size_t i = 0; i < s.ArrP.size(); ++i) {
+        const Extended e = 1e-6L * std::sin(static_cast<Extended>(i) * 0.37L);
+        s.GraphArrDTF[i] = {s.ArrP[i].X, s.ArrP[i].Y + e};
+        s.GraphArrErr[i] = {s.ArrP[i].X, s.GraphArrDTF[i].Y - s.ArrP[i].Y};
+    }
+}
+
+// The log of a whole run of N points (polynomial, harmonics and approximation tables).
+std::vector<std::string> RunLog(int32_t N) {
+    TRunState s = Tabulated(N);
+    MadeUpApproximation(s);
+    const auto engine = MadeUpEngine(N);
+    TLog log;
+    WritePolynomialTable(s.ArrP, log, -1, 1);
+    WriteHarmonicsTable(engine.get(), 0, log);
+    WriteApproximationTable(s.ArrP, s.GraphArrDTF, log);
+    return log.Lines();
+}
+
+int32_t PointsOf(const benchmark::State& state) { return static_cast<int32_t>(state.range(0)); }
+
+void BM_Tabulate(benchmark::State& state) {
+    const int32_t N = PointsOf(state);
+    for (auto _ : state) {
+        TRunState s = Tabulated(N);
+        benchmark::DoNotOptimize(s.ArrY.data());
+    }
+}
+
+void BM_PolynomialTable(benchmark::State& state) {
+    const TRunState s = Tabulated(PointsOf(state));
+    for (auto _ : state) {
+        TLog log;
+        WritePolynomialTable(s.ArrP, log, -1, 1);
+        benchmark::DoNotOptimize(log.Count());
+    }
+}
+
+void BM_HarmonicsTable(benchmark::State& state) {
+    const auto engine = MadeUpEngine(PointsOf(state));
+    for (auto _ : state) {
+        TLog log;
+        WriteHarmonicsTable(engine.get(), 0, log);
+        benchmark::DoNotOptimize(log.Count());
+    }
+}
+
+void BM_ApproximationTable(benchmark::State& state) {
+    TRunState s = Tabulated(PointsOf(state));
+    MadeUpApproximation(s);
+    for (auto _ : state) {
+        TLog log;
+        WriteApproximationTable(s.ArrP, s.GraphArrDTF, log);
+        benchmark::DoNotOptimize(log.Count());
+    }
+}
+
+// A fresh window on the offscreen platform, shown as after start-up.
+std::unique_ptr<TForm1> ShownForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+void BM_Graphs(benchmark::State& state) {
+    TRunState s = Tabulated(PointsOf(state));
+    MadeUpApproximation(s);
+    const auto form = ShownForm();
+    for (auto _ : state) {
+        form->GraphP()->ClearGraph();
+        form->GraphP()->PlotCurve(s.GraphArrP, kTableColor);
+        form->GraphI()->ClearGraph();
+        form->GraphI()->PlotCurve(s.GraphArrP, kTableColor);
+        form->GraphI()->DrawCurve(s.GraphArrDTF, kSeriesColor);
+        form->GraphD()->ClearGraph();
+        form->GraphD()->PlotCurve(s.GraphArrErr, kTableColor);
+    }
+}
+
+// Until everything the window has to paint has painted.
+void Painted(TForm1& form) {
+    QApplication::processEvents();
+    form.Controls().MemoReport->repaint();  // with the view of a long log over it
+}
+
+void BM_MemoFill(benchmark::State& state) {
+    const std::vector<std::string> lines = RunLog(PointsOf(state));
+    const auto form = ShownForm();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> copy = lines;
+        form->Log().Clear();
+        Painted(*form);
+        state.ResumeTiming();
+        form->Log().SetLines(std::move(copy));
+        Painted(*form);
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void BM_PrintLog(benchmark::State& state) {
+    TLog log;
+    log.SetLines(RunLog(PointsOf(state)));
+    for (auto _ : state) {
+        std::ofstream out("/dev/null");
+        PrintLog(log, out);
+    }
+}
+
+void BM_FormatNumber(benchmark::State& state) {
+    const TRunState s = Tabulated(4097);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Format("%24.16f", s.ArrP[i].Y));
+        i = (i + 1) % s.ArrP.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Click(benchmark::State& state) {
+    const auto form = ShownForm();
+    form->Controls().EditNumP->setText(QString::number(state.range(0)));
+    for (auto _ : state) {
+        form->Controls().SpButCalcDTF->click();
+        Painted(*form);
+    }
+    state.counters["lines"] = form->Log().Count();
+}
+
+void BM_ClickEngine(benchmark::State& state) {
+    TRunState s = Tabulated(PointsOf(state));
+    TDTF03 engine;
+    engine.SetXEnd(1);
+    engine.SetXBegin(-1);
+    for (auto _ : state) {
+        engine.Calculate(s.ArrY);
+        CalcApproximation(s.ArrP, &engine, s.GraphArrDTF, s.GraphArrErr);
+    }
+}
+
+// N of the stages; the click sizes (the engine's part grows with N).
+void StageSizes(benchmark::internal::Benchmark* b) {
+    for (int N : {200001, 2000001}) b->Arg(N);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+}
+
+void ClickSizes(benchmark::internal::Benchmark* b) {
+    // DTF_BENCH_CLICK_N: the largest click N (20001 unless set).
+    const char* env = std::getenv("DTF_BENCH_CLICK_N");
+    const int largest = env ? std::atoi(env) : 20001;
+    for (int N : {20001, 200001, 2000001})
+        if (N <= largest) b->Arg(N);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Tabulate)->Apply(StageSizes);
+BENCHMARK(BM_PolynomialTable)->Apply(StageSizes);
+BENCHMARK(BM_HarmonicsTable)->Apply(StageSizes);
+BENCHMARK(BM_ApproximationTable)->Apply(StageSizes);
+BENCHMARK(BM_Graphs)->Apply(StageSizes);
+BENCHMARK(BM_MemoFill)->Apply(StageSizes);
+BENCHMARK(BM_PrintLog)->Apply(StageSizes);
+BENCHMARK(BM_FormatNumber);
+BENCHMARK(BM_Click)->Apply(ClickSizes);
+BENCHMARK(BM_ClickEngine)->Apply(ClickSizes);
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    SetDecimalSeparator(',');
+    // DTF_BENCH_THREADS: the number of threads (every core unless set).
+    if (const char* threads = std::getenv("DTF_BENCH_THREADS")) SetThreadCount(std::atoi(threads));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "dtf/RealTransform.h"
+
+#include <fftw3.h>
+
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+static_assert(sizeof(TComplexExt) == sizeof(fftwl_complex), "std::complex<long double> is FFTW's complex");
+
+// The last plan of each direction stays for the next transform of the same length: making
+// a plan computes its twiddle factors (by sinl and cosl, for accuracy), which costs about
+// as much as the transform. A plan is a function of the length alone (FFTW_ESTIMATE), so a
+// kept plan gives the same bits as a new one.
+enum TDirection { kForward, kBackward };
+using TPlan = std::shared_ptr<fftwl_plan_s>;
+struct TKeptPlan {
+    TPlan plan;
+    size_t length = 0;
+    int alignIn = 0, alignOut = 0;
+};
+struct TPlanner {
+    // Recursive: a plan that cannot be wrapped (no memory) is destroyed where it was made.
+    std::recursive_mutex lock;
+    TKeptPlan kept[2];  // under the lock
+};
+// Never destroyed: plans may still be released by other threads while the program ends.
+TPlanner& Planner() {
+    static TPlanner* planner = new TPlanner;
+    return *planner;
+}
+
+// A plan is destroyed under the planner's lock.
+struct TPlanDeleter {
+    void operator()(fftwl_plan_s* p) const {
+        std::lock_guard<std::recursive_mutex> guard(Planner().lock);
+        fftwl_destroy_plan(p);
+    }
+};
+
+// The plan of direction d for length L on these arrays: the kept one, or a new one that is
+// then kept. Null when FFTW cannot make it or there is no memory for it.
+TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
+    TPlan old;  // a replaced plan is released after the lock (declared before the guard)
+    std::lock_guard<std::recursive_mutex> guard(Planner().lock);
+    TKeptPlan& kept = Planner().kept[d];
+    const int alignIn = d == kForward ? fftwl_alignment_of(static_cast<long double*>(in))
+                                      : fftwl_alignment_of(reinterpret_cast<long double*>(in));
+    const int alignOut = fftwl_alignment_of(static_cast<long double*>(out));
+    if (kept.plan && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
+    // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch the
+    // arrays.
+    fftwl_plan p = d == kForward
+                       ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
+                                               static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
+                       : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
+                                               static_cast<long double*>(out), FFTW_ESTIMATE);
+    if (!p) return nullptr;
+    TPlan made;
+    try {
+        made = TPlan(p, TPlanDeleter{});  // destroys p when it throws
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    old = std::move(kept.plan);
+    kept = {made, L, alignIn, alignOut};
+    return made;
+}
+
+bool FitsInt(size_t n) { return n <= static_cast<size_t>(std::numeric_limits<int>::max()); }
+
+template <class T>
+bool Resize(std::vector<T>& v, size_t n) {
+    try {
+        v.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// Makes and keeps the backward plan of length L (arrays of the right size are needed for
+// it, though planning does not touch them).
+void PrepareBackward(size_t L) {
+    try {
+        std::vector<TComplexExt> X;
+        std::vector<Extended> s;
+        if (!Resize(X, L / 2 + 1) || !Resize(s, L)) return;
+        PlanFor(kBackward, L, X.data(), s.data());
+    } catch (const std::bad_alloc&) {
+        // made when the series needs it, or the series is summed term by term
+    }
+}
+
+}  // namespace
+
+bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward) {
+    const size_t L = f.size();
+    if (L == 0 || !FitsInt(L)) return false;
+    try {
+        F.assign(L / 2 + 1, TComplexExt{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    const TPlan plan = PlanFor(kForward, L, f.data(), F.data());
+    if (!plan) return false;
+    // The series' plan is made while this transform runs.
+    std::thread backward;
+    if (prepareBackward) {
+        try {
+            backward = std::thread(PrepareBackward, L);
+        } catch (const std::system_error&) {
+            // made when the series needs it
+        }
+    }
+    fftwl_execute_dft_r2c(plan.get(), f.data(), reinterpret_cast<fftwl_complex*>(F.data()));
+    if (backward.joinable()) backward.join();
+    return true;
+}
+
+bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
+    const size_t L = s.size();
+    if (L == 0 || !FitsInt(L) || X.size() > (L + 1) / 2) return false;
+    const size_t count = X.size();
+    if (!Resize(X, L / 2 + 1)) return false;
+    for (size_t n = count; n < X.size(); ++n) X[n] = TComplexExt{};
+    if (!X.empty()) X[0] = TComplexExt(X[0].real(), 0);
+    const TPlan plan = PlanFor(kBackward, L, X.data(), s.data());
+    if (!plan) return false;
+    fftwl_execute_dft_c2r(plan.get(), reinterpret_cast<fftwl_complex*>(X.data()), s.data());
+    return true;
+}

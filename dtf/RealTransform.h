@@ -1,0 +1,34 @@
+#pragma once
+// Discrete Fourier transforms of real Extended data, by FFTW in long double precision.
+// Plans are made with FFTW_ESTIMATE on one thread, so that a transform of a given length
+// gives the same bits from run to run and whatever else runs beside it; plans are made
+// and destroyed under one lock (FFTW's planner is not thread-safe), transforms run
+// outside it. The last plan of each direction is kept for the next transform of the same
+// length.
+
+#include <complex>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/Types.h"
+
+using TComplexExt = std::complex<Extended>;
+
+// F_n = sum over k < L of f_k e^(-2 pi i n k / L), for n = 0 .. L/2, L = f.size() >= 1
+// (FFTW's forward real transform; f is read only). F is resized to L/2 + 1. With
+// prepareBackward the plan of the backward transform of the same length is made while
+// this one runs. False when the work memory cannot be had.
+bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward = false);
+
+// s_k = Re X_0 + 2 Re sum over 0 < n < X.size() of X_n e^(2 pi i n k / L), for k < L =
+// s.size() (FFTW's backward transform, without a 1/L factor, of the Hermitian sequence
+// that starts with X and is zero up to L/2). X.size() must not exceed (L + 1) / 2, so that
+// no coefficient sits at L/2 for even L; X is used as work space (its values are lost).
+// False when the work memory cannot be had.
+bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s);
+
+// Work memory of the transforms per sample, for the run's memory guard: the samples and
+// their transform, and the two kept plans (their twiddle factors, about one complex
+// number per sample).
+inline constexpr size_t kTransformBytesPerPoint = sizeof(Extended) + sizeof(TComplexExt) / 2 + sizeof(TComplexExt);

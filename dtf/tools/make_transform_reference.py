@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes tests/TransformReference.inc: harmonics and series values of the window's
+default polynomial, for the accuracy test of the engine's two summations (the sweep
+and the fast Fourier transform).
+
+The polynomial is the window's default, C = 0,8; 1,2; -3; -0,8; 1; -0,4 on [-1, 1]. Its
+samples are those the run tabulates: x_k = k*h + Xb and P(x_k) by the power sum
+(term = C_i * X^i, sum = term + sum, X^(i+1) = X^i * X), every operation rounded to
+nearest with a 64-bit significand as the 80-bit reals of the program round, so the table
+holds the harmonics of exactly the samples the engine gets (a few samples are written
+too, and the test checks them bit for bit).
+
+Of those samples the script takes the quadrature sums exactly (mpmath at 192 bits) on
+the exact grid x_k = Xb + k (Xe - Xb) / (N - 1), w = 2 pi / (Xe - Xb):
+  SSn = sum w_k y_k sin(n w x_k), SCs = sum w_k y_k cos(n w x_k), with the weights of the
+  trapezoid rule (1/2, 1, ..., 1, 1/2) or of the Simpson scheme (for even N the
+  four-point rule on [x2, x3]), An = 2 SSn / (N - 1), Bn = 2 SCs / (N - 1),
+  B0 = SCs / (N - 1), Cn = sqrt(An^2 + Bn^2);
+the engine takes an amplitude Cn <= 1e-12 for rounding noise and cuts it to 0 (Pn := 0),
+which happens here to the mean under the Simpson scheme (its exact value is about 1e-14
+for N = 4099); the table then has Cn = 0 and the series goes without that term. The
+series S(x_j) = B0 + sum over n = 1 .. M of (An sin(n w x_j) + Bn cos(n w x_j)),
+M = (N - 1) div 4, at a few table points j, through the closed form of the kernel:
+  S(x_j) = 1/L sum_k w_k y_k D(j - k), D(m) = sin((2M + 1) pi m / L) / sin(pi m / L),
+  D(0) = 2M + 1, L = N - 1.
+
+Run: python3 make_transform_reference.py > ../tests/TransformReference.inc
+(needs mpmath: apt-get install python3-mpmath; about half a minute).
+"""
+import sys
+
+from mpmath import mp, mpf
+
+COEFFS = ["0.8", "1.2", "-3", "-0.8", "1", "-0.4"]
+XB, XE = -1, 1
+CASES = [  # (method, N): 0 trapezoid, 1 Simpson
+    (0, 4099), (0, 20001),
+    (1, 4099), (1, 20001), (1, 4100), (1, 20000),
+]
+SAMPLE_CHECKS = [0, 1, 2, 777, 1234]
+
+
+def harmonics_of(N):
+    M = (N - 1) // 4
+    return sorted({0, 1, 2, 3, 7, 100, M // 2, M - 1, M})
+
+
+def points_of(N):
+    L = N - 1
+    return sorted({0, 1, 2, L // 3, L // 2, N - 2, N - 1})
+
+
+def samples(N):
+    """The program's samples, every operation rounded to a 64-bit significand."""
+    with mp.workprec(64):
+        coeffs = [mpf(c) for c in COEFFS]
+        h = (mpf(XE) - mpf(XB)) / (N - 1)
+        ys = []
+        for k in range(N):
+            x = mpf(k) * h
+            x = x + mpf(XB)
+            total, power = mpf(0), mpf(1)
+            for i, c in enumerate(coeffs):
+                term = c * power
+                total = term + total
+                if i + 1 < len(coeffs):
+                    power = power * x
+            ys.append(total)
+        return ys
+
+
+def weights(method, N):
+    if method == 0:
+        w = [mpf(1)] * N
+        w[0] = w[-1] = mpf(1) / 2
+        return w
+    w = [mpf(0)] * N
+    def panels(start):
+        for p in range(start, N - 1, 2):
+            w[p] += mpf(1) / 3
+            w[p + 1] += mpf(4) / 3
+            w[p + 2] += mpf(1) / 3
+    if N % 2 == 0:
+        w[0] += mpf(1) / 3
+        w[1] += mpf(4) / 3
+        w[2] += mpf(1) / 3
+        # the cubic through x1 .. x4 over [x2, x3]: (-1, 13, 13, -1) / 24
+        w[1] -= mpf(1) / 24
+        w[2] += mpf(13) / 24
+        w[3] += mpf(13) / 24
+        w[4] -= mpf(1) / 24
+        panels(3)
+    else:
+        panels(0)
+    return w
+
+
+def hexld(v):
+    """An exact 64-bit-significand value as a C hexadecimal long double literal."""
+    if v == 0:
+        return "0.0L"
+    man, exp = mp.mpf(v).man_exp  # the magnitude's
+    sign = "-" if v < 0 else ""
+    while man.bit_length() < 64:
+        man <<= 1
+        exp -= 1
+    assert man.bit_length() == 64
+    return "%s0x%xp%dL" % (sign, man, exp)
+
+
+def dec(v):
+    return mp.nstr(v, 36, strip_zeros=False, min_fixed=-5, max_fixed=5) + "L"
+
+
+def main():
+    mp.prec = 192
+    out = sys.stdout
+    out.write("// Made by dtf/tools/make_transform_reference.py; do not edit.\n")
+    out.write("// {method, N, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
+    harm_lines, series_lines, sample_lines = [], [], []
+    sample_done = set()
+    for method, N in CASES:
+        ys = samples(N)
+        if N not in sample_done:
+            sample_done.add(N)
+            for k in SAMPLE_CHECKS:
+                sample_lines.append("    {%d, %d, %s}," % (N, k, hexld(ys[k])))
+        w = weights(method, N)
+        L = N - 1
+        M = L // 4
+        wy = [w[k] * ys[k] for k in range(N)]
+        cut = {}  # harmonics cut to 0: n -> (An, Bn)
+        for n in harmonics_of(N):
+            # n w x_k = pi n (2 k / L - 1) on [-1, 1]
+            ss = mp.fsum(wy[k] * mp.sinpi(mpf(n * (2 * k - L)) / L) for k in range(N))
+            sc = mp.fsum(wy[k] * mp.cospi(mpf(n * (2 * k - L)) / L) for k in range(N))
+            if n == 0:
+                an, bn = mpf(0), sc / L
+            else:
+                an, bn = 2 * ss / L, 2 * sc / L
+            cn = mp.sqrt(an * an + bn * bn)
+            if cn <= mpf("1e-12"):
+                assert n == 0, "only the mean may be cut"
+                cut[n] = (an, bn)
+                cn = mpf(0)
+            else:
+                assert cn > mpf("1e-9"), "too close to the cut"
+            harm_lines.append("    {%d, %d, %d, %s, %s, %s}," % (method, N, n, dec(an), dec(bn), dec(cn)))
+        for j in points_of(N):
+            total = mpf(0)
+            terms = []
+            for k in range(N):
+                m = (j - k) % L
+                if m == 0:
+                    d = mpf(2 * M + 1)
+                else:
+                    d = mp.sinpi(mpf((2 * M + 1) * m) / L) / mp.sinpi(mpf(m) / L)
+                terms.append(wy[k] * d)
+            total = mp.fsum(terms) / L
+            for n, (an, bn) in cut.items():
+                total -= an * mp.sinpi(mpf(n * (2 * j - L)) / L) + bn * mp.cospi(mpf(n * (2 * j - L)) / L)
+            series_lines.append("    {%d, %d, %d, %s}," % (method, N, j, dec(total)))
+        sys.stderr.write("method %d N %d done\n" % (method, N))
+    out.write("const TReferenceHarmonic kReferenceHarmonics[] = {\n" + "\n".join(harm_lines) + "\n};\n")
+    out.write("// {method, N, j, S(x_j)}: the exact series of those harmonics at table point j.\n")
+    out.write("const TReferenceSeries kReferenceSeries[] = {\n" + "\n".join(series_lines) + "\n};\n")
+    out.write("// {N, k, y_k}: samples as the program computes them, bit for bit.\n")
+    out.write("const TReferenceSample kReferenceSamples[] = {\n" + "\n".join(sample_lines) + "\n};\n")
+
+
+if __name__ == "__main__":
+    main()
