@@ -42,12 +42,18 @@ trap cleanup EXIT
 
 WID=""
 for _ in $(seq 1 100); do
-    WID=$(xdotool search --name "$CAPTION" 2>/dev/null | head -n 1)
+    # Outputs are captured whole before they are looked at: a reader that stops early
+    # ("head -n 1", "grep -q") would fail the pipeline under pipefail through SIGPIPE.
+    FOUND=$(xdotool search --name "$CAPTION" 2>/dev/null)
+    WID=${FOUND%%$'\n'*}
     [ -n "$WID" ] && break
     # Under a locale the C library does not have, the toolkit writes the legacy window name
     # in Latin-1 and the search above cannot match it; the UTF-8 name is still right.
-    CANDIDATE=$(xdotool search --name 'Ver\.3\.3\.$' 2>/dev/null | head -n 1)
-    if [ -n "$CANDIDATE" ] && xdotool getwindowname "$CANDIDATE" 2>/dev/null | grep -qF "$CAPTION"; then
+    FOUND=$(xdotool search --name 'Ver\.3\.3\.$' 2>/dev/null)
+    CANDIDATE=${FOUND%%$'\n'*}
+    NAME=""
+    [ -n "$CANDIDATE" ] && NAME=$(xdotool getwindowname "$CANDIDATE" 2>/dev/null)
+    if [ -n "$CANDIDATE" ] && [[ "$NAME" == *"$CAPTION"* ]]; then
         WID=$CANDIDATE
         break
     fi

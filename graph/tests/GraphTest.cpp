@@ -333,6 +333,8 @@ TEST_F(GraphTest, GridIsAnchoredAtTheAxisForEveryXRange) {
         int axisColumn;
     } cases[] = {
         {"2..5", 2, 5, 2, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 0},
+        // From 0, right after a range with another origin: the axis moves to 0.
+        {"0..1", 0, 1, 0, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 0},
         {"-3..-1", -3, -1, -1, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 556},
         {"-1..3", -1, 3, 0, {28, 83, 195, 250, 306, 361, 417, 473, 528}, 139},
     };
