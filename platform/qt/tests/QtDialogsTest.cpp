@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt handler of the dialog seam: message boxes with the kind's icon and the buttons
 // asked for, plain boxes, and file dialogs with the translated filter and proposed name.
 // Each modal box is answered from a timer that runs inside its event loop.
