@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a fresh folder and runs the
 # installed programs from there; checks the desktop entry, the coefficient file type, the
 # documentation, and runs lintian when it is installed (any error or warning fails).

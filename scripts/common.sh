@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the set-up commands: the Debian packages the program needs, installed when
 # missing, and the configure + build step.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs and coefficient lists at the edges of what the program takes: point counts beyond the
 // integers or the memory, texts that are no numbers, coefficients and intervals near the
 // end of the Extended range, coefficient files of 50 MB, of random bytes and with NUL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The approximation run and the log reports through the window's buttons (offscreen,
 // scripted dialogs). Expected numbers come from a 50-digit evaluation of the same
 // formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics,

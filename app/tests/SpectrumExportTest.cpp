@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum export files of the two menu items: their lines byte for byte, the guards,
 // the name rule and the overwrite question.
 #include <gtest/gtest.h>

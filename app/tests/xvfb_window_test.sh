@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X window under xvfb-run, finds the window by its
 # caption, takes a screenshot and checks that the window is on it and not blank.
 #   xvfb_window_test.sh <path to dtf-approx> <screenshot.png>

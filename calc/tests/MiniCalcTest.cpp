@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mini calculator: the plain core (values, special values, faults) and the routines on
 // the window's fields (texts shown, messages, when the result field is emptied).
 #include <gtest/gtest.h>

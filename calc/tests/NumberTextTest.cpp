@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: the StrToFloat grammar and its correctly rounded value, FloatToStr's general
 // format and the Format table layouts, each with the comma and with the point as separator.
 //

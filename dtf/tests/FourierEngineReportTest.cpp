@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sums report in the log.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: interval, sizing, trapezoid harmonics, amplitudes and phases, the series.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes tests/TransformReference.inc: harmonics and series values of the window's
 default polynomial, for the accuracy test of the engine's two summations (the sweep
 and the fast Fourier transform).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph panel on a 577 x 545 host (bitmap 557 x 501): controls, scales, grid and
 // labels read back from the bitmap, curves, messages, the inspection cursor and the files.
 #include <gtest/gtest.h>

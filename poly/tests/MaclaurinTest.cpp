@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Taylor coefficient and the Maclaurin tables, against exact values.
 #include <gtest/gtest.h>
 

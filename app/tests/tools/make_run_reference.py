@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of RunTest.cpp.
 
 1. The default run at 50 digits (mpmath): P(x) = 0.8 + 1.2x - 3x^2 - 0.8x^3 + x^4 - 0.4x^5 on

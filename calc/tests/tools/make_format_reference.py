@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Expected texts of the "%W.Df" rows of NumberTextTest's Format table that sit near a tie.
 
 Each value is the long double (64-bit significand, round to nearest, ties to even) nearest

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes SinCosTables.inc: the constants of the long double sine-cosine kernel.
 
   * kTwoOverPiWords: the binary digits of 2/pi, 64 to a word, after two zero words

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes tests/SinCosReference.inc: long double arguments with their correctly
 rounded sine and cosine, for the accuracy test of FastSinCos.
 

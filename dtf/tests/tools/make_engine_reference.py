@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of the engine tests (FourierEngineTest.cpp, FourierEngineReportTest.cpp).
 
 1. The quadratures at 50 digits (mpmath): the grid x_k = Xb + k (Xe - Xb) / (N - 1) and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes poly/tests/MaclaurinReference.inc: the arcsin Maclaurin coefficients
 (2n)! / (4^n (n!)^2 (2n+1)), n = 0 ... 127 (powers 1, 3, ..., 255), each rounded half up
 to 15 significant digits with exact rational arithmetic. The test reads each as a C++
