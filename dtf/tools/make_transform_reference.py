@@ -116,6 +116,7 @@ def dec(v):
 def main():
     mp.prec = 192
     out = sys.stdout
+    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
     out.write("// Made by dtf/tools/make_transform_reference.py; do not edit.\n")
     out.write("// {method, N, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
     harm_lines, series_lines, sample_lines = [], [], []

@@ -30,6 +30,7 @@ def fifteen_digits(x):
 
 
 def main():
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
     print("// Made by poly/tests/tools/make_maclaurin_reference.py: the arcsin coefficient of the")
     print("// power 2n + 1, (2n)! / (4^n (n!)^2 (2n + 1)), rounded to 15 significant digits, n = 0 ... 127.")
     print("const Extended kArcSinFifteenDigits[128] = {")
