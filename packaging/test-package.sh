@@ -67,7 +67,7 @@ fi
 # The manual pages read back as pages.
 for page in dtf-approx dtf-batch; do
     text=$(gzip -dc "$root/usr/share/man/man1/$page.1.gz")
-    [[ $text == .TH* ]] || { echo "man page $page: no .TH header"; exit 1; }
+    [[ $text == .TH* || $text == *$'\n'.TH* ]] || { echo "man page $page: no .TH header"; exit 1; }
 done
 
 # Debian's own checker: nothing to report.
