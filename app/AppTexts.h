@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's and the run's texts: graph titles, message boxes, the log reports' lines,
 // the progress window and the harmonics file. Texts that end in a colon or a space are

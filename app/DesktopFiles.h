@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DesktopFiles: coefficient files (*.lbx) handed to the program by the desktop: named on
 // the command line, or dropped on the window. The drop filter sits on the window and on

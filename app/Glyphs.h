@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the main window: the speed-button glyphs, the program icon and the formula
 // picture beside the coefficient list. Each is an SVG drawing in app/glyphs/, compiled into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MainWindow: the main window Form1 of class TForm1. The form (MainWindow.ui) holds every control
 // with its name, place, texts and initial state; this class binds the control events to

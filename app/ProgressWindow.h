@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window of a long computation: a modal box with the stage, the share done
 // and a Cancel button. It appears only once a computation has run for about half a second;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log reports of a run (the polynomial table, the harmonics table, the approximation
 // table with its error statistics) and saving the log as a text file. Window-free: they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The approximation run on plain values: the window (or a command-line front end) reads
 // its inputs once, and everything after that works on the run state below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Export of the harmonics of the last run as a text file for outside spectral tools: kind 0
 // is the Lumenar format, kind 1 the Vexilor format. Both are Windows-1251 text, CR LF after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TableExport: the tables of the last run as two CSV files for spreadsheets and scripts: the
 // points (i, x, y, series, error) and the harmonics (n, An, Bn, Cn, Pn in radians). UTF-8,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-approx: approximation of tabulated polynomials by Fourier series. One window; no
 // settings kept between starts. "dtf-approx FILE.lbx" starts with that coefficient file
 // loaded, as if it had been chosen in the load dialog.

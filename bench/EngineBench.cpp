@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Fourier engine at large N: the harmonic sums of both quadratures, the series at the
 // table points, by the sweep and by the fast Fourier transform, and a whole window-free
 // run. Arguments: N, then the number of threads.

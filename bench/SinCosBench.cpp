@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FastSinCos against sincosl on the angles of a Fourier sweep:
 // theta_k = (n*w)*(k*h + Xb), k = 0 ... N-1, w = 2*pi/(Xe - Xb), h = (Xe - Xb)/(N - 1),
 // for a low, a middle and the highest harmonic n = (N-1)/4 of each N.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stages of a run around the engine at large N, and the window's click to a filled log
 // and three drawn graphs, on the offscreen platform. Argument: N.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The yardstick for the engine's speed: the trapezoid harmonics of the window's default
 polynomial and the series at the table points, the way a numpy user writes them in
 double precision (np.fft.rfft of the weighted samples with a phase factor for the

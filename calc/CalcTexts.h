@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator's texts: the message of a refused number, the messages of a failed
 // operation and the items of the function list (in the order of their indices).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a number typed into an edit field: the text is converted with StrToFloat, the
 // field's background shows success (the normal window color) or failure (the reader's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mini calculator's arithmetic, without any widget: the four operations and the thirty
 // functions of the function list, in Extended. A false result means a floating-point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mini calculator of the main window: two operand fields, a result field, the four
 // arithmetic buttons and the function list. Every press reads both operands afresh with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/NumberText.h"
 
 #include <bit>
@@ -375,7 +376,10 @@ char* PutSpecial(char* p, Extended value) {
 }
 
 // Fixed notation with `decimals` decimals after rounding to at most 18 significant digits;
-// 10^18 and more in the general format with 18 digits.
+// 10^18 and more in the general format with 18 digits. Two roundings, in this order: the
+// exact value half up to 18 significant digits, then that 18-digit decimal half up to
+// `decimals` decimals (so 0.93906249999999999998 is first 0.939062500000000000, then
+// 0.939063 at six decimals).
 char* PutFixed(char* p, Extended value, int decimals) {
     if (!std::isfinite(value)) return PutSpecial(p, value);
     TRounded r{};  // n == 0: zero until rounded
@@ -383,12 +387,17 @@ char* PutFixed(char* p, Extended value, int decimals) {
     if (value != 0) {
         TExactDigits exact;
         ExactDigits(std::fabs(value), exact);
-        const int keep = exact.e + decimals < kFixedMaxDigits ? exact.e + decimals : kFixedMaxDigits;
-        RoundDigits(exact, keep, r);
-        if (r.n > 0 && r.e > kFixedMaxDigits) {
-            RoundDigits(exact, kFixedMaxDigits, r);
-            return PutGeneral(p, negative, r.d, DropTrailingZeros(r), r.e, kFixedMaxDigits);
-        }
+        TRounded first;
+        RoundDigits(exact, kFixedMaxDigits, first);
+        if (first.e > kFixedMaxDigits)
+            return PutGeneral(p, negative, first.d, DropTrailingZeros(first), first.e, kFixedMaxDigits);
+        // The 18-digit decimal, exact in its own right, rounded again at the decimals asked.
+        TExactDigits decimal;
+        std::memcpy(decimal.d, first.d, kFixedMaxDigits);
+        std::memset(decimal.d + kFixedMaxDigits, '0', kKeptDigits - kFixedMaxDigits);
+        decimal.e = first.e;
+        const int keep = decimal.e + decimals < kFixedMaxDigits ? decimal.e + decimals : kFixedMaxDigits;
+        RoundDigits(decimal, keep, r);
     }
     const char sep = gDecimalSeparator;
     if (r.n == 0) {  // zero, or rounded to zero: no sign

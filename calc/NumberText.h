@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts: the only way a text becomes a number (StrToFloat) and the general format
 // in which numbers are shown (FloatToStr), plus the fixed table layouts of Format.

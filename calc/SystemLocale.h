@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decimal separator follows the system's regional settings: read at start and again
 // whenever the system announces a change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Fourier engine's own texts: its message boxes and the texts of its floating-point
 // faults (shown after the run's fault message).

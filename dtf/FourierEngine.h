@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FourierEngine: the Fourier engine TDTF03. It approximates N equally spaced samples on [Xb, Xe] by a
 // truncated trigonometric series whose fundamental period is T = Xe - Xb, computing every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Discrete Fourier transforms of real Extended data, by FFTW in long double precision.
 // Plans are made with FFTW_ESTIMATE on one thread, so that a transform of a given length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-batch's command line: any argument vector parses or fails with a message, never
 // faults, and a successful parse gives only well-formed steps.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coefficient files: any bytes load as a list of texts without a fault; the list saved
 // again and loaded once more is the same list (the file's line-break style may change).
 #include <cstdint>

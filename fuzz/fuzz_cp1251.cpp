@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 codec: every byte string survives the trip to UTF-8 and back, and any
 // UTF-8 (or broken UTF-8) input encodes without a fault, to one byte per character.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: StrToFloat either refuses a text or gives a finite value; a value it gives
 // reads back from its own FloatToStr text to within the 15 digits that text keeps.
 #include <cmath>

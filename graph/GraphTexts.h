@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graph's texts: the caption of an empty panel, its message boxes and the picture's
 // context menu. The boxes of

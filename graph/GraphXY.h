@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GraphXY: the graph panel TGraphXY. It turns an empty host panel into an auto-scaling
 // X-Y plot: a frame, an image whose off-screen bitmap is the picture, a color box and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture files from 24-bit RGB rows: JPEG through libjpeg, the Windows bitmap (BMP) and
 // PNG. All encode into memory; the caller writes the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program icon's drawing to a square PNG for the package (build time only):
 //   dtf-render-icon DRAWING.svg SIZE OUT.png
 #include <QGuiApplication>

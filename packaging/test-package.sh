@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a fresh folder and runs the
 # installed programs from there; checks the desktop entry, the coefficient file type, the
 # documentation, and runs lintian when it is installed (any error or warning fails).
@@ -13,13 +14,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/*.deb | head -1)
+# Each check below reads a captured output: under pipefail, a "grep -q" that stops reading
+# at its first match would make the writer die of SIGPIPE and the check fail at random.
+debs=("$work"/out/*.deb)
+deb="${debs[0]}"
+[ -e "$deb" ] || { echo "cpack made no package"; cat "$work/cpack.log"; exit 1; }
 echo "package: $(basename "$deb")"
 info=$(dpkg-deb -I "$deb")
-echo "$info" | grep -E '^ (Package|Version|Maintainer|Depends):'
-echo "$info" | grep -q '^ Depends:.*libqt6widgets6' || { echo "no computed Qt dependency"; exit 1; }
-echo "$info" | grep -q '^ Depends:.*libqt6svg6' || { echo "no computed Qt SVG dependency"; exit 1; }
-echo "$info" | grep -q '^ Depends:.*libfftw3-long3' || { echo "no computed FFTW dependency"; exit 1; }
+grep -E '^ (Package|Version|Maintainer|Depends):' <<<"$info"
+grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || { echo "no computed Qt dependency"; exit 1; }
+grep -q '^ Depends:.*libqt6svg6' <<<"$info" || { echo "no computed Qt SVG dependency"; exit 1; }
+grep -q '^ Depends:.*libfftw3-long3' <<<"$info" || { echo "no computed FFTW dependency"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -33,8 +38,8 @@ done
 # The installed icon is the window's drawing, and its 48-pixel picture is 48 x 48.
 cmp "$src/app/glyphs/dtf-approx.svg" "$root/usr/share/icons/hicolor/scalable/apps/dtf-approx.svg" ||
     { echo "the installed icon is not the window's drawing"; exit 1; }
-file "$root/usr/share/icons/hicolor/48x48/apps/dtf-approx.png" | grep -q 'PNG image data, 48 x 48' ||
-    { echo "the 48-pixel icon is not a 48 x 48 PNG"; exit 1; }
+icon=$(file "$root/usr/share/icons/hicolor/48x48/apps/dtf-approx.png")
+grep -q 'PNG image data, 48 x 48' <<<"$icon" || { echo "the 48-pixel icon is not a 48 x 48 PNG"; exit 1; }
 desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop"
 desktop=$(cat "$root/usr/share/applications/dtf-approx.desktop")
 [[ $'\n'"$desktop"$'\n' == *$'\n'"Exec=dtf-approx %f"$'\n'* ]] || { echo "desktop entry: no Exec=dtf-approx %f"; exit 1; }
@@ -62,7 +67,7 @@ fi
 # The manual pages read back as pages.
 for page in dtf-approx dtf-batch; do
     text=$(gzip -dc "$root/usr/share/man/man1/$page.1.gz")
-    [[ $text == .TH* ]] || { echo "man page $page: no .TH header"; exit 1; }
+    [[ $text == .TH* || $text == *$'\n'.TH* ]] || { echo "man page $page: no .TH header"; exit 1; }
 done
 
 # Debian's own checker: nothing to report.
@@ -78,7 +83,8 @@ else
     echo "skipped: lintian is not installed"
 fi
 
-"$root/usr/bin/dtf-batch" --help | grep -q -- '--export-lumenar'
+help=$("$root/usr/bin/dtf-batch" --help)
+grep -q -- '--export-lumenar' <<<"$help" || { echo "the installed dtf-batch --help has no --export-lumenar"; exit 1; }
 out=$(env -u DISPLAY QT_QPA_PLATFORM= "$root/usr/bin/dtf-batch")
-echo "$out" | grep -q '=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===' || { echo "the installed dtf-batch gave no log"; exit 1; }
+grep -q '=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===' <<<"$out" || { echo "the installed dtf-batch gave no log"; exit 1; }
 echo "installed programs run: ok"

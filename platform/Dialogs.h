@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and file dialogs, in the toolkit's own vocabulary. Every call goes to one
 // installable handler: the program installs the Qt one, tests install a scripted one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operations log: an ordered list of lines with clear, add and count. A view (the
 // memo widget) listens for changes; between BeginUpdate and EndUpdate it is told once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work spread across the machine's cores. Each item is computed by exactly one thread, in
 // the same order of operations as on one thread, so results are bit-identical whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the toolkit seam: the titles and buttons of the message boxes, the titles
 // of the file dialogs, and the texts shared by every file the program saves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files as the program writes them: Windows-1251 bytes, every line ended by CR LF.
 // In memory all texts are UTF-8. A file is replaced only once its new content is fully

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The coefficient tools of the main window: editing the coefficient list, evaluating it at
 // the X field, the coefficient file and the Maclaurin lists. Free routines over the

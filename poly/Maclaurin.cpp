@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "poly/Maclaurin.h"
 
 Extended TaylorCoefficient(std::span<const Extended> A, int k) {

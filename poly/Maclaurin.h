@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // General mathematics: the Taylor coefficient of a table of derivatives at 0, and the
 // Maclaurin tables of the nine functions of the coefficient generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The polynomial's texts: its evaluation and log messages, the coefficient file's dialog
 // texts and messages, and the coefficient tools' messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The polynomial P(X) = C0 + C1·X + C2·X² + … given by the texts of its coefficients:
 // conversion of the texts to numbers, evaluation, the log line of the list, and the

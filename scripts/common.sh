@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the set-up commands: the Debian packages the program needs, installed when
 # missing, and the configure + build step.
 
@@ -13,7 +14,11 @@ PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libjpeg-dev libfftw
 install_missing_packages() {
     local missing=()
     for p in "${PACKAGES[@]}" "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        # The status is captured first: the callers run under pipefail, where a "grep -q"
+        # that stops reading early can fail the pipeline through SIGPIPE.
+        local status
+        status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"

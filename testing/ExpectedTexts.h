@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own texts as the tests expect them: typed here once, never taken from the
 // code under test, so that a changed text fails the tests that show it. Texts ending in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file faults the save tests put in the way of a write, and the system's text for each.
 

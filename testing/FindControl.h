@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's control by its object name, for widget tests: a missing one fails the test.
 

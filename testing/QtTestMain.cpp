@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for the widget tests: an offscreen QApplication, so no display is needed
 // (gtest_discover_tests runs the binary at build time too).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog handler for tests: records every box and dialog in order and plays back the
 // answers and file names queued beforehand. Installed for the life of the object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of dtf-batch, read left to right as the window is used: settings put
 // texts into the window's inputs, actions do what a button or a menu item does. Each option

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // dtf-batch: the window program driven from a command line. A hidden main window (never
 // shown) receives the texts of the settings in its controls, and each action calls the

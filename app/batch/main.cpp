@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-batch: the Fourier approximation of the window program dtf-approx from a command
 // line, with the window's own run, reports, files and graphs (see BatchRun.h).
 

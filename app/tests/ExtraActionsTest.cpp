@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window offers beyond its classic controls: the graphs' context menus (PNG files
 // through the window's save dialog), the tables as CSV files, and coefficient files named
 // on the command line or dropped on the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs and coefficient lists at the edges of what the program takes: point counts beyond the
 // integers or the memory, texts that are no numbers, coefficients and intervals near the
 // end of the Extended range, coefficient files of 50 MB, of random bytes and with NUL
@@ -186,6 +187,10 @@ TEST_F(ExtremeInputTest, CoefficientsAndIntervalsNearTheEndOfTheRange) {
           {26, "   0                  1E2400       1,5707963267948966"}},
          5 + 16 + 5 + 4 + 5 + 16 + 6},
         {"1E2400·X", {"0", "1E2400"}, "16", "-1", "1", {}, {{5, PolynomialRow(0, m1, "-1E2400")}},
+         5 + 16 + 5 + 4 + 5 + 16 + 6},
+        // The squares of the errors leave the range: the root line is formed with every
+        // error scaled by the largest.
+        {"1E2466·X", {"0", "1E2466"}, "16", "-1", "1", {}, {{5, PolynomialRow(0, m1, "-1E2466")}},
          5 + 16 + 5 + 4 + 5 + 16 + 6},
         // The interval [-1E4000; 1E4000]: 16 steps put every end point exactly on it.
         {"P = 1 on [-1E4000; 1E4000]", {"1"}, "17", "-1E4000", "1E4000", {},

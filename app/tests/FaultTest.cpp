@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving under faults, through the window's buttons and menu items with scripted dialogs:
 // the log, the coefficient file, the spectrum export and a graph image, each into a folder
 // without write permission, onto a name that is a folder, and past a file-size limit that

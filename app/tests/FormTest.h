@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixture of the window tests: a fresh main window with the comma of the window's
 // default texts, scripted dialogs, and the controls reached by their names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control event of the window reaches its handler: the coefficient tools, the
 // coefficient file dialogs of the menu and the buttons, and the calculator. (What each
 // routine computes is tested with its own unit; here the bindings are the point.)

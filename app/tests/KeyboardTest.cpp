@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window from the keyboard, and a mouse wheel that strays over it: where the focus
 // starts, what a wheel notch over a combo box does, and the keys of the main actions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run shows the progress window; Cancel (or Escape) in either stage ends the whole
 // run and leaves the window as it was before the click: the arrays, the engine, the three
 // graphs and the log.

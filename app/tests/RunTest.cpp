@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The approximation run and the log reports through the window's buttons (offscreen,
 // scripted dialogs). Expected numbers come from a 50-digit evaluation of the same
-// formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics.
+// formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics,
+// made by app/tests/tools/make_run_reference.py.
 
 #include <gtest/gtest.h>
 
@@ -238,8 +240,9 @@ TEST_F(RunTest, ReportStyleZeroLeavesOnlyTheSums) {
 TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
     // On a fresh program a table of fewer than 5 points leaves the approximation and the
     // error empty, and an empty array handed to a graph brings the graph's own message.
-    struct TCase { const char* n; size_t rows; size_t graphMessages; };
-    const TCase cases[] = {{"2,5", 2, 2}, {"3,5", 4, 2}, {"4,5", 4, 2}, {"1", 0, 3}, {"-3", 0, 3}, {"6,49", 6, 0}};
+    struct TCase { const char* n; size_t rows; size_t graphMessages; const char* lastIndex; };
+    const TCase cases[] = {{"2,5", 2, 2, "  1"}, {"3,5", 4, 2, "  3"}, {"4,5", 4, 2, "  3"},
+                           {"1", 0, 3, ""},      {"-3", 0, 3, ""},     {"6,49", 6, 0, "  5"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
         form = std::make_unique<TForm1>();
@@ -254,7 +257,7 @@ TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
         } else {
             ASSERT_GE(Log().size(), 5 + c.rows);
             EXPECT_EQ(Log()[0], kPolyTitle);
-            EXPECT_EQ(Log()[5 + c.rows - 1].substr(0, 3), Format("%3d", static_cast<long long>(c.rows - 1)));
+            EXPECT_EQ(Log()[5 + c.rows - 1].substr(0, 3), c.lastIndex);
             EXPECT_EQ(Log().size() > 5 + c.rows ? Log()[5 + c.rows] : std::string("end"), "");
         }
     }
@@ -293,13 +296,30 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          "   3       0,500000       0,600000       0,000000      -0,6000000000000000",
                          "   4       1,000000      -1,200000       0,000000       1,2000000000000000",
                          "",
-                         expected::kLargestErrorIndex + "0",                      // the first of the two largest
+                         expected::kLargestErrorIndex + "0",   // |P(-1)| and |P(1)| differ in the last bits
                          expected::kLargestError + "1,2",
                          expected::kMeanError + "1,04375",               // 4.175 / 4
                          expected::kErrorRoot + "0,501287405088139",     // sqrt(4.020625) / 4
                          expected::kRelativeError + "100(%)",
                      }));
     for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+
+    // Two largest errors that are equal: P = X^2 at -1, -0,5, 0, 0,5, 1 is exactly 1 at both
+    // ends, so the errors -1 at points 0 and 4 tie and the first of them is reported.
+    form = std::make_unique<TForm1>();
+    SetList({"0", "0", "1"});
+    Set("EditNumP", "5");
+    Run();
+    EXPECT_EQ(State().ArrP[0].Y, 1.0L);
+    EXPECT_EQ(State().ArrP[4].Y, 1.0L);
+    ASSERT_GE(Log().size(), 5u);
+    EXPECT_EQ(Slice(Log().size() - 5, 5), (TLines{
+                                              expected::kLargestErrorIndex + "0",
+                                              expected::kLargestError + "1",
+                                              expected::kMeanError + "0,625",              // 2.5 / 4
+                                              expected::kErrorRoot + "0,364434493427831",  // sqrt(2.125) / 4
+                                              expected::kRelativeError + "100(%)",
+                                          }));
 }
 
 TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
@@ -512,7 +532,8 @@ TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
     Set("EditNumP", "4");
     Run();
     EXPECT_EQ(Log().back(), expected::kRelativeError + "INF(%)");
-    EXPECT_EQ(Log()[Log().size() - 4], expected::kLargestError + "1,23381434628473");   // |S(1)| of the 128-point run
+    // The largest |S(x_i)|, i < 4, of the 128-point run's series: at x_3.
+    EXPECT_EQ(Log()[Log().size() - 4], expected::kLargestError + "1,23381434628473");
 }
 
 TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
@@ -586,6 +607,44 @@ TEST(WindowFreeRunTest, StepsColorsAndArraysWithoutAWindow) {
     EXPECT_EQ(bareLog.Lines(), log.Lines());
 }
 
+// Errors whose sums leave the range of the numbers: the mean, the root line and the
+// relative error are formed in an order that stays in range. Four errors of 2^k and one of
+// 0 (the point where |Y| is largest, 2^j) give exact values: mean 2^k, root
+// 2^k·sqrt(4)/4 = 2^(k-1), relative 100·2^(k-j); the texts are 2^k to 15 digits.
+TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    struct TCase {
+        int k, j;            // the errors 2^k, the largest |Y| 2^j
+        const char* error;   // 2^k
+        const char* root;    // 2^(k-1)
+        const char* relative;
+    } cases[] = {
+        // The sum of squares overflows.
+        {8200, 8198, "2,7923152271857E2468", "1,39615761359285E2468", "400"},
+        // The sum of the errors and Emax·100 overflow as well.
+        {16382, 16381, "2,97432873839308E4931", "1,48716436919654E4931", "200"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.k);
+        const Extended e = std::ldexp(1.0L, c.k), top = std::ldexp(1.0L, c.j);
+        const TD1ArrP table{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, top}};
+        const TGraphArr approx{{0, e}, {1, e}, {2, e}, {3, e}, {4, top}};
+        TLog log;
+        WriteApproximationTable(table, approx, log);
+        ASSERT_GE(log.Count(), 5);
+        const TLines& lines = log.Lines();
+        EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
+                      expected::kLargestErrorIndex + "0",
+                      expected::kLargestError + c.error,
+                      expected::kMeanError + c.error,
+                      expected::kErrorRoot + c.root,
+                      expected::kRelativeError + c.relative + "(%)",
+                  }));
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
 TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
     // Automatic: the sweep at 4096 points, the transform from 4097 on; off: the sweep; on:
     // the transform at any N. The series at the table points follows the harmonics.
@@ -610,6 +669,29 @@ TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
         ASSERT_EQ(state.GraphArrDTF.size(), static_cast<size_t>(c.N));
         // The series reproduces the table up to the truncation of the series.
         EXPECT_LT(std::fabs(state.GraphArrErr[state.GraphArrErr.size() / 3].Y), 1e-2L);
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The relative error is (Emax·100)/Ymax: for these errors (Emax/Ymax)·100 rounds to another
+// long double, on the other side of a 15-digit boundary (values from
+// app/tests/tools/make_run_reference.py, long double arithmetic simulated at 64 bits).
+TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    const struct { Extended ymax, emax; const char* relative; const char* otherGrouping; } cases[] = {
+        {3, 0xbda12f4ba9dd9227p-65L, "12,3456789012359", "12,345678901236"},
+        {7, 0xdd3c0c82f10f0077p-64L, "12,3456789012388", "12,3456789012387"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.ymax));
+        const TD1ArrP table{{0, 0}, {1, c.ymax}};
+        const TGraphArr approx{{0, c.emax}, {1, c.ymax}};
+        TLog log;
+        WriteApproximationTable(table, approx, log);
+        ASSERT_GE(log.Count(), 1);
+        ASSERT_STRNE(c.relative, c.otherGrouping);
+        EXPECT_EQ(log.Lines().back(), expected::kRelativeError + c.relative + "(%)");
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }

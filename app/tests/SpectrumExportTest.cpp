@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum export files of the two menu items: their lines byte for byte, the guards,
 // the name rule and the overwrite question.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,9 +64,59 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// The data lines of the default run: Cn and Pn (radians) of harmonics 0 ... 31 as FloatToStr
+// writes the 50-digit reference values (app/tests/tools/make_run_reference.py). A '?' is a
+// 15th digit the run's long double sums cannot settle: C0 is a sum of 128 terms of about 1
+// that cancel to 4E-5, and C22 = 0.000930467501468826|48 lies next to a rounding boundary.
+const struct { const char* cn; const char* pn; } kDefaultSpectrum[] = {
+    {"4,1335466141699?E-5", "4,71238898038469"},
+    {"1,03379014558546", "1,0527301095947"},
+    {"0,161867790983333", "4,09730897986696"},
+    {"0,0589832882944842", "1,05117572031585"},
+    {"0,0300994951214517", "4,28068588179185"},
+    {"0,0182792286104876", "1,20697513507297"},
+    {"0,0123162011349667", "4,40027614929881"},
+    {"0,00888647111014149", "1,29869406753236"},
+    {"0,0067298594816488", "4,4719099873889"},
+    {"0,00528372329210623", "1,35583616832242"},
+    {"0,00426582078691975", "4,51841187886553"},
+    {"0,00352169966850224", "1,39436056468173"},
+    {"0,00296094761838343", "4,55083135236492"},
+    {"0,0025277208049186", "1,4220191977276"},
+    {"0,00218598351132153", "4,5747137858146"},
+    {"0,00191162062626473", "1,44286074194437"},
+    {"0,00168799096981196", "4,59307332760658"},
+    {"0,00150330509622144", "1,45916994210437"},
+    {"0,0013490185738764", "4,60767046408778"},
+    {"0,00121881440226082", "1,47232362635203"},
+    {"0,00110793971363999", "4,61959655322784"},
+    {"0,00101276231909456", "1,48319748071564"},
+    {"0,00093046750146882?", "4,62956205481794"},
+    {"0,000858846503548242", "1,49237376129991"},
+    {"0,000796146300636748", "4,63804858008835"},
+    {"0,000740961151155607", "1,50025421856508"},
+    {"0,000692153142248226", "4,64539388383941"},
+    {"0,000648793189042343", "1,50712485780763"},
+    {"0,000610116678556892", "4,65184177273496"},
+    {"0,000575489743075646", "1,51319480759739"},
+    {"0,00054438334616783", "4,65757267207859"},
+    {"0,00051635317799721", "1,5186205763654"},
+};
+
+// The text against a pattern in which '?' stands for any one digit.
+bool MatchesDigits(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == '?' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
     Run();
-    const TDTF03& engine = *form->Run().DTFEngine;
     struct TCase { const char* item; std::string first; std::string columns; bool numbered; };
     const TCase cases[] = {
         {"Lumenar1", expected::kSpectrumLumenarTitle, expected::kSpectrumLumenarColumns, false},
@@ -81,16 +133,11 @@ TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), header);
         EXPECT_EQ(lines[40], "// ");
         EXPECT_EQ(lines[41], expected::kSpectrumEnd);
-        const std::string num0 = c.numbered ? "0\t" : "", num2 = c.numbered ? "2\t" : "";
-        // C0 = 4.13354661417e-5, P0 = 3pi/2; C2 = 0.1618677909833326, P2 = 4.0973089798669581
-        // (50-digit reference values of the default run).
-        EXPECT_EQ(lines[8].substr(0, num0.size() + 12), num0 + "4,1335466141");
-        EXPECT_EQ(lines[8].substr(lines[8].find('\t', num0.size())), "\t4,71238898038469");
-        EXPECT_EQ(lines[10], num2 + "0,161867790983333\t4,09730897986696");
-        for (uint32_t n = 0; n <= 31; ++n) {
-            const std::string expected = (c.numbered ? IntToStr(static_cast<int>(n)) + "\t" : "") +
-                                         FloatToStr(engine.GetCn(n)) + "\t" + FloatToStr(engine.Harmonics[n].Pn);
-            EXPECT_EQ(lines[8 + n], expected);
+        for (int n = 0; n <= 31; ++n) {
+            const std::string want = (c.numbered ? std::to_string(n) + "\t" : "") + kDefaultSpectrum[n].cn + "\t" +
+                                     kDefaultSpectrum[n].pn;
+            EXPECT_TRUE(MatchesDigits(lines[8 + static_cast<size_t>(n)], want))
+                << "harmonic " << n << ": " << lines[8 + static_cast<size_t>(n)] << ", expected " << want;
         }
     }
     EXPECT_TRUE(dialogs.Messages().empty());
@@ -102,7 +149,8 @@ TEST_F(SpectrumExportTest, PhaseColumnStaysInRadiansWithDegreesTicked) {
     const auto lines = Export("Lumenar1", dir.File("deg"), dir.File("deg.txt"));
     ASSERT_EQ(lines.size(), 42u);
     EXPECT_EQ(lines[10], "0,161867790983333\t4,09730897986696");
-    EXPECT_EQ(form->Run().DTFEngine->GetPn(2) > 200, true);  // the log's table shows degrees
+    // The log's table shows degrees: P2 = 234.758511907429479... (the 50-digit reference).
+    EXPECT_EQ(FloatToStr(form->Run().DTFEngine->GetPn(2)), "234,758511907429");
 }
 
 TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {

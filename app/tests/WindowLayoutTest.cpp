@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as its form description builds it: every control's name, kind, place,
 // texts and initial state, the tabs, the menu, fonts, glyphs, the log view and the
 // handlers of the window itself (multipliers, closing).

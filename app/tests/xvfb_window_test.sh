@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program in a real X window under xvfb-run, finds the window by its
 # caption, takes a screenshot and checks that the window is on it and not blank.
 #   xvfb_window_test.sh <path to dtf-approx> <screenshot.png>
@@ -42,12 +43,18 @@ trap cleanup EXIT
 
 WID=""
 for _ in $(seq 1 100); do
-    WID=$(xdotool search --name "$CAPTION" 2>/dev/null | head -n 1)
+    # Outputs are captured whole before they are looked at: a reader that stops early
+    # ("head -n 1", "grep -q") would fail the pipeline under pipefail through SIGPIPE.
+    FOUND=$(xdotool search --name "$CAPTION" 2>/dev/null)
+    WID=${FOUND%%$'\n'*}
     [ -n "$WID" ] && break
     # Under a locale the C library does not have, the toolkit writes the legacy window name
     # in Latin-1 and the search above cannot match it; the UTF-8 name is still right.
-    CANDIDATE=$(xdotool search --name 'Ver\.3\.3\.$' 2>/dev/null | head -n 1)
-    if [ -n "$CANDIDATE" ] && xdotool getwindowname "$CANDIDATE" 2>/dev/null | grep -qF "$CAPTION"; then
+    FOUND=$(xdotool search --name 'Ver\.3\.3\.$' 2>/dev/null)
+    CANDIDATE=${FOUND%%$'\n'*}
+    NAME=""
+    [ -n "$CANDIDATE" ] && NAME=$(xdotool getwindowname "$CANDIDATE" 2>/dev/null)
+    if [ -n "$CANDIDATE" ] && [[ "$NAME" == *"$CAPTION"* ]]; then
         WID=$CANDIDATE
         break
     fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading edit fields: value, background color and the message of a refused text; the
 // decimal separator taken from the system's regional settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mini calculator: the plain core (values, special values, faults) and the routines on
 // the window's fields (texts shown, messages, when the result field is emptied).
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ const TOutcomeCase kOutcomeCases[] = {
     {2, -8, 0.5L, TOutcomeCase::Fail, "(-8)^0.5: ln of a negative"},
     {2, -1, 2147483648.0L, TOutcomeCase::Fail, "whole exponent beyond 2147483647 goes through ln"},
     {2, 10, 5000, TOutcomeCase::Fail, "10^5000 overflows"},
+    {2, 10, -5000, TOutcomeCase::Fail, "10^-5000: 10^5000 overflows before its reciprocal"},
     {3, 11357, 0, TOutcomeCase::Fail, "e^11357 overflows"},
     {4, 0, 0, TOutcomeCase::Fail, "ln 0"},
     {4, -1, 0, TOutcomeCase::Fail, "ln -1"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal digits every real layout starts from, checked against the C library's own
 // exact decimal conversion (glibc's printf expands a long double exactly before it rounds)
 // over the whole exponent range: Format "%.18e" shows the exact value's first 18 digits

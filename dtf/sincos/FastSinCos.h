@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sine and cosine of an Extended argument for the quadrature sweeps.
 //

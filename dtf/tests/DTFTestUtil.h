@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sample tables for the engine tests, on the engine's own grid x_k = k*h + Xb.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreading the work across threads changes no bit of any result, and a cancelled
 // computation leaves the engine as it was.
 #include <gtest/gtest.h>

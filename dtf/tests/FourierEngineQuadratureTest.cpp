@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two quadratures: their weights, the even-N block of the Simpson scheme, exactness.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sums report in the log.
 
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ TEST_F(DTF03Report, NineOnesTrapezoid) {
 
 TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
     // Harmonic 1 from the Simpson weights at 50 digits (mpmath): SSn1 = -0.69731323066304390163,
-    // MSn1 = -0.028422132263215395954, SCs1 = 0.34268058426664423428, MCs1 = -0.12939627902499088684.
+    // MSn1 = -0.028422132263215395954, SCs1 = 0.34268058426664423428, MCs1 = -0.12939627902499088684
+    // (made by dtf/tests/tools/make_engine_reference.py).
     SetDecimalSeparator(',');
     TDTF03 e;
     RunEngine(e, 1, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x * x; }));

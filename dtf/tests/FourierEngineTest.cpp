@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: interval, sizing, trapezoid harmonics, amplitudes and phases, the series.
 
 #include <gtest/gtest.h>
@@ -208,7 +209,8 @@ TEST(DTF03Harmonics, SamplesOfTheFundamental) {
 
 TEST(DTF03Harmonics, AgainstHighPrecisionValues) {
     // y = x^3 - 2x + 0.5 on [-1, 2]; An, Bn, Cn, Pn from the quadrature weights of each rule,
-    // computed with mpmath at 50 digits (Pn = atan2(Bn, An) in [0, 2pi)).
+    // computed with mpmath at 50 digits (Pn = atan2(Bn, An) in [0, 2pi)); the rows are made
+    // by dtf/tests/tools/make_engine_reference.py.
     struct Case { uint8_t method; int N; uint32_t n; Extended a, b, c, p; } cases[] = {
         {0, 10, 0, 0.0L, 0.7777777777777777777777778L, 0.7777777777777777777777778L, 1.570796326794896619231322L},
         {0, 10, 1, -1.428397363939581860572639L, -0.3754872490635351964564687L, 1.476925761004542701615264L, 3.398650004326316499254702L},
@@ -329,6 +331,51 @@ TEST(DTF03Harmonics, KernelAngleGrouping) {
     const TSinCos zero = TDTF03::TrigAt(grid, 0, 5);
     EXPECT_EQ(zero.Sin, 0);
     EXPECT_EQ(zero.Cos, 1);
+}
+
+// The groupings of the series term and of the phase in degrees, pinned by bit patterns
+// from dtf/tests/tools/make_engine_reference.py (each long double operation simulated at a
+// 64-bit significand): a table filled by hand, one harmonic of amplitude 1 and phase 0.
+TEST(DTF03Series, TermAngleGrouping) {
+    // On [-1, 1] (w = pi) at grid points x_i = i (2/127) + (-1) of the default run: the term
+    // is sin((n w) x); n (w x) rounds to another angle, and so to another sine.
+    const struct { uint32_t n; Extended x, sine, otherGrouping; } cases[] = {
+        {3, -0xfbf7efdfbf7efdfcp-64L, -0x976d2a4be9d9574ep-66L, -0x976d2a4be9d9578dp-66L},  // x_1
+        {7, -0xefdfbf7efdfbf7f0p-64L, -0xfb9b58bbb7403508p-64L, -0xfb9b58bbb7403502p-64L},  // x_4
+        {31, -0xf7efdfbf7efdfbf8p-64L, -0x97d827cb8ed45a01p-67L, -0x97d827cb8ed45dfep-67L},  // x_2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n));
+        TDTF03 e;
+        SetInterval(e, -1, 1);
+        e.Harmonics.resize(c.n + 1);
+        e.MaxHarmonic = static_cast<int32_t>(c.n);
+        e.HarmonicCount = static_cast<int32_t>(c.n + 1);
+        e.Harmonics[c.n].Cn = 1;
+        ASSERT_NE(c.sine, c.otherGrouping);
+        EXPECT_EQ(e.SeriesValue(c.x), c.sine);
+    }
+}
+
+TEST(DTF03Accessors, PhaseInDegreesGrouping) {
+    // (Pn 180) / pi, not Pn (180 / pi), for the phases 2 pi k / 97 where the two differ.
+    const struct { Extended pn, degrees, otherGrouping; } cases[] = {
+        {0xe8276b49b7baf013p-65L, 0xcfd5c5f02a3a0fd5p-59L, 0xcfd5c5f02a3a0fd6p-59L},
+        {0xe8276b49b7baf013p-64L, 0xcfd5c5f02a3a0fd5p-58L, 0xcfd5c5f02a3a0fd6p-58L},
+        {0xf8bc853cb2916eefp-64L, 0xdeae2f8151d07eadp-58L, 0xdeae2f8151d07eaep-58L},
+    };
+    for (const auto& c : cases) {
+        TDTF03 e;
+        e.Harmonics.resize(2);
+        e.MaxHarmonic = 1;
+        e.HarmonicCount = 2;
+        e.Harmonics[1].Cn = 1;
+        e.Harmonics[1].Pn = c.pn;
+        EXPECT_EQ(e.GetPn(1), c.pn);
+        e.PhaseInDegrees = true;
+        ASSERT_NE(c.degrees, c.otherGrouping);
+        EXPECT_EQ(e.GetPn(1), c.degrees) << static_cast<double>(c.pn);
+    }
 }
 
 TEST(DTF03Accessors, OutOfRangeAndWithoutTable) {

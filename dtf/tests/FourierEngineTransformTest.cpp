@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast Fourier transform path of the engine: when it is chosen, its sign conventions,
 // its accuracy against exact values, and when the series falls back to the sweep.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes tests/TransformReference.inc: harmonics and series values of the window's
 default polynomial, for the accuracy test of the engine's two summations (the sweep
 and the fast Fourier transform).
@@ -115,6 +116,7 @@ def dec(v):
 def main():
     mp.prec = 192
     out = sys.stdout
+    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
     out.write("// Made by dtf/tools/make_transform_reference.py; do not edit.\n")
     out.write("// {method, N, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
     harm_lines, series_lines, sample_lines = [], [], []

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph's picture outside the window: the clipboard, PNG files and the picture drawn
 // again at twice its size, and the context menu that offers them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph panel on a 577 x 545 host (bitmap 557 x 501): controls, scales, grid and
 // labels read back from the bitmap, curves, messages, the inspection cursor and the files.
 #include <gtest/gtest.h>
@@ -333,6 +334,8 @@ TEST_F(GraphTest, GridIsAnchoredAtTheAxisForEveryXRange) {
         int axisColumn;
     } cases[] = {
         {"2..5", 2, 5, 2, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 0},
+        // From 0, right after a range with another origin: the axis moves to 0.
+        {"0..1", 0, 1, 0, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 0},
         {"-3..-1", -3, -1, -1, {56, 111, 167, 222, 278, 334, 389, 445, 500}, 556},
         {"-1..3", -1, 3, 0, {28, 83, 195, 250, 306, 361, 417, 473, 528}, 139},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture encoders: BMP bytes and a JPEG that libjpeg reads back.
 #include <gtest/gtest.h>
 

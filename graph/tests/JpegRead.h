@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helper: decodes a JPEG held in memory with libjpeg and reports what the file says
 // about itself (size, components, color space, progressive or sequential, baseline).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bitmap canvas over a QImage, in the toolkit's own vocabulary: a pen (color, mode,
 // style, width), a brush, a font, MoveTo/LineTo, FillRect, TextOut and the text extent.

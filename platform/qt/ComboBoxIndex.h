@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item index of a combo box whose text is editable, as the program's operations read
 // it: the selected item while the edit field shows its text, otherwise the item with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LogMemo: the memo TLogMemo that shows the operations log. It is a plain-text editor (the
 // user may edit the log's text) that holds a text document for a log of up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt side of the dialog seam: message boxes with QMessageBox, file dialogs with
 // QFileDialog. The program installs one TQtDialogs with SetDialogHandler at start.

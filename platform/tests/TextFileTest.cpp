@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,12 +14,40 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/TextFile.h"
 #include "testing/TempDir.h"
 
 using namespace textfile;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDrop = 77;
+
+// Runs `body` as a user the permissions apply to and returns its exit status: in this
+// process for an ordinary user, in a child whose real, effective and saved ids are all
+// "nobody" when run as root (access() tests the real id, so lowering the effective id alone
+// is not enough). kCannotDrop when the child could not leave root.
+int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<int(const std::string&)>& body) {
+    if (::getuid() != 0 && ::geteuid() != 0) return body(folder.string());
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return kCannotDrop;
+    const pid_t pid = ::fork();
+    if (pid < 0) return kCannotDrop;
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::getuid() != kNobody)
+            ::_exit(kCannotDrop);
+        ::_exit(body(folder.string()));
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
 
 TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
     std::string all;
@@ -81,14 +111,6 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WriteFileReplacing(dir.File("folder"), "new", &err));
     EXPECT_FALSE(err.empty());
 
-    // A folder without write permission (root ignores permissions, so only as a user).
-    if (::geteuid() != 0) {
-        ::chmod(dir.Path().c_str(), 0555);
-        err.clear();
-        EXPECT_FALSE(WriteFileReplacing(path, "new", &err));
-        EXPECT_FALSE(err.empty());
-        ::chmod(dir.Path().c_str(), 0755);
-    }
     EXPECT_EQ(ReadAllBytes(path), "old");
 
     // A missing folder.
@@ -96,6 +118,43 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     std::string bytes;
     EXPECT_FALSE(ReadFileBytes(dir.File("no/such.txt"), bytes, &err));
     EXPECT_FALSE(ReadFileBytes(dir.File("folder"), bytes, &err));
+}
+
+// A read-only file in a writable folder, and a file in a folder without write permission:
+// neither is replaced, and the write says why. Root ignores permissions, so as root the
+// writes run in a child process as "nobody".
+TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
+    TTempDir dir;
+    const std::filesystem::path folder = dir.Path() / "user";
+    std::filesystem::create_directory(folder);
+    ::chmod(dir.Path().c_str(), 0755);
+    enum { kKept = 0, kReplaced = 1, kNoMessage = 2, kCannotSetUp = 3 };
+    struct Case {
+        const char* what;
+        mode_t fileMode, folderMode;
+    } cases[] = {
+        {"read-only file in a writable folder", 0444, 0755},
+        {"file in a folder without write permission", 0644, 0555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = AsUnprivilegedUser(folder, [&](const std::string& f) {
+            const std::string path = f + "/old.txt";
+            ::chmod(f.c_str(), 0755);
+            ::unlink(path.c_str());
+            WriteAllBytes(path, "old");
+            if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(f.c_str(), c.folderMode) != 0) return int(kCannotSetUp);
+            std::string err;
+            const bool written = WriteFileReplacing(path, "new", &err);
+            ::chmod(f.c_str(), 0755);
+            if (written) return int(kReplaced);
+            return err == std::strerror(EACCES) ? int(kKept) : int(kNoMessage);
+        });
+        if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
+        EXPECT_EQ(status, kKept);
+        EXPECT_EQ(ReadAllBytes((folder / "old.txt").string()), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
 }
 
 TEST(TextFile, NameHelpers) {
@@ -128,6 +187,18 @@ TEST(TextFile, ReplacingKeepsModeFollowsLinksAndFitsLongNames) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A new file gets 0666 less the umask.
+    for (const auto& [mask, expected] : {std::pair<mode_t, mode_t>{022, 0644}, {007, 0660}, {077, 0600}}) {
+        const std::string fresh = dir.File("new" + std::to_string(mask) + ".txt");
+        const mode_t old = ::umask(mask);
+        const bool written = WriteFileReplacing(fresh, "new", &err);
+        ::umask(old);
+        ASSERT_TRUE(written) << err;
+        ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, expected) << "umask " << mask;
+        std::filesystem::remove(fresh);
+    }
 
     // Through a link the file it points to is replaced; the link stays a link.
     const std::string link = dir.File("link.txt");
@@ -177,7 +248,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
 size_t EntryCount(const fs::path& folder) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coefficient file: its bytes, its line breaks, the name rules.
 #include <gtest/gtest.h>
 

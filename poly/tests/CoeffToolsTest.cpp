@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's coefficient tools on real widgets: list editing, evaluation at the X field,
 // the coefficient file through the file dialogs, and the Maclaurin lists.
 #include <gtest/gtest.h>

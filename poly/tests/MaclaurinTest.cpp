@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Taylor coefficient and the Maclaurin tables, against exact values.
 #include <gtest/gtest.h>
 
@@ -90,6 +91,32 @@ TEST(Maclaurin, ArcSinTableHoldsTheFifteenDigitDecimals) {
     EXPECT_NE(coeffs[3], 1.0L / 6);
     for (size_t k = 0; k < coeffs.size(); k += 2) EXPECT_EQ(coeffs[k], 0) << k;
     EXPECT_EQ(kArcSinCoefficients.size(), 256u);
+}
+
+#include "poly/tests/MaclaurinReference.inc"
+
+// Every entry of every table against its closed form. A quotient 1.0L / k is the Extended
+// nearest to 1/k (IEEE division rounds correctly).
+TEST(Maclaurin, EveryTableEntryMatchesItsClosedForm) {
+    auto alternating = [](int n) { return n % 2 == 0 ? 1.0L : -1.0L; };   // (-1)^n
+    for (int k = 0; k < 64; ++k) {
+        SCOPED_TRACE("power " + std::to_string(k));
+        const bool odd = k % 2 == 1;
+        const Extended sin = odd ? alternating(k / 2) : 0;                      // 0, 1, 0, -1, ...
+        const Extended cos = odd ? 0 : alternating(k / 2);                      // 1, 0, -1, 0, ...
+        const Extended si = odd ? alternating(k / 2) / k : 0;                   // (-1)^n / (2n+1)
+        const Extended sinc = odd ? 0 : alternating(k / 2) / (k + 1);           // (-1)^n / (2n+1)
+        EXPECT_EQ(kSinDerivatives[k], sin);
+        EXPECT_EQ(kSiDerivatives[k], si);
+        EXPECT_EQ(kSinXDivXDerivatives[k], sinc);
+        EXPECT_EQ(kShDerivatives[k], odd ? 1 : 0);
+        EXPECT_EQ(kCosDerivatives[k], cos);
+        EXPECT_EQ(kChDerivatives[k], odd ? 0 : 1);
+        EXPECT_EQ(kExpDerivatives[k], 1);
+        EXPECT_EQ(kArcTgCoefficients[k], si);                                   // (-1)^n / (2n+1)
+    }
+    for (int k = 0; k < 256; ++k)
+        EXPECT_EQ(kArcSinCoefficients[k], k % 2 == 1 ? kArcSinFifteenDigits[k / 2] : 0) << "power " << k;
 }
 
 TEST(Maclaurin, IndexOutsideTheListChangesNothing) {

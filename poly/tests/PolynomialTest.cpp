@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of the coefficient texts, evaluation of P(X) and the log line of the list.
 #include <gtest/gtest.h>
 

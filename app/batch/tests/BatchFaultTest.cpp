@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-batch under faults and on extreme inputs, run as a process: saving the log, the
 // coefficients, an export and a graph into a folder without write permission (the call runs
 // as "nobody" through setpriv, since root ignores permissions), onto a name that is a

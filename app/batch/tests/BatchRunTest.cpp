@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-batch run as a process, against the window driven by its controls in this test: the
 // same inputs give the window's log on standard output, its boxes as lines on standard
 // error, and its files byte for byte.

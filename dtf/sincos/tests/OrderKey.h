@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position of a long double on the line of all long doubles: consecutive values differ by
 // one, +0 and -0 coincide. Distances in ulps are differences of keys.

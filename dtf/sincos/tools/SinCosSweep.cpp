@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sweep of FastSinCos against MPFR: for each argument the correctly rounded
 // sine and cosine (MPFR at 64 bits, to nearest) and the exact values (MPFR at 256
 // bits). Prints, per group of arguments, how many results differ from the correctly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap canvas: GDI line ends, not-xor, clipping of far segments, fills and text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log memo: a long log drawn from its lines looks exactly as the editor shows the same
 // text in its document (pixel for pixel, at the top, scrolled and with a selection), scrolls
 // over as many steps, copies what is selected, and hands the lines over to the editor at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt handler of the dialog seam: message boxes with the kind's icon and the buttons
 // asked for, plain boxes, and file dialogs with the translated filter and proposed name.
 // Each modal box is answered from a timer that runs inside its event loop.
@@ -9,12 +10,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +34,25 @@ namespace {
 std::string S(const QString& s) { return s.toStdString(); }
 
 // Runs `answer` on the modal widget of the next box or dialog that opens.
+// Answers the next modal box or dialog once it is up. The dialog may run events of its own
+// before it becomes modal (a file dialog starts listing its folder), so a one-shot look could
+// find nothing and leave the dialog waiting for ever: look again until it is there.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
+    auto* poll = new QTimer;
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, since, answer] {
         QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+        if (!modal && since->elapsed() < 30000) return;
+        poll->stop();
+        poll->deleteLater();
+        if (!modal) {
+            ADD_FAILURE() << "no modal box or dialog appeared";
+            return;
+        }
         answer(modal);
     });
+    poll->start(5);
 }
 
 struct TSeenBox {

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reference values of RunTest.cpp.
+
+1. The default run at 50 digits (mpmath): P(x) = 0.8 + 1.2x - 3x^2 - 0.8x^3 + x^4 - 0.4x^5 on
+   the grid x_i = -1 + 2i/127 (128 points, exact), the trapezoid sums and coefficients of
+   harmonics 0 ... 31 (w = 2 pi / 2), the series S(x) = B0 + sum Cn sin(n w x + Pn), the
+   errors e_i = S(x_i) - P(x_i) and their statistics; printed as the log lines the test
+   expects (16 decimals for %22.16f and %24.16f, 6 for %12.6f, 15 significant digits for
+   the general format).
+2. The relative error (Emax 100) / Ymax against (Emax / Ymax) 100 in long double arithmetic
+   (mpmath at a 64-bit significand, to nearest): pairs whose 15-digit texts differ.
+
+    python3 app/tests/tools/make_run_reference.py    (needs python3-mpmath)
+"""
+from fractions import Fraction
+
+from mpmath import mp, mpf
+
+mp.dps = 50
+
+COEFFS = [mpf("0.8"), mpf("1.2"), mpf(-3), mpf("-0.8"), mpf(1), mpf("-0.4")]
+PI_LD = mpf(0xC90FDAA22168C235) * mpf(2) ** -62
+
+
+def P(x):
+    return sum(c * x ** k for k, c in enumerate(COEFFS))
+
+
+def to_fraction(v):
+    m, e = mp.frexp(v)
+    scaled = mp.ldexp(m, 200)
+    return Fraction(int(scaled)) * Fraction(2) ** (e - 200)
+
+
+def fixed(v, decimals, width):
+    """%W.Df of a value known to far more than 18 digits: half up at D decimals."""
+    x = to_fraction(v)
+    q = abs(x) * 10 ** decimals
+    n = q.numerator // q.denominator
+    if q - n >= Fraction(1, 2):
+        n += 1
+    digits = str(n).rjust(decimals + 1, "0")
+    text = digits[:-decimals] + "," + digits[-decimals:]
+    if x < 0 and n != 0:
+        text = "-" + text
+    return text.rjust(width)
+
+
+def general(v):
+    """FloatToStr: 15 significant digits half up, no trailing zeros (plain notation here)."""
+    x = to_fraction(v)
+    if x == 0:
+        return "0"
+    neg, x = x < 0, abs(x)
+    e = 0
+    while x >= 10 ** (e + 1):
+        e += 1
+    while x < Fraction(10) ** e:
+        e -= 1
+    q = x / Fraction(10) ** (e - 14)
+    n = q.numerator // q.denominator
+    if q - n >= Fraction(1, 2):
+        n += 1
+    if n == 10 ** 15:
+        n //= 10
+        e += 1
+    d = str(n).rstrip("0")
+    if e < -4 or e >= 15:
+        return ("-" if neg else "") + d[0] + ("," + d[1:] if len(d) > 1 else "") + "E" + str(e)
+    if e >= 0:
+        ip, fp = d[: e + 1].ljust(e + 1, "0"), d[e + 1:]
+    else:
+        ip, fp = "0", "0" * (-e - 1) + d
+    return ("-" if neg else "") + ip + ("," + fp if fp else "")
+
+
+def default_run():
+    N = 128
+    xs = [mpf(-1) + mpf(2) * i / (N - 1) for i in range(N)]
+    ys = [P(x) for x in xs]
+    w = 2 * mp.pi / 2
+    M = (N - 1) // 4
+    harmonics = []
+    for n in range(M + 1):
+        s = [mp.sin(n * w * x) for x in xs]
+        c = [mp.cos(n * w * x) for x in xs]
+        ss = sum((ys[k] * s[k] + ys[k + 1] * s[k + 1]) / 2 for k in range(N - 1))
+        sc = sum((ys[k] * c[k] + ys[k + 1] * c[k + 1]) / 2 for k in range(N - 1))
+        if n == 0:
+            a, b = mpf(0), sc / (N - 1)
+        else:
+            a, b = 2 * ss / (N - 1), 2 * sc / (N - 1)
+        cn = mp.sqrt(a * a + b * b)
+        p = mp.atan2(b, a)
+        if p < 0:
+            p += 2 * mp.pi
+        harmonics.append((ss, sc, a, b, cn, p))
+
+    def series(x):
+        return harmonics[0][3] + sum(h[4] * mp.sin(n * w * x + h[5]) for n, h in enumerate(harmonics) if n > 0)
+
+    approx = [series(x) for x in xs]
+    return xs, ys, harmonics, approx, series
+
+
+def main():
+    xs, ys, harmonics, approx, series = default_run()
+    N = len(xs)
+    print("// The default run: polynomial table rows 0, 1, 127")
+    for i in (0, 1, 127):
+        print(f'"{str(i).rjust(3)}   {fixed(xs[i], 16, 24)}   {fixed(ys[i], 16, 24)}"')
+    print("// harmonics n, Cn, Pn (radians, then degrees) and n, An, Bn")
+    for n in (0, 1, 2, 31):
+        ss, sc, a, b, cn, p = harmonics[n]
+        print(f'"{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p, 16, 22)}"'
+              f'   "{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p * 180 / mp.pi, 16, 22)}"'
+              f'   "{str(n).rjust(3)}  {fixed(a, 16, 22)}   {fixed(b, 16, 22)}"')
+        print(f"//   A{n} = {mp.nstr(a, 22)}, P{n} = {mp.nstr(p, 20)} = {mp.nstr(p * 180 / mp.pi, 21)} degrees")
+    print("// sums report: SCs0, SSn1, SCs1")
+    print(f"//   SCs0 = {mp.nstr(harmonics[0][1], 23)}; SSn1={general(harmonics[1][0])}; SCs1={general(harmonics[1][1])}")
+    print("// approximation rows 0, 1, 64, 127")
+    for i in (0, 1, 64, 127):
+        print(f'"{str(i).rjust(4)}   {fixed(xs[i], 6, 12)}   {fixed(ys[i], 6, 12)}   {fixed(approx[i], 6, 12)}'
+              f'   {fixed(approx[i] - ys[i], 16, 22)}"')
+    errors = [approx[i] - ys[i] for i in range(N)]
+    emax = max(abs(e) for e in errors)
+    first = [i for i in range(N) if abs(errors[i]) == emax]
+    print(f"// statistics (largest error at {first}, |e_0| - |e_127| = {mp.nstr(abs(errors[0]) - abs(errors[127]), 5)})")
+    print(f'"Макс.абс.ошибка       = {general(emax)}"')
+    print(f'"Средняя абс.ошибка    = {general(sum(abs(e) for e in errors) / (N - 1))}"')
+    print(f'"Дисперсия абс.ошибки  = {general(mp.sqrt(sum(e * e for e in errors)) / (N - 1))}"')
+    ymax = max(abs(y) for y in ys)
+    print(f'"Прив.относит.ошибка   = {general(emax * 100 / ymax)}(%)"')
+
+    # A run of 4 points after the default run: the new table beside the old series.
+    print("// 4 points after 128: new table points and the old series at the first 4 old points")
+    xs4 = [mpf(-1) + mpf(2) * i / 3 for i in range(4)]
+    errs4 = []
+    for i in range(4):
+        y, s = P(xs4[i]), approx[i]
+        errs4.append(s - y)
+        print(f'"{str(i).rjust(4)}   {fixed(xs4[i], 6, 12)}   {fixed(y, 6, 12)}   {fixed(s, 6, 12)}   {fixed(s - y, 16, 22)}"')
+    print(f'"Макс.абс.ошибка       = {general(max(abs(e) for e in errs4))}"')
+    print("// a zero table of 4 points after 128: the largest |S(x_i)|, i < 4, of the old series")
+    print(f'"Макс.абс.ошибка       = {general(max(abs(approx[i]) for i in range(4)))}"')
+
+    print("// The Lumenar export's data lines of the default run: Cn TAB Pn (radians), n = 0 ... 31")
+    for n, h in enumerate(harmonics):
+        print(f'        "{general(h[4])}\\t{general(h[5])}",')
+    print(f"// P2 in degrees: {general(harmonics[2][5] * 180 / mp.pi)}")
+
+    print("// The relative error's grouping: Ymax, Emax, (Emax 100) / Ymax, (Emax / Ymax) 100")
+    for row in relative_error_rows():
+        print("        " + row)
+
+
+# ---- 2. long double arithmetic ----------------------------------------------------------
+
+def ld(v):
+    with mp.workprec(64):
+        return +v
+
+
+def hexld(v):
+    m, e = mp.frexp(abs(v))
+    sig = int(mp.ldexp(m, 64))
+    return f"{'-' if v < 0 else ''}0x{sig:016x}p{e - 64:+d}L"
+
+
+def relative_error_rows():
+    """For Ymax 3 and 7: the first Emax near 100 Emax / Ymax = 12.3456789012345... + half a
+    unit of the 15th digit where the two groupings give different 15-digit texts."""
+    rows = []
+    for y in ("3", "7"):
+        ymax = ld(mpf(y))
+        for d in range(123456789012345, 123456789012345 + 4000, 7):
+            emax = ld((mpf(d) + mpf("0.5")) * mpf(10) ** -13 * ymax / 100)
+            right = ld(ld(emax * 100) / ymax)
+            wrong = ld(ld(emax / ymax) * 100)
+            if general(right) != general(wrong):
+                rows.append(f'{{{y}, {hexld(emax)}, "{general(right)}", "{general(wrong)}"}},')
+                break
+    return rows
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reference values of the engine tests (FourierEngineTest.cpp, FourierEngineReportTest.cpp).
+
+1. The quadratures at 50 digits (mpmath): the grid x_k = Xb + k (Xe - Xb) / (N - 1) and the
+   samples taken exactly, w = 2 pi / (Xe - Xb), the angles n w x_k, and the rules of the
+   engine: the trapezoid sums SSn = sum (y_k sin_k + y_(k+1) sin_(k+1)) / 2 (SCs with cos);
+   Simpson's panels (4 mid + ends) / 3 and, for an even N, the four-point rule
+   MSn = (13 (y2 s2 + y3 s3) - y1 s1 - y4 s4) / 24 on [x2, x3] with Simpson from x3 on;
+   An = 2 SSn / (N - 1), Bn = 2 SCs / (N - 1), B0 = SCs / (N - 1), Cn = sqrt(An^2 + Bn^2),
+   Pn = atan2(Bn, An) in [0, 2 pi).
+2. Bit patterns of the order of operations, each long double operation simulated by mpmath
+   at a 64-bit significand (round to nearest, ties to even): the series angle
+   (n w) x against n (w x), and the phase in degrees (Pn 180) / pi against Pn (180 / pi).
+
+    python3 dtf/tests/tools/make_engine_reference.py    (needs python3-mpmath)
+"""
+from mpmath import mp, mpf
+
+mp.dps = 50
+
+# pi and 2 pi as the engine's long doubles (significand C90FDAA22168C235).
+PI_LD = mpf(0xC90FDAA22168C235) * mpf(2) ** -62
+TWO_PI_LD = PI_LD * 2
+
+
+def grid(N, xb, xe):
+    xb, xe = mpf(xb), mpf(xe)
+    return [xb + k * (xe - xb) / (N - 1) for k in range(N)]
+
+
+def sums(method, N, xb, xe, f, n):
+    """(SSn, MSn, SCs, MCs) of harmonic n at 50 digits."""
+    xs = grid(N, xb, xe)
+    w = 2 * mp.pi / (mpf(xe) - mpf(xb))
+    y = [f(x) for x in xs]
+    s = [mp.sin(n * w * x) for x in xs]
+    c = [mp.cos(n * w * x) for x in xs]
+    if method == 0:
+        ss = sum((y[k] * s[k] + y[k + 1] * s[k + 1]) / 2 for k in range(N - 1))
+        sc = sum((y[k] * c[k] + y[k + 1] * c[k + 1]) / 2 for k in range(N - 1))
+        return ss, mpf(0), sc, mpf(0)
+    ms = mc = mpf(0)
+    p = 0
+    if N % 2 == 0:
+        ms = (13 * (y[2] * s[2] + y[3] * s[3]) - y[1] * s[1] - y[4] * s[4]) / 24
+        mc = (13 * (y[2] * c[2] + y[3] * c[3]) - y[1] * c[1] - y[4] * c[4]) / 24
+        ss = (4 * y[1] * s[1] + y[0] * s[0] + y[2] * s[2]) / 3
+        sc = (4 * y[1] * c[1] + y[0] * c[0] + y[2] * c[2]) / 3
+        p = 3
+    else:
+        ss = sc = mpf(0)
+    while p < N - 1:
+        ss += (4 * y[p + 1] * s[p + 1] + y[p] * s[p] + y[p + 2] * s[p + 2]) / 3
+        sc += (4 * y[p + 1] * c[p + 1] + y[p] * c[p] + y[p + 2] * c[p + 2]) / 3
+        p += 2
+    return ss + ms, ms, sc + mc, mc
+
+
+def coefficients(method, N, xb, xe, f, n):
+    ss, _, sc, _ = sums(method, N, xb, xe, f, n)
+    if n == 0:
+        a, b = mpf(0), sc / (N - 1)
+    else:
+        a, b = 2 * ss / (N - 1), 2 * sc / (N - 1)
+    cn = mp.sqrt(a * a + b * b)
+    p = mp.atan2(b, a)
+    if p < 0:
+        p += 2 * mp.pi
+    return a, b, cn, p
+
+
+def lit(v, digits=25):
+    """A C++ long double literal with `digits` significant digits."""
+    if v == 0:
+        return "0.0L"
+    t = mp.nstr(v, digits, strip_zeros=True, min_fixed=-5, max_fixed=5)
+    if "." not in t and "e" not in t:
+        t += ".0"
+    return t + "L"
+
+
+# ---- 2. long double arithmetic ----------------------------------------------------------
+
+def ld(v):
+    """v rounded to a 64-bit significand, to nearest, ties to even."""
+    with mp.workprec(64):
+        return +v
+
+
+def hexld(v):
+    """A hexadecimal long double literal of the exact value v (a long double)."""
+    if v == 0:
+        return "0.0L"
+    sign = "-" if v < 0 else ""
+    m, e = mp.frexp(abs(v))          # abs(v) = m 2^e, m in [0.5, 1)
+    sig = int(mp.ldexp(m, 64))
+    assert mp.ldexp(mpf(sig), e - 64) == abs(v)
+    return f"{sign}0x{sig:016x}p{e - 64:+d}L"
+
+
+def series_angles():
+    """The default run's interval [-1, 1] (w = 2 pi / 2) and grid x_i = i (2/127) + (-1):
+    the first harmonics and points of harmonics 3, 7 and 31 where (n w) x and n (w x)
+    round to different long doubles with different rounded sines."""
+    w = ld(TWO_PI_LD / 2)
+    h = ld(mpf(2) / 127)
+    out = []
+    for n in (3, 7, 31):
+        for i in range(128):
+            x = ld(ld(i * h) + -1)
+            right = ld(ld(n * w) * x)
+            wrong = ld(n * ld(w * x))
+            sin_right = ld(mp.sin(right))
+            sin_wrong = ld(mp.sin(wrong))
+            if sin_right != sin_wrong:
+                out.append((n, i, x, right, wrong, sin_right, sin_wrong))
+                break
+    return out
+
+
+def degree_phases():
+    """(Pn 180) / pi against Pn (180 / pi): the first three of the phases 2 pi k / 97
+    (as long doubles), k = 1, 2, ..., where the two differ."""
+    k180 = ld(mpf(180) / PI_LD)
+    out = []
+    k = 0
+    while len(out) < 3:
+        k += 1
+        p = ld(2 * mp.pi * k / 97)
+        right = ld(ld(p * 180) / PI_LD)
+        wrong = ld(p * k180)
+        if right != wrong:
+            out.append((p, right, wrong))
+    return out
+
+
+def main():
+    cubic = lambda x: x ** 3 - 2 * x + mpf("0.5")
+    print("// DTF03Harmonics.AgainstHighPrecisionValues: y = x^3 - 2x + 0.5 on [-1, 2]")
+    for method in (0, 1):
+        for N in (10, 11):
+            for n in range(3):
+                a, b, c, p = coefficients(method, N, -1, 2, cubic, n)
+                print(f"        {{{method}, {N}, {n}, {lit(a)}, {lit(b)}, {lit(c)}, {lit(p)}}},")
+    print()
+    ss, ms, sc, mc = sums(1, 6, 0, 1, lambda x: x ** 3, 1)
+    print("// DTF03Report.SixCubesSimpsonWithComma: harmonic 1 of y = x^3 on [0, 1], N = 6, Simpson")
+    print(f"//   SSn1 = {mp.nstr(ss, 20)}, MSn1 = {mp.nstr(ms, 20)}, SCs1 = {mp.nstr(sc, 20)}, MCs1 = {mp.nstr(mc, 20)}")
+    print()
+    print("// DTF03Series.TermAngleGrouping: n, x_i, sin((n w) x), sin(n (w x)), each rounded")
+    for n, i, x, right, wrong, sr, sw in series_angles():
+        print(f"        {{{n}, {hexld(x)}, {hexld(sr)}, {hexld(sw)}}},  // x_{i}")
+    print()
+    print("// DTF03Accessors.PhaseInDegreesGrouping: Pn, (Pn 180) / pi, Pn (180 / pi)")
+    for p, right, wrong in degree_phases():
+        print(f"        {{{hexld(p)}, {hexld(right)}, {hexld(wrong)}}},")
+
+
+if __name__ == "__main__":
+    main()
