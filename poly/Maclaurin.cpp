@@ -40,6 +40,8 @@ bool MaclaurinCoefficients(int funcIndex, TD1ArrA& coeffs) {
 // ---- The tables. A quotient such as 1.0L / 3 is folded by the compiler to the Extended
 // nearest to 1/3. ----
 
+// The tables keep their rows of one period, or of one power each.
+// clang-format off
 // sin: 0, 1, 0, -1, ... (period 4)
 const std::array<Extended, 64> kSinDerivatives = {
     0, 1, 0, -1, 0, 1, 0, -1, 0, 1, 0, -1, 0, 1, 0, -1,
@@ -193,3 +195,4 @@ const std::array<Extended, 256> kArcSinCoefficients = {
     0, 2.03271774436338e-4L, 0, 2.00845470706413e-4L,
     0, 1.98467054080788e-4L, 0, 1.96135211743974e-4L,
 };
+// clang-format on
