@@ -19,8 +19,7 @@ inline constexpr const char* kMultiplierOverflowMessage = "Переполнен�
 // ---- The run's guards ----
 // "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: <Nx>" and the rule on the next line.
 inline constexpr const char* kPointCountRangeHead = "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: ";
-inline constexpr const char* kPointCountRangeRule =
-    "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
+inline constexpr const char* kPointCountRangeRule = "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
 // "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ <N> ТОЧЕК." and the advice on the next line.
 inline constexpr const char* kPointCountMemoryHead = "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ ";
 inline constexpr const char* kPointCountMemoryTail = " ТОЧЕК.\r\nУменьшите число точек.";

@@ -50,8 +50,7 @@ bool TCoeffFileDrop::eventFilter(QObject* watched, QEvent* event) {
         if (onFile_) onFile_(path);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

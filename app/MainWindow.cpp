@@ -103,6 +103,7 @@ public:
     void ClearGraph() override { graph_->ClearGraph(); }
     void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
     void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
+
 private:
     TGraphXY* graph_;
 };
@@ -196,7 +197,7 @@ void TForm1::FinishForm() {
 
 void TForm1::BindLog() {
     log_.SetOnChange([this] {
-        if (syncingLog_) return;   // the memo already shows these lines
+        if (syncingLog_) return;  // the memo already shows these lines
         ui->MemoReport->ShowLines(log_.Snapshot());
     });
 }
@@ -210,7 +211,10 @@ void TForm1::SyncLogFromMemo() {
 }
 
 void TForm1::BindEvents() {
-    struct TClick { QToolButton* button; void (TForm1::*handler)(); };
+    struct TClick {
+        QToolButton* button;
+        void (TForm1::*handler)();
+    };
     const TClick clicks[] = {
         {ui->SpButCalcDTF, &TForm1::SpButCalcDTFClick},
         {ui->SpButRunReportFunc, &TForm1::SpButRunReportFuncClick},
@@ -234,7 +238,10 @@ void TForm1::BindEvents() {
     };
     for (const TClick& c : clicks) connect(c.button, &QToolButton::clicked, this, c.handler);
 
-    struct TMenuClick { QAction* action; void (TForm1::*handler)(); };
+    struct TMenuClick {
+        QAction* action;
+        void (TForm1::*handler)();
+    };
     const TMenuClick menuClicks[] = {
         {ui->N5, &TForm1::N5Click},
         {ui->N7, &TForm1::N7Click},
@@ -335,17 +342,10 @@ void TForm1::SpButCalcDTFClick() {
 void TForm1::SpButRunReportFuncClick() {
     SyncLogFromMemo();
     switch (ComboItemIndex(ui->CBoxReportCmd)) {
-    case 0:
-        log_.Clear();
-        break;
-    case 1:
-        WriteCoefficients(ListTexts(ui->ListBoxCoeff), log_);
-        break;
-    case 2:
-        SaveLogToFile(saveDialog1_, log_);
-        break;
-    default:
-        break;
+    case 0: log_.Clear(); break;
+    case 1: WriteCoefficients(ListTexts(ui->ListBoxCoeff), log_); break;
+    case 2: SaveLogToFile(saveDialog1_, log_); break;
+    default: break;
     }
 }
 
@@ -416,26 +416,20 @@ void TForm1::SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor) {
 
 // ---- Coefficient tools -----------------------------------------------------------------
 
-void TForm1::ListBoxCoeffClick() {
-    ShowSelectedCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff);
-}
+void TForm1::ListBoxCoeffClick() { ShowSelectedCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff); }
 
 void TForm1::SpButAddCoeffClick() {
     AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
 }
 
-void TForm1::SpButEditCoeffClick() {
-    ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff);
-}
+void TForm1::SpButEditCoeffClick() { ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff); }
 
 void TForm1::SpButDelCoeffClick() {
     DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
                       ui->StaticTextMaxPower);
 }
 
-void TForm1::SpButCalcPolinomClick() {
-    CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff);
-}
+void TForm1::SpButCalcPolinomClick() { CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff); }
 
 void TForm1::SpButLoadCoeffClick() {
     LoadCoefficients(openDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
@@ -452,9 +446,7 @@ void TForm1::OpenCoefficientFile(const std::string& FileName) {
                         ui->StaticTextMaxPower);
 }
 
-void TForm1::SpButSaveCoeffClick() {
-    SaveCoefficients(saveDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName);
-}
+void TForm1::SpButSaveCoeffClick() { SaveCoefficients(saveDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName); }
 
 void TForm1::N7Click() { SpButSaveCoeffClick(); }
 
@@ -467,34 +459,20 @@ void TForm1::CmbBoxFuncIndClick() { SpButLoadFuncCoeffClick(); }
 
 // ---- Mini calculator -------------------------------------------------------------------
 
-void TForm1::SpButPlusClick() {
-    CalcAdd(ui->EditOp1, ui->EditOp2, ui->EditRes);
-}
+void TForm1::SpButPlusClick() { CalcAdd(ui->EditOp1, ui->EditOp2, ui->EditRes); }
 
-void TForm1::SpButMinusClick() {
-    CalcSubtract(ui->EditOp1, ui->EditOp2, ui->EditRes);
-}
+void TForm1::SpButMinusClick() { CalcSubtract(ui->EditOp1, ui->EditOp2, ui->EditRes); }
 
-void TForm1::SpButMultClick() {
-    CalcMultiply(ui->EditOp1, ui->EditOp2, ui->EditRes);
-}
+void TForm1::SpButMultClick() { CalcMultiply(ui->EditOp1, ui->EditOp2, ui->EditRes); }
 
-void TForm1::SpButDivClick() {
-    CalcDivide(ui->EditOp1, ui->EditOp2, ui->EditRes);
-}
+void TForm1::SpButDivClick() { CalcDivide(ui->EditOp1, ui->EditOp2, ui->EditRes); }
 
-void TForm1::SpButFuncClick() {
-    CalcFunction(ComboItemIndex(ui->CbBoxSelFunc), ui->EditOp1, ui->EditOp2, ui->EditRes);
-}
+void TForm1::SpButFuncClick() { CalcFunction(ComboItemIndex(ui->CbBoxSelFunc), ui->EditOp1, ui->EditOp2, ui->EditRes); }
 
 // ---- Spectrum export -------------------------------------------------------------------
 
-void TForm1::Lumenar1Click() {
-    ExportHarmonics(run_.DTFEngine.get(), kSpectrumLumenar);
-}
+void TForm1::Lumenar1Click() { ExportHarmonics(run_.DTFEngine.get(), kSpectrumLumenar); }
 
-void TForm1::Vexilor1Click() {
-    ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor);
-}
+void TForm1::Vexilor1Click() { ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor); }
 
 void TForm1::CSV1Click() { ExportTablesCsv(run_); }

@@ -102,7 +102,7 @@ public slots:
     void FFT1Click();
 
 private:
-    void FinishForm();          // what the form description cannot say in Qt terms
+    void FinishForm();  // what the form description cannot say in Qt terms
     void BindEvents();
     void BindLog();
     void MultiplyInterval(bool byPi);

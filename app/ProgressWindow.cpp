@@ -18,9 +18,7 @@ std::atomic<int> gShowDelayMs{500};
 // Room beside the title for the window manager's buttons and frame.
 constexpr int kTitleBarRoom = 160;
 
-const char* StageText(int stage) {
-    return stage == kStageSeries ? kProgressSeriesStage : kProgressHarmonicsStage;
-}
+const char* StageText(int stage) { return stage == kStageSeries ? kProgressSeriesStage : kProgressHarmonicsStage; }
 
 }  // namespace
 

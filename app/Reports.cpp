@@ -159,7 +159,7 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
     for (size_t i = 0; i < L; ++i) {
         const Extended Y = Table[i].Y, e = errors[i];
         if (std::fabs(Y) > Ymax) Ymax = std::fabs(Y);
-        if (std::fabs(e) > Emax) {   // strict: the first point of the largest error wins
+        if (std::fabs(e) > Emax) {  // strict: the first point of the largest error wins
             Emax = std::fabs(e);
             k = i;
         }
@@ -206,9 +206,7 @@ void WriteApproximationReport(TApproximationReport report, TLog& log) {
 
 std::string DTFFaultMessage(const std::string& faultText) { return kDTFFaultHead + faultText; }
 
-std::string LogFilePath(const std::string& chosenPath) {
-    return textfile::WithExtension(chosenPath, ".txt");
-}
+std::string LogFilePath(const std::string& chosenPath) { return textfile::WithExtension(chosenPath, ".txt"); }
 
 std::string LogSaveErrorMessage(const std::string& path) {
     return kLogSaveErrorHead + path + "\r\n" + kSaveFailureHint;
@@ -219,9 +217,6 @@ void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
     Dialog.Filter = kLogFileFilter;
     if (!ExecuteSaveDialog(Dialog)) return;
     const std::string name = LogFilePath(Dialog.FileName);
-    if (textfile::FileExists(name) &&
-        MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes)
-        return;
-    if (!textfile::WriteTextLines(name, log.Lines()))
-        MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+    if (textfile::FileExists(name) && MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes) return;
+    if (!textfile::WriteTextLines(name, log.Lines())) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
 }

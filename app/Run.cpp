@@ -31,8 +31,8 @@ constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need 
 // Memory per table point during a run: ArrY, ArrP, GraphArrP, GraphArrDTF, GraphArrErr, the
 // two arrays the approximation is formed in, the engine's copy of the samples and its
 // harmonic records (one per four points).
-constexpr long double kBytesPerPoint = sizeof(Extended) + 6 * sizeof(TGraphPoint) + sizeof(Extended) +
-                                       sizeof(TDTFHarmonic) / 4.0L;
+constexpr long double kBytesPerPoint =
+    sizeof(Extended) + 6 * sizeof(TGraphPoint) + sizeof(Extended) + sizeof(TDTFHarmonic) / 4.0L;
 // And the report lines of a point (about 2.25 of them: its rows of the polynomial and the
 // approximation tables, a quarter of a harmonic row), held in the log and in the memo that
 // shows it. Refilling the memo at the end of the run is the peak: about 1.1 kB a point.
@@ -56,9 +56,8 @@ long double RunMemoryBudget() {
         rlimit limit{};
         if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
         const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
-        const long double room = static_cast<long double>(limit.rlim_cur) > used
-                                     ? static_cast<long double>(limit.rlim_cur) - used
-                                     : 0.0L;
+        const long double room =
+            static_cast<long double>(limit.rlim_cur) > used ? static_cast<long double>(limit.rlim_cur) - used : 0.0L;
         if (budget < 0 || room < budget) budget = room;
     };
     limitTo(RLIMIT_AS, size);
@@ -114,7 +113,7 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
     t.ArrY.resize(n);
     t.ArrP.resize(n);
     t.GraphArrP.resize(n);
-    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);   // computed once
+    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);  // computed once
     // The points side by side in blocks; a block stops at its first fault. The first fault
     // in order is then evaluated once more with its message, and the table is emptied.
     constexpr size_t kBlock = 4096;
@@ -173,9 +172,7 @@ auto Aside(F work) -> std::future<decltype(work())> {
 
 }  // namespace
 
-std::string PointCountRangeMessage(Extended Nx) {
-    return kPointCountRangeHead + FloatToStr(Nx) + kPointCountRangeRule;
-}
+std::string PointCountRangeMessage(Extended Nx) { return kPointCountRangeHead + FloatToStr(Nx) + kPointCountRangeRule; }
 
 std::string PointCountMemoryMessage(int32_t N) {
     return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
@@ -184,7 +181,7 @@ std::string PointCountMemoryMessage(int32_t N) {
 bool RunArraysFit(int32_t N, bool transform) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
-    if (budget < 0) return true;   // unknown: the allocation itself decides
+    if (budget < 0) return true;  // unknown: the allocation itself decides
     const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
     return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
 }
@@ -193,7 +190,7 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
     if (!std::isfinite(Nx)) return false;
     // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
     const Extended lower = std::floor(Nx);
-    const Extended fraction = Nx - lower;   // exact: both lie in the same binade or below
+    const Extended fraction = Nx - lower;  // exact: both lie in the same binade or below
     Extended r = lower;
     if (fraction > 0.5L || (fraction == 0.5L && std::fmod(lower, 2.0L) != 0)) r = lower + 1;
     if (r < -2147483648.0L || r > 2147483647.0L) return false;
@@ -205,8 +202,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
                         IRunGraph* GraphP) {
     TRunArrays fresh;
     switch (TabulateInto(Coeffs, N, Xb, Xe, fresh)) {
-    case TTabulation::Kept:
-        return;
+    case TTabulation::Kept: return;
     case TTabulation::Emptied:
         state.ArrY.clear();
         state.ArrP.clear();
@@ -221,8 +217,7 @@ void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended 
     }
 }
 
-bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
-                       IProgress* progress) {
+bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
     // were. (The arrays keep their identity, so a graph that holds them sees the new points.)
@@ -274,7 +269,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
 
     if (engine) {
         work->PhaseInDegrees = in.PhaseInDegrees;
-        work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);   // -1 selects no quadrature
+        work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);  // -1 selects no quadrature
         work->FFTMode = in.FFTMode;
 
         // Each setter checks its end against the other end as the engine holds it now, so the
@@ -291,7 +286,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // Hands over the coefficients, the table and the engine; draws the table and opens the
     // log with it.
     auto commitTable = [&] {
-        TLog::TLines lines = tableLines.get();   // before the table changes hands
+        TLog::TLines lines = tableLines.get();  // before the table changes hands
         state.ArrCoeff.swap(coeffs);
         if (newTable) {
             state.ArrY.swap(fresh.ArrY);
@@ -307,10 +302,10 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     bool newApproximation = false;
     if (engine) {
         try {
-            if (!work->Calculate(samples, progress)) return;   // cancelled
+            if (!work->Calculate(samples, progress)) return;  // cancelled
             newApproximation = table.size() >= kMinApproximationPoints;
             if (!CalcApproximation(table, work.get(), fresh.GraphArrDTF, fresh.GraphArrErr, progress))
-                return;   // cancelled
+                return;  // cancelled
         } catch (const EDTFMathError& e) {
             // A fault ends the run where it happened: the table and the engine as they came
             // out of it, the previous approximation.

@@ -14,8 +14,8 @@
 #include "platform/Types.h"
 
 // Curve colors of a run (0x00BBGGRR).
-inline constexpr TColor kTableColor = RGB(0, 127, 0);    // the table of P(X) and the error
-inline constexpr TColor kSeriesColor = RGB(0, 0, 127);   // the series approximation
+inline constexpr TColor kTableColor = RGB(0, 127, 0);   // the table of P(X) and the error
+inline constexpr TColor kSeriesColor = RGB(0, 0, 127);  // the series approximation
 
 // What a run asks of a graph. The window hands its TGraphXY objects through an adapter;
 // a front end without graphs hands none (nullptr).
@@ -30,21 +30,21 @@ public:
 };
 
 struct TRunGraphs {
-    IRunGraph* GraphP = nullptr;   // P(X)
-    IRunGraph* GraphI = nullptr;   // the table and its approximation
-    IRunGraph* GraphD = nullptr;   // the approximation error
+    IRunGraph* GraphP = nullptr;  // P(X)
+    IRunGraph* GraphI = nullptr;  // the table and its approximation
+    IRunGraph* GraphD = nullptr;  // the approximation error
 };
 
 // The run state: the engine and the six arrays, alive for the whole program. Between runs
 // every array keeps what the last step that wrote it left there.
 struct TRunState {
     std::unique_ptr<TDTF03> DTFEngine;
-    TD1ArrA ArrCoeff;          // coefficients C0 ... Cn, index = power
-    TD1ArrExt ArrY;            // y_i = P(x_i), the engine's samples
-    TD1ArrP ArrP;              // (x_i, y_i) as computed: the approximation and the reports work from it
-    TGraphArr GraphArrP;       // the same points, handed to the graphs
-    TGraphArr GraphArrDTF;     // (x_i, S(x_i)), S the series
-    TGraphArr GraphArrErr;     // (x_i, S(x_i) - y_i)
+    TD1ArrA ArrCoeff;       // coefficients C0 ... Cn, index = power
+    TD1ArrExt ArrY;         // y_i = P(x_i), the engine's samples
+    TD1ArrP ArrP;           // (x_i, y_i) as computed: the approximation and the reports work from it
+    TGraphArr GraphArrP;    // the same points, handed to the graphs
+    TGraphArr GraphArrDTF;  // (x_i, S(x_i)), S the series
+    TGraphArr GraphArrErr;  // (x_i, S(x_i) - y_i)
 
     void EmptyArrays() {
         ArrCoeff.clear();
@@ -62,11 +62,11 @@ struct TRunInputs {
     Extended Nx = 128;                      // the point count as read (rounded by the run)
     Extended Xb = -1;
     Extended Xe = 1;
-    int MethodIndex = 0;                    // item index of the method list (-1: none selected)
+    int MethodIndex = 0;  // item index of the method list (-1: none selected)
     bool PhaseInDegrees = false;
-    int CoeffStyle = 0;                     // 0 "Cn, Pn", 1 "An, Bn"
-    int ReportStyle = 1;                    // 0 "DTF- суммы", 1 "Абс. ошибки"
-    TDTFFFTMode FFTMode = TDTFFFTMode::Auto; // the summation of the harmonics and the series
+    int CoeffStyle = 0;                       // 0 "Cn, Pn", 1 "An, Bn"
+    int ReportStyle = 1;                      // 0 "DTF- суммы", 1 "Абс. ошибки"
+    TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the harmonics and the series
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the

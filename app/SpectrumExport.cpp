@@ -98,12 +98,14 @@ std::string DateTimeNowText() {
     timeFormat.remove(QLatin1Char('t'));
     timeFormat = timeFormat.trimmed();
     const QDateTime now = QDateTime::currentDateTime();
-    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), timeFormat);
+    const QString text =
+        locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat);
     return text.toStdString();
 }
 
 void SetDateTimeTextOverride(const std::string* text) {
-    if (text) gDateTimeOverride = *text;
-    else gDateTimeOverride.reset();
+    if (text)
+        gDateTimeOverride = *text;
+    else
+        gDateTimeOverride.reset();
 }

@@ -31,8 +31,7 @@ bool ApproximationFits(const TRunState& state) {
     const size_t n = state.ArrP.size();
     if (state.GraphArrDTF.size() != n || state.GraphArrErr.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (!(state.GraphArrDTF[i].X == state.ArrP[i].X) || !(state.GraphArrErr[i].X == state.ArrP[i].X))
-            return false;
+        if (!(state.GraphArrDTF[i].X == state.ArrP[i].X) || !(state.GraphArrErr[i].X == state.ArrP[i].X)) return false;
     return true;
 }
 
@@ -89,7 +88,8 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
     const std::string names[2] = {fileName, HarmonicsCsvName(fileName)};
     if (askOverwrite)
         for (const std::string& name : names)
-            if (textfile::FileExists(name) && MessageDlg(OverwriteQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
+            if (textfile::FileExists(name) &&
+                MessageDlg(OverwriteQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
                 return false;
     for (int k = 0; k < 2; ++k) {
         bool written = false;
@@ -97,7 +97,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
             const std::string text = k == 0 ? PointsCsvText(state) : HarmonicsCsvText(state.DTFEngine.get());
             written = textfile::WriteFileReplacing(names[k], text);
         } catch (const std::exception&) {
-            written = false;   // a table too large for the memory left: nothing is written
+            written = false;  // a table too large for the memory left: nothing is written
         }
         if (!written) {
             MessageDlg(SaveFailedMessage(names[k]), mtError, {mbOK}, 0);
@@ -108,7 +108,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
 }
 
 void ExportTablesCsv(const TRunState& state) {
-    TFileDialogParams dialog;   // a fresh dialog for this call: no initial name
+    TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
     dialog.Filter = kTablesCsvFileFilter;
     if (!ExecuteSaveDialog(dialog)) return;
     WriteTablesCsv(state, textfile::WithExtension(dialog.FileName, kCsvExt));

@@ -60,15 +60,24 @@ bool CoshFormula(Extended x, Extended& v) {
 }
 
 bool Sinh(Extended x, Extended& v) {
-    if (Near0(x)) { v = 0; return true; }
+    if (Near0(x)) {
+        v = 0;
+        return true;
+    }
     return SinhFormula(x, v);
 }
 bool Cosh(Extended x, Extended& v) {
-    if (Near0(x)) { v = 1; return true; }
+    if (Near0(x)) {
+        v = 1;
+        return true;
+    }
     return CoshFormula(x, v);
 }
 bool Tanh(Extended x, Extended& v) {
-    if (Near0(x)) { v = 0; return true; }
+    if (Near0(x)) {
+        v = 0;
+        return true;
+    }
     Extended s, c;
     if (!SinhFormula(x, s) || !CoshFormula(x, c)) return false;
     return Take(s / c, v);
@@ -86,10 +95,10 @@ Extended ArSinh(Extended x) {
 
 bool CalcOperationValue(TCalcOperation op, Extended x, Extended y, Extended& result) {
     switch (op) {
-        case TCalcOperation::Add: return Take(x + y, result);
-        case TCalcOperation::Subtract: return Take(x - y, result);
-        case TCalcOperation::Multiply: return Take(x * y, result);
-        case TCalcOperation::Divide: return Take(x / y, result);  // y = 0 gives INF or NaN
+    case TCalcOperation::Add: return Take(x + y, result);
+    case TCalcOperation::Subtract: return Take(x - y, result);
+    case TCalcOperation::Multiply: return Take(x * y, result);
+    case TCalcOperation::Divide: return Take(x / y, result);  // y = 0 gives INF or NaN
     }
     return false;
 }
@@ -97,8 +106,14 @@ bool CalcOperationValue(TCalcOperation op, Extended x, Extended y, Extended& res
 Extended CalcExp(Extended x) { return std::exp2(x * kLog2E); }
 
 bool CalcPower(Extended x, Extended y, Extended& result) {
-    if (y == 0) { result = 1; return true; }
-    if (x == 0 && y > 0) { result = 0; return true; }
+    if (y == 0) {
+        result = 1;
+        return true;
+    }
+    if (x == 0 && y > 0) {
+        result = 0;
+        return true;
+    }
     if (y == std::trunc(y) && std::fabs(y) <= kMaxIntExponent) {
         // Repeated squaring: the base is squared only while exponent bits remain.
         unsigned long n = static_cast<unsigned long>(std::fabs(y));
@@ -121,60 +136,84 @@ bool CalcPower(Extended x, Extended y, Extended& result) {
 bool CalcFunctionValue(int index, Extended x, Extended y, Extended& result) {
     Extended v = 0;
     switch (index) {
-        case 0: return Take(x * x, result);
-        case 1: return Take(std::sqrt(x), result);
-        case 2: return CalcPower(x, y, result);
-        case 3: return Take(CalcExp(x), result);
-        case 4: return Take(std::log(x), result);
-        case 5: return Take(std::log2(x), result);
-        case 6: return Take(std::log10(x), result);
-        case 7: return Take(20 * std::log10(x), result);
-        case 8: return Take(x * kDegToRad, result);
-        case 9: return Take(x * kRadToDeg, result);
-        // The trigonometric functions reduce arguments of any magnitude exactly.
-        case 10: return Take(std::sin(x), result);
-        case 11: return Take(std::atan2(x, std::sqrt(1 - x * x)), result);
-        case 12: return Take(std::cos(x), result);
-        case 13: return Take(ArcCos(x), result);
-        case 14: return Take(std::tan(x), result);
-        case 15: return Take(std::atan(x), result);
-        case 16: return Take(1 / std::tan(x), result);
-        case 17:
-            if (Near0(x)) { result = kHalfPi; return true; }
-            return Take(std::atan(1 / x), result);
-        case 18: return Take(1 / std::cos(x), result);
-        case 19:
-            if (Near0(x)) { result = kInf; return true; }
-            return Take(ArcCos(1 / x), result);
-        case 20:
-            if (!Sinh(x, v)) return false;
-            return Take(v, result);
-        case 21: return Take(ArSinh(x), result);
-        case 22:
-            if (!Cosh(x, v)) return false;
-            return Take(v, result);
-        case 23: return Take(std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))), result);
-        case 24:
-            if (!Tanh(x, v)) return false;
-            return Take(v, result);
-        case 25:
-            if (Near1(x)) { result = kInf; return true; }
-            if (NearMinus1(x)) { result = -kInf; return true; }
-            return Take(0.5L * std::log((x + 1) / (1 - x)), result);
-        case 26:
-            if (!Tanh(x, v)) return false;
-            return Take(1 / v, result);  // x near 0 gives tanh 0 and divides by zero
-        case 27:
-            if (Near1(x)) { result = kInf; return true; }
-            if (NearMinus1(x)) { result = -kInf; return true; }
-            return Take(0.5L * std::log((x + 1) / (x - 1)), result);
-        case 28:
-            if (!Cosh(x, v)) return false;
-            return Take(1 / v, result);
-        case 29:
-            if (Near0(x)) { result = kInf; return true; }
-            if (Near1(x)) { result = 0; return true; }
-            return Take(std::log((1 + std::sqrt(1 - x * x)) / x), result);
-        default: return false;
+    case 0: return Take(x * x, result);
+    case 1: return Take(std::sqrt(x), result);
+    case 2: return CalcPower(x, y, result);
+    case 3: return Take(CalcExp(x), result);
+    case 4: return Take(std::log(x), result);
+    case 5: return Take(std::log2(x), result);
+    case 6: return Take(std::log10(x), result);
+    case 7: return Take(20 * std::log10(x), result);
+    case 8: return Take(x * kDegToRad, result);
+    case 9: return Take(x * kRadToDeg, result);
+    // The trigonometric functions reduce arguments of any magnitude exactly.
+    case 10: return Take(std::sin(x), result);
+    case 11: return Take(std::atan2(x, std::sqrt(1 - x * x)), result);
+    case 12: return Take(std::cos(x), result);
+    case 13: return Take(ArcCos(x), result);
+    case 14: return Take(std::tan(x), result);
+    case 15: return Take(std::atan(x), result);
+    case 16: return Take(1 / std::tan(x), result);
+    case 17:
+        if (Near0(x)) {
+            result = kHalfPi;
+            return true;
+        }
+        return Take(std::atan(1 / x), result);
+    case 18: return Take(1 / std::cos(x), result);
+    case 19:
+        if (Near0(x)) {
+            result = kInf;
+            return true;
+        }
+        return Take(ArcCos(1 / x), result);
+    case 20:
+        if (!Sinh(x, v)) return false;
+        return Take(v, result);
+    case 21: return Take(ArSinh(x), result);
+    case 22:
+        if (!Cosh(x, v)) return false;
+        return Take(v, result);
+    case 23: return Take(std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))), result);
+    case 24:
+        if (!Tanh(x, v)) return false;
+        return Take(v, result);
+    case 25:
+        if (Near1(x)) {
+            result = kInf;
+            return true;
+        }
+        if (NearMinus1(x)) {
+            result = -kInf;
+            return true;
+        }
+        return Take(0.5L * std::log((x + 1) / (1 - x)), result);
+    case 26:
+        if (!Tanh(x, v)) return false;
+        return Take(1 / v, result);  // x near 0 gives tanh 0 and divides by zero
+    case 27:
+        if (Near1(x)) {
+            result = kInf;
+            return true;
+        }
+        if (NearMinus1(x)) {
+            result = -kInf;
+            return true;
+        }
+        return Take(0.5L * std::log((x + 1) / (x - 1)), result);
+    case 28:
+        if (!Cosh(x, v)) return false;
+        return Take(1 / v, result);
+    case 29:
+        if (Near0(x)) {
+            result = kInf;
+            return true;
+        }
+        if (Near1(x)) {
+            result = 0;
+            return true;
+        }
+        return Take(std::log((1 + std::sqrt(1 - x * x)) / x), result);
+    default: return false;
     }
 }

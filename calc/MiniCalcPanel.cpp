@@ -33,8 +33,8 @@ bool ReadOperands(QLineEdit* EditOp1, QLineEdit* EditOp2, Extended& x, Extended&
     return ReadNumber(EditOp1, x) && ReadNumber(EditOp2, y);
 }
 
-void CalcOperation(TCalcOperation op, const char* message, TClearRes when, QLineEdit* EditOp1,
-                   QLineEdit* EditOp2, QLineEdit* EditRes) {
+void CalcOperation(TCalcOperation op, const char* message, TClearRes when, QLineEdit* EditOp1, QLineEdit* EditOp2,
+                   QLineEdit* EditRes) {
     Extended x = 0, y = 0, r = 0;
     if (!ReadOperands(EditOp1, EditOp2, x, y)) return;
     if (!CalcOperationValue(op, x, y, r)) {
@@ -47,23 +47,21 @@ void CalcOperation(TCalcOperation op, const char* message, TClearRes when, QLine
 }  // namespace
 
 void CalcAdd(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Add, kCalcAddFaultMessage, TClearRes::BeforeMessage,
-                  EditOp1, EditOp2, EditRes);
+    CalcOperation(TCalcOperation::Add, kCalcAddFaultMessage, TClearRes::BeforeMessage, EditOp1, EditOp2, EditRes);
 }
 
 void CalcSubtract(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Subtract, kCalcSubtractFaultMessage, TClearRes::AfterMessage,
-                  EditOp1, EditOp2, EditRes);
+    CalcOperation(TCalcOperation::Subtract, kCalcSubtractFaultMessage, TClearRes::AfterMessage, EditOp1, EditOp2,
+                  EditRes);
 }
 
 void CalcMultiply(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Multiply, kCalcMultiplyFaultMessage, TClearRes::AfterMessage,
-                  EditOp1, EditOp2, EditRes);
+    CalcOperation(TCalcOperation::Multiply, kCalcMultiplyFaultMessage, TClearRes::AfterMessage, EditOp1, EditOp2,
+                  EditRes);
 }
 
 void CalcDivide(QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
-    CalcOperation(TCalcOperation::Divide, kCalcDivideFaultMessage, TClearRes::AfterMessage,
-                  EditOp1, EditOp2, EditRes);
+    CalcOperation(TCalcOperation::Divide, kCalcDivideFaultMessage, TClearRes::AfterMessage, EditOp1, EditOp2, EditRes);
 }
 
 void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* EditRes) {
@@ -85,4 +83,3 @@ void FillCalcFunctionList(QComboBox* CbBoxSelFunc) {
     CbBoxSelFunc->setMaxVisibleItems(12);
     CbBoxSelFunc->setCurrentIndex(0);
 }
-

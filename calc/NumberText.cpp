@@ -18,9 +18,9 @@ namespace {
 
 char gDecimalSeparator = '.';
 
-constexpr int kGeneralDigits = 15;     // FloatToStr
-constexpr int kFixedMaxDigits = 18;    // Format %f and %e
-constexpr int kMaxDecimals = 100;      // the longest %W.Df precision we lay out
+constexpr int kGeneralDigits = 15;   // FloatToStr
+constexpr int kFixedMaxDigits = 18;  // Format %f and %e
+constexpr int kMaxDecimals = 100;    // the longest %W.Df precision we lay out
 constexpr int kDefaultFixedDecimals = 2;
 constexpr int kDefaultExpDigits = 15;
 
@@ -101,9 +101,8 @@ void Scale(Integer& big, std::uint64_t m, int k) {
         for (; rest >= 31; rest -= 31) big.Mul(1u << 31);
         if (rest > 0) big.Mul(1u << rest);
     } else if (k < 0) {
-        static constexpr std::uint32_t kPow5[14] = {1,       5,        25,        125,        625,
-                                                    3125,    15625,    78125,     390625,     1953125,
-                                                    9765625, 48828125, 244140625, 1220703125};
+        static constexpr std::uint32_t kPow5[14] = {1,     5,      25,      125,     625,      3125,      15625,
+                                                    78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
         int rest = -k;
         for (; rest >= 13; rest -= 13) big.Mul(kPow5[13]);
         if (rest > 0) big.Mul(kPow5[rest]);
@@ -328,9 +327,7 @@ char* PutZeros(char* p, int count) {
     return p;
 }
 
-char* PutUnsigned(char* p, unsigned long long v) {
-    return std::to_chars(p, p + 24, v).ptr;
-}
+char* PutUnsigned(char* p, unsigned long long v) { return std::to_chars(p, p + 24, v).ptr; }
 
 // The general format: digits d1…dk (no trailing zeros), value 0.d1…dk × 10^e.
 char* PutGeneral(char* p, bool negative, const char* d, int k, int e, int precision) {
@@ -504,10 +501,14 @@ TPattern ParsePattern(std::string_view pattern) {
     }
     if (i >= pattern.size()) BadFormat(pattern);
     const char c = pattern[i];
-    if (c == 'd' || c == 'D') t.conversion = 'd';
-    else if (c == 'f' || c == 'F') t.conversion = 'f';
-    else if (c == 'e' || c == 'E') t.conversion = 'e';
-    else BadFormat(pattern);
+    if (c == 'd' || c == 'D')
+        t.conversion = 'd';
+    else if (c == 'f' || c == 'F')
+        t.conversion = 'f';
+    else if (c == 'e' || c == 'E')
+        t.conversion = 'e';
+    else
+        BadFormat(pattern);
     t.suffix = pattern.substr(i + 1);
     if (t.suffix.find('%') != std::string_view::npos) {
         for (std::size_t j = 0; j < t.suffix.size(); ++j) {
@@ -561,8 +562,8 @@ void FormatIntegerTo(std::string& out, std::string_view pattern, long long value
     char buf[kMaxDecimals + 32];
     char* p = buf;
     if (value < 0) *p++ = '-';
-    const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     char digits[24];
     const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
     if (t.precision > count) p = PutZeros(p, t.precision - count);
@@ -628,8 +629,10 @@ bool TryStrToFloat(std::string_view text, Extended& value) {
     std::string canonical;
     canonical.reserve((intEnd - intBegin) + (fracEnd - fracBegin) + 12);
     if (negative) canonical.push_back('-');
-    if (intEnd == intBegin) canonical.push_back('0');
-    else canonical.append(text.substr(intBegin, intEnd - intBegin));
+    if (intEnd == intBegin)
+        canonical.push_back('0');
+    else
+        canonical.append(text.substr(intBegin, intEnd - intBegin));
     if (fracEnd > fracBegin) {
         canonical.push_back('.');
         canonical.append(text.substr(fracBegin, fracEnd - fracBegin));

@@ -34,9 +34,9 @@ void ErrorBox(const char* text) { MessageDlg(text, mtError, {mbOK}, 0); }
 
 const char* FaultText(TDTFFault kind) {
     switch (kind) {
-        case TDTFFault::Overflow: return kFaultOverflowText;
-        case TDTFFault::InvalidOp: return kFaultInvalidOpText;
-        case TDTFFault::ZeroDivide: return kFaultZeroDivideText;
+    case TDTFFault::Overflow: return kFaultOverflowText;
+    case TDTFFault::InvalidOp: return kFaultInvalidOpText;
+    case TDTFFault::ZeroDivide: return kFaultZeroDivideText;
     }
     return kFaultOtherText;
 }
@@ -46,9 +46,8 @@ bool AllFinite(std::span<const Extended> y) {
 }
 
 bool SumsFinite(const TDTFHarmonic& h) {
-    return std::isfinite(h.EndSumS) && std::isfinite(h.MidSumS) && std::isfinite(h.MSn) &&
-           std::isfinite(h.SSn) && std::isfinite(h.EndSumC) && std::isfinite(h.MidSumC) &&
-           std::isfinite(h.MCs) && std::isfinite(h.SCs);
+    return std::isfinite(h.EndSumS) && std::isfinite(h.MidSumS) && std::isfinite(h.MSn) && std::isfinite(h.SSn) &&
+           std::isfinite(h.EndSumC) && std::isfinite(h.MidSumC) && std::isfinite(h.MCs) && std::isfinite(h.SCs);
 }
 
 bool CoefficientsFinite(const TDTFHarmonic& h) {
@@ -243,9 +242,7 @@ bool TDTF03::SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const {
     return true;
 }
 
-void TDTF03::ClearHarmonics(TDTFHarmonicArr& table) {
-    std::fill(table.begin(), table.end(), TDTFHarmonic{});
-}
+void TDTF03::ClearHarmonics(TDTFHarmonicArr& table) { std::fill(table.begin(), table.end(), TDTFHarmonic{}); }
 
 TDTFGrid TDTF03::SetStepAndOmega(int32_t N) const {
     const Extended length = XEnd - XBegin;
@@ -271,16 +268,16 @@ TSinCos TDTF03::TrigAt(const TDTFGrid& grid, int32_t n, int32_t k) {
 bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
     if (N < kMinPoints) return false;
     switch (mode) {
-        case TDTFFFTMode::Off: return false;
-        case TDTFFFTMode::On: return true;
-        case TDTFFFTMode::Auto: break;
+    case TDTFFFTMode::Off: return false;
+    case TDTFFFTMode::On: return true;
+    case TDTFFFTMode::Auto: break;
     }
     const int64_t M = (N - 1) >> 2;
     return (M + 1) * static_cast<int64_t>(N) > kSweepPairLimit;
 }
 
-bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                              IProgress* progress, bool& swept, bool& byTransform) const {
+bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
+                              bool& swept, bool& byTransform) const {
     swept = byTransform = false;
     if (y.size() < static_cast<size_t>(kMinPoints)) return true;
     const auto N = static_cast<int32_t>(y.size());
@@ -305,8 +302,8 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
     return true;
 }
 
-bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table,
-                            TDTFGrid& grid, IProgress* progress) const {
+bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                            IProgress* progress) const {
     ClearHarmonics(table);
     grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
     const TDTFGrid g = grid;
@@ -320,8 +317,7 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
             HarmonicSums(method, y, g, static_cast<int32_t>(n), h);
             table[n] = h;
         },
-        progress,
-        kStageHarmonics);
+        progress, kStageHarmonics);
     if (!complete) return false;
     // The first harmonic in order whose sums are not finite ends the computation.
     for (const TDTFHarmonic& h : table)
@@ -329,8 +325,8 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
     return true;
 }
 
-bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table,
-                           TDTFGrid& grid, IProgress* progress) const {
+bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
+                           IProgress* progress) const {
     ClearHarmonics(table);
     const auto N = static_cast<int32_t>(y.size());
     grid = SetStepAndOmega(N);
@@ -378,8 +374,7 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
             if (block) {
                 // The four-point block on [x2, x3] directly, with the kernel pairs of the same grid.
                 TSinCos t[5];
-                for (int32_t k = 1; k <= 4; ++k)
-                    t[k] = n == 0 ? TrigAt(g, 0, k) : turns.At(static_cast<int32_t>(n), k);
+                for (int32_t k = 1; k <= 4; ++k) t[k] = n == 0 ? TrigAt(g, 0, k) : turns.At(static_cast<int32_t>(n), k);
                 SimpsonFourPointBlock(y, t, h);
                 h.SSn = h.SSn + h.MSn;
                 h.SCs = h.SCs + h.MCs;
@@ -404,7 +399,7 @@ void TDTF03::SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid
         mid = 1;
     } else {
         end = 2;
-        if (k == 0 || k == N - 1) end = 1;   // the outer ends
+        if (k == 0 || k == N - 1) end = 1;              // the outer ends
         if (N % 2 == 0 && (k == 2 || k == 3)) end = 1;  // either side of the four-point block
     }
 }
@@ -412,14 +407,13 @@ void TDTF03::SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid
 bool TDTF03::HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
                           TDTFHarmonic& h) {
     switch (method) {
-        case 0: return TrapezoidHarmonicSums(y, grid, n, h);
-        case 1: return SimpsonHarmonicSums(y, grid, n, h);
-        default: h = TDTFHarmonic{}; return false;
+    case 0: return TrapezoidHarmonicSums(y, grid, n, h);
+    case 1: return SimpsonHarmonicSums(y, grid, n, h);
+    default: h = TDTFHarmonic{}; return false;
     }
 }
 
-bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                                   TDTFHarmonic& h) {
+bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h) {
     h = TDTFHarmonic{};
     if (y.size() < 2) return false;
     const auto N = static_cast<int32_t>(y.size());
@@ -470,9 +464,9 @@ void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&
     // The cubic through x1 .. x4 integrated over [x2, x3], divided by h:
     // (13 (y2 + y3) - y1 - y4) / 24 with the kernel's factor on each sample.
     for (const TSimpsonLine& l : kSimpsonLines)
-        h.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * 13 - y[1] * (t[1].*l.part)) -
-                      y[4] * (t[4].*l.part)) /
-                     24;
+        h.*l.block =
+            (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * 13 - y[1] * (t[1].*l.part)) - y[4] * (t[4].*l.part)) /
+            24;
 }
 
 void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
@@ -482,8 +476,7 @@ void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
     }
 }
 
-bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                                 TDTFHarmonic& h) {
+bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h) {
     h = TDTFHarmonic{};
     if (y.size() < static_cast<size_t>(kMinPoints)) return false;
     const auto N = static_cast<int32_t>(y.size());
@@ -567,8 +560,7 @@ std::vector<TDTF03::TAmpPhase> TDTF03::SeriesTerms() const {
     return terms;
 }
 
-bool TDTF03::SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum,
-                      TDTFFault& fault) {
+bool TDTF03::SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum, TDTFFault& fault) {
     // Summed in a local: the caller's result may share a cache line with another thread's.
     Extended total = terms[0].Cn * std::sin(terms[0].Pn);  // the signed mean B0
     for (size_t n = 1; n < terms.size(); ++n) {

@@ -39,10 +39,10 @@ struct TDTFHarmonic {
     Extended MidSumC = 0;
     Extended MCs = 0;
     Extended SCs = 0;
-    Extended An = 0;       // sine coefficient
-    Extended Bn = 0;       // cosine coefficient (harmonic 0: the mean)
-    Extended Cn = 0;       // amplitude, never negative
-    Extended Pn = 0;       // phase in radians, [0, 2pi)
+    Extended An = 0;  // sine coefficient
+    Extended Bn = 0;  // cosine coefficient (harmonic 0: the mean)
+    Extended Cn = 0;  // amplitude, never negative
+    Extended Pn = 0;  // phase in radians, [0, 2pi)
 };
 using TDTFHarmonicArr = std::vector<TDTFHarmonic>;
 
@@ -72,6 +72,7 @@ class EDTFMathError : public std::runtime_error {
 public:
     explicit EDTFMathError(TDTFFault kind);
     TDTFFault Kind() const { return kind_; }
+
 private:
     TDTFFault kind_;
 };
@@ -89,18 +90,18 @@ class TDTF03 {
 public:
     // Fields. Callers write PhaseInDegrees and MethodIndex before a run and read XBegin,
     // XEnd and MaxHarmonic; the interval is changed only through SetXBegin / SetXEnd.
-    int32_t PointCount = 0;       // N of the last Calculate that got at least 6 samples
-    int32_t HarmonicCount = 0;    // M + 1, the number of records
-    int32_t MaxHarmonic = 0;      // M; harmonics are numbered 0 .. M
-    bool PhaseInDegrees = false;  // GetPn in degrees instead of radians
-    Extended XBegin = 0;          // Xb
-    Extended XEnd = 0;            // Xe
-    Extended Step = 0;            // h of the last computation
-    Extended Omega = 0;           // w of the last computation, radians per unit of x
-    uint8_t MethodIndex = 0;      // 0 trapezoid rule, 1 Simpson scheme, other: no quadrature
-    TSinCos CurTrig;              // kernel pair at the left sample (as the last sweep left it)
-    TSinCos NextTrig;             // kernel pair at the right sample
-    TDTFHarmonicArr Harmonics;    // M + 1 records, indexed by the harmonic number
+    int32_t PointCount = 0;                   // N of the last Calculate that got at least 6 samples
+    int32_t HarmonicCount = 0;                // M + 1, the number of records
+    int32_t MaxHarmonic = 0;                  // M; harmonics are numbered 0 .. M
+    bool PhaseInDegrees = false;              // GetPn in degrees instead of radians
+    Extended XBegin = 0;                      // Xb
+    Extended XEnd = 0;                        // Xe
+    Extended Step = 0;                        // h of the last computation
+    Extended Omega = 0;                       // w of the last computation, radians per unit of x
+    uint8_t MethodIndex = 0;                  // 0 trapezoid rule, 1 Simpson scheme, other: no quadrature
+    TSinCos CurTrig;                          // kernel pair at the left sample (as the last sweep left it)
+    TSinCos NextTrig;                         // kernel pair at the right sample
+    TDTFHarmonicArr Harmonics;                // M + 1 records, indexed by the harmonic number
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the next Calculate
 
     // Sets Xb if it stays below Xe, otherwise shows an error box; x equal to Xb does nothing.
@@ -155,10 +156,8 @@ public:
     // can be computed in any order or side by side with bit-identical results). The record
     // is cleared first. False when the samples are too few for the rule (trapezoid: < 2,
     // Simpson: < 6); the record then stays cleared.
-    static bool TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                                      TDTFHarmonic& h);
-    static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                                    TDTFHarmonic& h);
+    static bool TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h);
+    static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h);
     // The Simpson scheme's four-point rule on [x2, x3] from samples 1 .. 4 and their kernel
     // pairs t[1] .. t[4] (t[0] unused), into MSn and MCs.
     static void SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h);
@@ -166,8 +165,8 @@ public:
     // (4 MidSum + EndSum) / 3 + block.
     static void SimpsonTotals(TDTFHarmonic& h);
     // Dispatches on the method index: 0 trapezoid, 1 Simpson, any other none (false).
-    static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid,
-                             int32_t n, TDTFHarmonic& h);
+    static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
+                             TDTFHarmonic& h);
 
     // The panel counts of sample k of N under the Simpson scheme: how often it enters the
     // end sums (1, or 2 where two panels meet) and the middle sums (0 or 1). Its weight in
@@ -193,8 +192,8 @@ private:
     static void ClearHarmonics(TDTFHarmonicArr& table);
     TDTFGrid SetStepAndOmega(int32_t N) const;
     // False when cancelled; swept is true when a quadrature ran.
-    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                          IProgress* progress, bool& swept, bool& byTransform) const;
+    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
+                          bool& swept, bool& byTransform) const;
     // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) as transforms;
     // false when cancelled.
     bool TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
@@ -220,6 +219,5 @@ private:
     };
     std::vector<TAmpPhase> SeriesTerms() const;
     // The sum of the series at x for w; false with the fault's kind when a value overflows.
-    static bool SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum,
-                         TDTFFault& fault);
+    static bool SeriesAt(const std::vector<TAmpPhase>& terms, Extended x, Extended w, Extended& sum, TDTFFault& fault);
 };

@@ -57,11 +57,10 @@ TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
     if (kept.plan && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
     // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch the
     // arrays.
-    fftwl_plan p = d == kForward
-                       ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
-                                               static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
-                       : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
-                                               static_cast<long double*>(out), FFTW_ESTIMATE);
+    fftwl_plan p = d == kForward ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
+                                                         static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
+                                 : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
+                                                         static_cast<long double*>(out), FFTW_ESTIMATE);
     if (!p) return nullptr;
     TPlan made;
     try {

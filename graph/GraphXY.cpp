@@ -49,7 +49,6 @@ const Extended kLimitTest = std::nextafter(1e4000L, HUGE_VALL);
 const char* const kZeroCurveFormat = "%2.1e";
 constexpr int kJpegQuality = 90;
 
-
 // A mapped coordinate that cannot become a pixel: it ends the drawing of a curve.
 struct EPixelOverflow {};
 
@@ -87,9 +86,7 @@ std::int64_t MapRow(Extended y, Extended low, Extended scale, int height) {
     return static_cast<std::int64_t>(row);
 }
 
-int LimitToInt(std::int64_t v) {
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
+int LimitToInt(std::int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
 // The pixel of a value for the grid: never fails, limited to the 32-bit range.
 int SaturatedPixel(Extended v) {
@@ -111,7 +108,7 @@ std::string ScaleLabel(const std::string& pattern, Extended value) {
     try {
         return Format(pattern, value);
     } catch (const std::exception&) {
-        return {};   // a pattern Format refuses gives no label
+        return {};  // a pattern Format refuses gives no label
     }
 }
 
@@ -461,10 +458,8 @@ void TGraphXY::FitScales(TGraphArr& Points) {
     }
     ComputeScales();
     RedrawFrame();
-    if (xLimited)
-        MessageDlg(head + kMsgXLimited, mtInformation, {mbOK}, 0);
-    if (yLimited)
-        MessageDlg(head + kMsgYLimited + FloatToStr(kLimitValue), mtInformation, {mbOK}, 0);
+    if (xLimited) MessageDlg(head + kMsgXLimited, mtInformation, {mbOK}, 0);
+    if (yLimited) MessageDlg(head + kMsgYLimited + FloatToStr(kLimitValue), mtInformation, {mbOK}, 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -788,7 +783,6 @@ bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* 
 }
 
 bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
-
     const QImage picture = Factor > 1 ? RenderImage(Factor) : QImage();
     const QImage& bitmap = Factor > 1 ? picture : bitmap_;
     const int w = bitmap.width();
@@ -816,8 +810,7 @@ bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, st
 
 void TGraphXY::SaveImage(const std::string& FileName, char Kind) {
     std::string error;
-    if (!TrySaveImage(FileName, Kind, &error))
-        throw EGraphImageError(ImageFileName(FileName, Kind), error);
+    if (!TrySaveImage(FileName, Kind, &error)) throw EGraphImageError(ImageFileName(FileName, Kind), error);
 }
 
 void TGraphXY::SavePng(const std::string& FileName, int Factor) {

@@ -133,10 +133,10 @@ public:
 
     // Read access.
     QWidget* Host() const { return host_; }
-    QWidget* Image() const;            // "WImgXY", null without image
-    QFrame* Frame() const;             // "BevelWImgXY"
-    QLabel* ColourBox() const;         // "StTxtWImgXY"
-    QLabel* TitleLabel() const;        // "LabelWImgXY"
+    QWidget* Image() const;      // "WImgXY", null without image
+    QFrame* Frame() const;       // "BevelWImgXY"
+    QLabel* ColourBox() const;   // "StTxtWImgXY"
+    QLabel* TitleLabel() const;  // "LabelWImgXY"
     bool HasImage() const { return hasImage_; }
     QImage& Bitmap() { return bitmap_; }
     const QImage& Bitmap() const { return bitmap_; }
@@ -181,7 +181,7 @@ private:
     // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
     bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
     void FreeControls();
-    void Changed();   // the picture changed: repaint the image
+    void Changed();  // the picture changed: repaint the image
 
     void ComputeScales();
     void ComputeXScale();

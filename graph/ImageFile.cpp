@@ -94,7 +94,7 @@ bool EncodeJpeg(const unsigned char* rgb, int width, int height, int quality, st
 
 std::string EncodeBmp24(const unsigned char* rgb, int width, int height) {
     constexpr unsigned kHeaderSize = 14 + 40;
-    constexpr unsigned long kPixelsPerMeter = 3780;   // 96 dots per inch
+    constexpr unsigned long kPixelsPerMeter = 3780;  // 96 dots per inch
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
 

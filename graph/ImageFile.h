@@ -19,7 +19,6 @@ std::string EncodeBmp24(const unsigned char* rgb, int width, int height);
 
 // PNG: lossless, 8 bits per channel RGB without alpha, 96 dots per inch. On an encoder
 // error returns false with a description in errorText.
-bool EncodePng(const unsigned char* rgb, int width, int height, std::string& bytes,
-               std::string* errorText = nullptr);
+bool EncodePng(const unsigned char* rgb, int width, int height, std::string& bytes, std::string* errorText = nullptr);
 
 }  // namespace imagefile

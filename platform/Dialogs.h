@@ -20,7 +20,7 @@ struct TFileDialogParams {
     std::string Title;
     std::string Filter;
     int FilterIndex = 1;
-    std::string FileName;     // proposed name in, chosen name out (UTF-8)
+    std::string FileName;  // proposed name in, chosen name out (UTF-8)
     std::string DefaultExt;
     std::string InitialDir;
 };
@@ -30,8 +30,8 @@ public:
     virtual ~IDialogHandler() = default;
     // A plain box with one OK button and no icon.
     virtual void ShowMessage(const std::string& text) = 0;
-    virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
-                                    const TMsgDlgButtons& buttons, int helpCtx) = 0;
+    virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                                    int helpCtx) = 0;
     // True when the user chose a file; params.FileName then holds it.
     virtual bool OpenDialog(TFileDialogParams& params) = 0;
     virtual bool SaveDialog(TFileDialogParams& params) = 0;
@@ -43,7 +43,6 @@ IDialogHandler* SetDialogHandler(IDialogHandler* handler);
 IDialogHandler& DialogHandler();
 
 void ShowMessage(const std::string& text);
-TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
-                        int helpCtx = 0);
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons, int helpCtx = 0);
 bool ExecuteOpenDialog(TFileDialogParams& params);
 bool ExecuteSaveDialog(TFileDialogParams& params);

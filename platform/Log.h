@@ -51,6 +51,7 @@ public:
     ~TLogUpdate() { log_.EndUpdate(); }
     TLogUpdate(const TLogUpdate&) = delete;
     TLogUpdate& operator=(const TLogUpdate&) = delete;
+
 private:
     TLog& log_;
 };

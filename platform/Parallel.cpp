@@ -106,8 +106,8 @@ int ThreadCount() {
     return hw == 0 ? 1 : static_cast<int>(hw);
 }
 
-bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
-                    IProgress* progress, int stage) {
+bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body, IProgress* progress,
+                 int stage) {
     if (count == 0) return true;
     const double total = static_cast<double>(count) * std::max(itemCost, 1.0);
     size_t threads = static_cast<size_t>(std::max(1, ThreadCount()));
@@ -126,7 +126,7 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
     std::mutex mutex;
     std::condition_variable finished;
     size_t running = 0;
-    std::exception_ptr failure;   // the first exception of an item (running out of memory)
+    std::exception_ptr failure;  // the first exception of an item (running out of memory)
 
     auto work = [&] {
         for (;;) {
@@ -149,7 +149,7 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
     std::vector<std::thread> pool;
     if (progress) {
         // The caller only watches: every worker computes.
-        running = threads;   // counted down by each worker as it ends
+        running = threads;  // counted down by each worker as it ends
         const size_t started = StartThreads(pool, threads, [&] {
             work();
             std::lock_guard<std::mutex> lock(mutex);
@@ -158,7 +158,7 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
         if (started == 0) return SerialFor(count, body, progress, stage);
         {
             std::lock_guard<std::mutex> lock(mutex);
-            running -= threads - started;   // the workers that never started
+            running -= threads - started;  // the workers that never started
         }
         bool cancelled = false;
         {
@@ -180,7 +180,7 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
         return !cancelled && done.load() == count;
     }
 
-    StartThreads(pool, threads - 1, work);   // the caller is a worker too
+    StartThreads(pool, threads - 1, work);  // the caller is a worker too
     work();
     for (auto& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);

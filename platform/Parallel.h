@@ -28,12 +28,11 @@ int ThreadCount();
 // for itself. With a progress observer, the calling thread reports at least every few tens
 // of milliseconds. Returns false when the observer cancelled (some items then did not run).
 // An exception thrown by body (running out of memory) stops the items not yet started and
-// is thrown again on the calling thread once every thread has ended. A thread the system refuses to start costs nothing but speed: the
-// items run on the threads that did start, at worst on the calling thread alone, with the
-// same results. Under a limit on the address space, threads start only while their stacks
-// leave room for the work.
-bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body,
-                    IProgress* progress = nullptr, int stage = kStageHarmonics);
+// is thrown again on the calling thread once every thread has ended. A thread the system refuses to start costs nothing
+// but speed: the items run on the threads that did start, at worst on the calling thread alone, with the same results.
+// Under a limit on the address space, threads start only while their stacks leave room for the work.
+bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body, IProgress* progress = nullptr,
+                 int stage = kStageHarmonics);
 
 // Called just before each worker thread is started, with the number of workers started so
 // far; a hook that throws std::system_error stands for the system refusing the thread (as

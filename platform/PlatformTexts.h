@@ -22,4 +22,5 @@ inline constexpr const char* kOpenDialogTitle = "Открыть";
 // Asked before the log or the coefficient list replaces an existing file.
 inline constexpr const char* kFileExistsQuestion = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
 // The last lines of a failed save of the log or the coefficient list.
-inline constexpr const char* kSaveFailureHint = "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+inline constexpr const char* kSaveFailureHint =
+    "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";

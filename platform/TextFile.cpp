@@ -77,18 +77,43 @@ bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     int len = 0;
     char32_t min = 0;
-    if (b0 < 0x80) { cp = b0; ++i; return true; }
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else { ++i; return false; }
-    if (i + static_cast<size_t>(len) > s.size()) { ++i; return false; }
+    if (b0 < 0x80) {
+        cp = b0;
+        ++i;
+        return true;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++i;
+        return false;
+    }
+    if (i + static_cast<size_t>(len) > s.size()) {
+        ++i;
+        return false;
+    }
     for (int k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((b & 0xC0) != 0x80) { ++i; return false; }
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return false; }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return false;
+    }
     i += static_cast<size_t>(len);
     return true;
 }
@@ -104,8 +129,14 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t cp = 0;
-        if (!DecodeUtf8(utf8, i, cp)) { out += '?'; continue; }
-        if (cp < 0x80) { out += static_cast<char>(cp); continue; }
+        if (!DecodeUtf8(utf8, i, cp)) {
+            out += '?';
+            continue;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
         auto it = table.fromUnicode.find(cp);
         out += it == table.fromUnicode.end() ? '?' : static_cast<char>(it->second);
     }
@@ -152,10 +183,16 @@ std::atomic<bool> gUnnamedTemporaryFiles{true};
 struct TFd {
     int fd = -1;
     explicit TFd(int f = -1) : fd(f) {}
-    ~TFd() { if (fd >= 0) ::close(fd); }
+    ~TFd() {
+        if (fd >= 0) ::close(fd);
+    }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
-    int Release() { const int f = fd; fd = -1; return f; }
+    int Release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -258,7 +295,7 @@ std::string TemporaryName(const std::string& target, unsigned long long& seed) {
 }
 
 unsigned long long Seed() {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<unsigned long long>(now.tv_nsec) ^ (static_cast<unsigned long long>(now.tv_sec) << 20) ^
            (static_cast<unsigned long long>(::getpid()) << 40);
@@ -294,9 +331,7 @@ int OpenUnnamed(const std::string& target, int& err) {
 #endif
 }
 
-bool UnnamedUnsupported(int err) {
-    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOTSUP;
-}
+bool UnnamedUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOTSUP; }
 
 // Gives the unnamed file fd a temporary name; EEXIST when the name is taken.
 bool LinkUnnamed(int fd, const std::string& name, int& err) {
@@ -326,8 +361,8 @@ bool Finish(int fd, int& err) {
 }
 
 // Today's way where unnamed files are missing: a named temporary file, written, renamed.
-bool ReplaceThroughNamedFile(const std::string& target, std::string_view bytes, bool exists,
-                             const struct stat& old, int& err) {
+bool ReplaceThroughNamedFile(const std::string& target, std::string_view bytes, bool exists, const struct stat& old,
+                             int& err) {
     unsigned long long seed = Seed();
     std::string tmp;
     int fd = -1;
@@ -430,7 +465,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     if (fd < 0) return fail(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;   // a device, FIFO or socket is no file to read
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // a device, FIFO or socket is no file to read
         ::close(fd);
         return fail(err);
     }
@@ -446,7 +481,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
                 break;
             }
             if (n == 0) break;
-            const char* nul = stopAtNul ? static_cast<const char*>(std::memchr(buf, '\0', static_cast<size_t>(n))) : nullptr;
+            const char* nul =
+                stopAtNul ? static_cast<const char*>(std::memchr(buf, '\0', static_cast<size_t>(n))) : nullptr;
             data.append(buf, nul ? static_cast<size_t>(nul - buf) : static_cast<size_t>(n));
             if (nul) break;
         }
@@ -488,13 +524,15 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
 
 std::string UpperCase(std::string_view s) {
     std::string out(s);
-    for (char& c : out) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
 std::string LowerCase(std::string_view s) {
     std::string out(s);
-    for (char& c : out) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 

@@ -48,20 +48,19 @@ void UseUnnamedTemporaryFiles(bool use);
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr,
                    bool stopAtNul = false);
 // Reads a Windows-1251 text file into UTF-8 lines (SplitLines rules).
-bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines,
-                   std::string* errorText = nullptr);
+bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines, std::string* errorText = nullptr);
 
 // A write past the process's file-size limit (ulimit -f) then fails with an error the
 // program reports, instead of the signal ending the program. Called once at start.
 void IgnoreFileSizeLimitSignal();
 
 // The runtime-library helpers the file commands use.
-bool FileExists(const std::string& path);          // a regular file (not a folder) exists
-std::string ExtractFileExt(const std::string& path); // from the last dot of the name part, "" when none
+bool FileExists(const std::string& path);             // a regular file (not a folder) exists
+std::string ExtractFileExt(const std::string& path);  // from the last dot of the name part, "" when none
 // The file-name rule of the save commands: a name whose extension is ext in any letter case
 // stays as it is; any other name gets ext appended.
 std::string WithExtension(const std::string& path, const std::string& ext);
-std::string UpperCase(std::string_view s);          // ASCII letters only
+std::string UpperCase(std::string_view s);  // ASCII letters only
 std::string LowerCase(std::string_view s);
 
 }  // namespace textfile

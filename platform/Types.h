@@ -14,10 +14,10 @@ struct TGraphPoint {
     Extended Y = 0;
 };
 
-using TGraphArr = std::vector<TGraphPoint>;   // a table, an approximation or an error curve
+using TGraphArr = std::vector<TGraphPoint>;  // a table, an approximation or an error curve
 using TD1ArrP = std::vector<TGraphPoint>;
-using TD1ArrA = std::vector<Extended>;        // coefficients: element i is Ci
-using TD1ArrExt = std::vector<Extended>;      // the sample values of a run
+using TD1ArrA = std::vector<Extended>;    // coefficients: element i is Ci
+using TD1ArrExt = std::vector<Extended>;  // the sample values of a run
 
 // 32-bit color as the toolkit keeps it: 0x00BBGGRR.
 using TColor = unsigned int;

@@ -134,8 +134,7 @@ void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff,
     SaveDialog1.FileName = ProposedCoefficientFileName(ToUtf8(StaticTextFileName->text()));
     if (!ExecuteSaveDialog(SaveDialog1)) return;
     const std::string path = CoefficientFilePath(SaveDialog1.FileName);
-    if (textfile::FileExists(path) &&
-        MessageDlg(kCoeffFileExistsQuestion, mtInformation, {mbYes, mbNo}, 0) != mrYes)
+    if (textfile::FileExists(path) && MessageDlg(kCoeffFileExistsQuestion, mtInformation, {mbYes, mbNo}, 0) != mrYes)
         return;
     if (!WriteCoefficientFile(path, CoefficientTexts(ListBoxCoeff))) {
         MessageDlg(CoeffSaveErrorMessage(path), mtError, {mbOK}, 0);

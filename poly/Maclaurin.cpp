@@ -13,16 +13,16 @@ Extended TaylorCoefficient(std::span<const Extended> A, int k) {
 bool MaclaurinTable(int funcIndex, TMaclaurinTable& table) {
     using enum TMaclaurinKind;
     switch (funcIndex) {
-        case 0: table = {kSinDerivatives, Derivatives}; return true;
-        case 1: table = {kSiDerivatives, Derivatives}; return true;
-        case 2: table = {kSinXDivXDerivatives, Derivatives}; return true;
-        case 3: table = {kShDerivatives, Derivatives}; return true;
-        case 4: table = {kCosDerivatives, Derivatives}; return true;
-        case 5: table = {kChDerivatives, Derivatives}; return true;
-        case 6: table = {kExpDerivatives, Derivatives}; return true;
-        case 7: table = {kArcSinCoefficients, Coefficients}; return true;
-        case 8: table = {kArcTgCoefficients, Coefficients}; return true;
-        default: return false;
+    case 0: table = {kSinDerivatives, Derivatives}; return true;
+    case 1: table = {kSiDerivatives, Derivatives}; return true;
+    case 2: table = {kSinXDivXDerivatives, Derivatives}; return true;
+    case 3: table = {kShDerivatives, Derivatives}; return true;
+    case 4: table = {kCosDerivatives, Derivatives}; return true;
+    case 5: table = {kChDerivatives, Derivatives}; return true;
+    case 6: table = {kExpDerivatives, Derivatives}; return true;
+    case 7: table = {kArcSinCoefficients, Coefficients}; return true;
+    case 8: table = {kArcTgCoefficients, Coefficients}; return true;
+    default: return false;
     }
 }
 
@@ -31,9 +31,8 @@ bool MaclaurinCoefficients(int funcIndex, TD1ArrA& coeffs) {
     if (!MaclaurinTable(funcIndex, table)) return false;
     coeffs.resize(table.Values.size());
     for (size_t k = 0; k < table.Values.size(); ++k)
-        coeffs[k] = table.Kind == TMaclaurinKind::Derivatives
-                        ? TaylorCoefficient(table.Values, static_cast<int>(k))
-                        : table.Values[k];
+        coeffs[k] = table.Kind == TMaclaurinKind::Derivatives ? TaylorCoefficient(table.Values, static_cast<int>(k))
+                                                              : table.Values[k];
     return true;
 }
 

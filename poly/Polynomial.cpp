@@ -64,7 +64,12 @@ bool ListToCoefficients(const TCoeffTexts& list, TD1ArrA& coeffs) {
 
 bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X) {
     return PowerSum(
-        coeffs.size(), [&](size_t i, Extended& c) { c = coeffs[i]; return true; }, P, X);
+        coeffs.size(),
+        [&](size_t i, Extended& c) {
+            c = coeffs[i];
+            return true;
+        },
+        P, X);
 }
 
 bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X) {
@@ -88,8 +93,7 @@ void WriteCoefficients(const TCoeffTexts& list, TLog& log) {
         return;
     }
     std::string line = kCoefficientsLinePrefix;
-    for (size_t i = 0; i < list.size(); ++i)
-    {
+    for (size_t i = 0; i < list.size(); ++i) {
         line += 'c';
         line += IntToStr(static_cast<int>(i));
         line += '=';
@@ -99,9 +103,7 @@ void WriteCoefficients(const TCoeffTexts& list, TLog& log) {
     log.Add(line);
 }
 
-std::string CoefficientsToFileBytes(const TCoeffTexts& list) {
-    return textfile::LinesToCp1251Text(list);
-}
+std::string CoefficientsToFileBytes(const TCoeffTexts& list) { return textfile::LinesToCp1251Text(list); }
 
 TCoeffTexts CoefficientsFromFileBytes(std::string_view bytes) {
     TCoeffTexts list = textfile::SplitLines(bytes);
@@ -146,9 +148,7 @@ std::string FileNameOnly(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string CoeffLoadErrorMessage(const std::string& path) {
-    return kCoeffLoadErrorHead + path;
-}
+std::string CoeffLoadErrorMessage(const std::string& path) { return kCoeffLoadErrorHead + path; }
 
 std::string CoeffSaveErrorMessage(const std::string& path) {
     return kCoeffSaveErrorHead + path + "\r\n" + kSaveFailureHint;

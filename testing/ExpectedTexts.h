@@ -17,7 +17,8 @@ inline const std::string kNoButton = "Нет";
 inline const std::string kOkButton = "OK";
 inline const std::string kCancelButton = "Отмена";
 inline const std::string kFileExistsQuestion = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
-inline const std::string kSaveFailureHint = "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+inline const std::string kSaveFailureHint =
+    "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
 
 // ---- The calculator and the edit fields ----
 inline const std::string kNotANumber = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
@@ -28,12 +29,11 @@ inline const std::string kCalcDivideFault = "Ошибка вычисления �
 inline const std::string kCalcFunctionFault = "Ошибка вычисления функции";
 // The calculator's function list, in index order.
 inline const std::vector<const char*> kCalcFunctionItems = {
-    " Квадрат (Op1)",   " Корень (Op1) ",  " Power (Op1, Op2)", " Exp (Op1)",       " Ln (Op1)",
-    " Log2 (Op1)",      " Log10 (Op1)",    " 20 * Log10 (Op1)", " DegToRad  (Op1) ", " RadToDeg (Op1)",
-    " Sin (Op1)",       "  ArcSin (Op1)",  " Cos (Op1)",        " ArcCos (Op1)",    " Tan (Op1)",
-    " ArcTan (Op1)",    " CoTan (Op1)",    " ArcCoTan (Op1)",   " Sec (Op1)",       " ArcSec (Op1)",
-    " SinH (Op1)",      " ArcSinH (Op1)",  " CosH (Op1)",       " ArcCosH (Op1)",   " TanH (Op1)",
-    " ArcTanH (Op1)",   " CoTanH (Op1)",   " ArcCoTanH (Op1)",  " SecH (Op1)",      " ArcSecH (Op1)",
+    " Квадрат (Op1)", " Корень (Op1) ",    " Power (Op1, Op2)", " Exp (Op1)",       " Ln (Op1)",    " Log2 (Op1)",
+    " Log10 (Op1)",   " 20 * Log10 (Op1)", " DegToRad  (Op1) ", " RadToDeg (Op1)",  " Sin (Op1)",   "  ArcSin (Op1)",
+    " Cos (Op1)",     " ArcCos (Op1)",     " Tan (Op1)",        " ArcTan (Op1)",    " CoTan (Op1)", " ArcCoTan (Op1)",
+    " Sec (Op1)",     " ArcSec (Op1)",     " SinH (Op1)",       " ArcSinH (Op1)",   " CosH (Op1)",  " ArcCosH (Op1)",
+    " TanH (Op1)",    " ArcTanH (Op1)",    " CoTanH (Op1)",     " ArcCoTanH (Op1)", " SecH (Op1)",  " ArcSecH (Op1)",
 };
 
 // ---- The engine ----
@@ -93,7 +93,9 @@ inline const std::string kProgressSeriesStage = "Вычисление ряда �
 
 // The messages with a value in them.
 inline std::string PointCountRangeMessage(const std::string& n) { return kPointCountRange + n + kPointCountRule; }
-inline std::string PointCountMemoryMessage(const std::string& n) { return kPointCountMemory + n + kPointCountMemoryEnd; }
+inline std::string PointCountMemoryMessage(const std::string& n) {
+    return kPointCountMemory + n + kPointCountMemoryEnd;
+}
 
 // ---- The log reports: the fixed lines (a line with a value starts with its label) ----
 inline const std::string kPolynomialTableTitle = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";

@@ -20,8 +20,8 @@ void TScriptedDialogs::ShowMessage(const std::string& text) {
     boxes_.push_back({TRecordedBox::Kind::ShowMessage, text, mtCustom, {}, {}});
 }
 
-TModalResult TScriptedDialogs::MessageDlg(const std::string& text, TMsgDlgType type,
-                                          const TMsgDlgButtons& buttons, int) {
+TModalResult TScriptedDialogs::MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                                          int) {
     boxes_.push_back({TRecordedBox::Kind::MessageDlg, text, type, buttons, {}});
     if (answers_.empty()) return mrNo;
     const TModalResult answer = answers_.front();

@@ -11,10 +11,10 @@
 
 struct TRecordedBox {
     enum class Kind { ShowMessage, MessageDlg, OpenDialog, SaveDialog } kind;
-    std::string text;                 // message text, or the dialog's proposed file name
-    TMsgDlgType type = TMsgDlgType::mtCustom;      // MessageDlg only
-    TMsgDlgButtons buttons;           // MessageDlg only
-    TFileDialogParams params;         // file dialogs: what the program passed in
+    std::string text;                          // message text, or the dialog's proposed file name
+    TMsgDlgType type = TMsgDlgType::mtCustom;  // MessageDlg only
+    TMsgDlgButtons buttons;                    // MessageDlg only
+    TFileDialogParams params;                  // file dialogs: what the program passed in
 };
 
 class TScriptedDialogs : public IDialogHandler {
@@ -31,7 +31,11 @@ public:
     const std::vector<TRecordedBox>& Boxes() const { return boxes_; }
     // Texts of the message boxes only (ShowMessage and MessageDlg), in order.
     std::vector<std::string> Messages() const;
-    void Clear() { boxes_.clear(); answers_.clear(); fileNames_.clear(); }
+    void Clear() {
+        boxes_.clear();
+        answers_.clear();
+        fileNames_.clear();
+    }
 
     void ShowMessage(const std::string& text) override;
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,

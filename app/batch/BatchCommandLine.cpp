@@ -35,7 +35,7 @@ struct TBatchOption {
     std::string_view help;
     std::string_view example;  // empty for none
     TForm form;
-    Kind kind = Kind::Run;         // the step the option adds, for the forms that add one
+    Kind kind = Kind::Run;          // the step the option adds, for the forms that add one
     std::string_view choices = {};  // Choice: the names in item order, '|' between them
 };
 
@@ -52,8 +52,8 @@ constexpr TBatchOption kOptions[] = {
      "off|on"},
     {"--coeff-style", "", "cn-pn|an-bn", TSection::Setting, "the harmonics table's columns", "--coeff-style an-bn",
      TForm::Choice, Kind::CoeffStyle, "cn-pn|an-bn"},
-    {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums",
-     TForm::Choice, Kind::Report, "sums|errors"},
+    {"--report", "", "sums|errors", TSection::Setting, "the report after the harmonics", "--report sums", TForm::Choice,
+     Kind::Report, "sums|errors"},
     {"--fft", "", "auto|on|off", TSection::Setting,
      "the harmonics and the series by the fast Fourier transform:\n"
      "auto at large N (the window's menu item checked, the default),\n"
@@ -68,24 +68,23 @@ constexpr TBatchOption kOptions[] = {
      R"(--date-text "30.12.2026 12:00:00")", TForm::DateText},
     // actions
     {"--run", "", "", TSection::Action, "the approximation run (the DTF button)", "--run", TForm::Action, Kind::Run},
-    {"--print-log", "", "", TSection::Action, "print the log to standard output (UTF-8)", "--print-log",
-     TForm::Action, Kind::PrintLog},
+    {"--print-log", "", "", TSection::Action, "print the log to standard output (UTF-8)", "--print-log", TForm::Action,
+     Kind::PrintLog},
     {"--clear-log", "", "", TSection::Action, "empty the log", "--clear-log", TForm::Action, Kind::ClearLog},
     {"--save-log", "", "FILE", TSection::Action, "save the log (Windows-1251, CR LF)", "--save-log log.txt",
      TForm::File, Kind::SaveLog},
-    {"--export-lumenar", "", "FILE", TSection::Action, "export the harmonics, Lumenar format",
-     "--export-lumenar s.txt", TForm::File, Kind::ExportLumenar},
-    {"--export-vexilor", "", "FILE", TSection::Action, "export the harmonics, Vexilor format",
-     "--export-vexilor v.txt", TForm::File, Kind::ExportVexilor},
+    {"--export-lumenar", "", "FILE", TSection::Action, "export the harmonics, Lumenar format", "--export-lumenar s.txt",
+     TForm::File, Kind::ExportLumenar},
+    {"--export-vexilor", "", "FILE", TSection::Action, "export the harmonics, Vexilor format", "--export-vexilor v.txt",
+     TForm::File, Kind::ExportVexilor},
     {"--save-graph", "", "p|i|d FILE", TSection::Action,
      "save a graph as JPEG: p polynomial, i approximation, d error\n", "--save-graph i dtf.jpg", TForm::Graph,
      Kind::SaveGraph},
     {"--save-graph-png", "", "p|i|d FILE", TSection::Action,
      "save a graph as PNG (twice the size after --graph-scale 2)\n", "--save-graph-png d err.png", TForm::Graph,
      Kind::SaveGraphPng},
-    {"--export-csv", "", "FILE", TSection::Action,
-     "save the tables as CSV: FILE and FILE-harmonics (\".csv\")\n", "--export-csv run.csv", TForm::File,
-     Kind::ExportCsv},
+    {"--export-csv", "", "FILE", TSection::Action, "save the tables as CSV: FILE and FILE-harmonics (\".csv\")\n",
+     "--export-csv run.csv", TForm::File, Kind::ExportCsv},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",
@@ -275,9 +274,7 @@ private:
 bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& out) {
     TBatchStep step{option.kind};
     switch (option.form) {
-    case TForm::Help:
-        out.help = true;
-        return true;
+    case TForm::Help: out.help = true; return true;
     case TForm::Text:
         if (!in.Value(step.text)) return false;
         break;
@@ -290,8 +287,7 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
         if (!PickName(step.text, option.choices, step.index))
             return in.Fail("takes " + std::string(option.choices) + ", not '" + Shown(step.text) + "'");
         break;
-    case TForm::Action:
-        break;
+    case TForm::Action: break;
     case TForm::File:
         if (!in.FileName(step.text)) return false;
         break;
@@ -313,7 +309,8 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
     case TForm::Separator: {
         std::string v;
         if (!in.Value(v)) return false;
-        if (!IsDecimalSeparator(v)) return in.Fail("takes one printable character that is not a digit, sign, E or blank");
+        if (!IsDecimalSeparator(v))
+            return in.Fail("takes one printable character that is not a digit, sign, E or blank");
         out.decimalSeparator = v[0];
         return true;
     }

@@ -11,17 +11,36 @@
 struct TBatchStep {
     enum class Kind {
         // settings
-        Coeffs, N, Xb, Xe, Method, Degrees, CoeffStyle, Report, FFT, GraphScale,
+        Coeffs,
+        N,
+        Xb,
+        Xe,
+        Method,
+        Degrees,
+        CoeffStyle,
+        Report,
+        FFT,
+        GraphScale,
         // actions
-        Run, PrintLog, SaveLog, ExportLumenar, ExportVexilor, SaveGraph, LoadCoeffs, SaveCoeffs,
-        Maclaurin, ClearLog, SaveGraphPng, ExportCsv,
+        Run,
+        PrintLog,
+        SaveLog,
+        ExportLumenar,
+        ExportVexilor,
+        SaveGraph,
+        LoadCoeffs,
+        SaveCoeffs,
+        Maclaurin,
+        ClearLog,
+        SaveGraphPng,
+        ExportCsv,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 
     Kind kind;
-    std::string text;     // the setting's text, or the action's file name
-    int index = 0;        // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale: item index or state
-    char graph = 0;       // SaveGraph, SaveGraphPng: 'p', 'i' or 'd'
+    std::string text;               // the setting's text, or the action's file name
+    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale: item index or state
+    char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i' or 'd'
     std::vector<std::string> list;  // Coeffs: the list texts
 
     bool IsAction() const { return kind >= Kind::Run; }
@@ -29,7 +48,7 @@ struct TBatchStep {
 
 struct TBatchCommandLine {
     std::vector<TBatchStep> steps;
-    char decimalSeparator = 0;   // 0: the system's
+    char decimalSeparator = 0;  // 0: the system's
     bool hasDateText = false;
     std::string dateText;
     bool help = false;

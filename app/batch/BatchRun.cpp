@@ -59,8 +59,7 @@ public:
         refusalShown_ = true;
     }
 
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons,
-                            int) override {
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons, int) override {
         // Replacing an existing file: a command-line tool does so without asking.
         if (buttons.count(mbYes) && buttons.count(mbNo)) return mrYes;
         Print(BatchKindWord(type), text);
@@ -173,13 +172,13 @@ bool OutputWritten(std::ostream& out, std::ostream& err) {
 std::string AbsoluteFileName(const std::string& name) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
-    if (error) return name;   // no working folder: the name as it stands
+    if (error) return name;  // no working folder: the name as it stands
     return path.lexically_normal().string();
 }
 
 // What the settings of a call set beside the window's controls.
 struct TBatchState {
-    int graphScale = 1;   // the size factor of the PNG pictures
+    int graphScale = 1;  // the size factor of the PNG pictures
 };
 
 // One setting or action on the hidden window.
@@ -325,7 +324,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     {
         TCallSettings settings(cl);
         try {
-            TForm1 form;   // never shown: the graphs draw into their off-screen pictures
+            TForm1 form;  // never shown: the graphs draw into their off-screen pictures
             form.setAttribute(Qt::WA_DontShowOnScreen);
             TBatchState state;
             for (const TBatchStep& step : cl.steps) DoStep(form, dialogs, step, out, state);

@@ -23,9 +23,9 @@
 
 // Exit statuses.
 inline constexpr int kBatchExitOk = 0;
-inline constexpr int kBatchExitError = 1;   // a box other than an information was shown (an error,
-                                            // a plain message), or the output failed
-inline constexpr int kBatchExitUsage = 2;   // an invalid option or value; nothing was done
+inline constexpr int kBatchExitError = 1;  // a box other than an information was shown (an error,
+                                           // a plain message), or the output failed
+inline constexpr int kBatchExitUsage = 2;  // an invalid option or value; nothing was done
 
 // The word a box of this kind starts its line with.
 const char* BatchKindWord(TMsgDlgType type);
@@ -41,5 +41,4 @@ void PrintLog(const TLog& log, std::ostream& out);
 // With endProcess, a call whose actions all ran ends the process with that status once its
 // output is flushed, without taking down the window, its arrays and the toolkit first (the
 // system frees them at once): for a program whose last act is this call.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             bool endProcess = false);
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool endProcess = false);

@@ -96,7 +96,12 @@ bool SameBits(long double a, long double b) {
 TEST_F(ExtraActionsTest, EachGraphsMenuSavesPngThroughTheSharedDialog) {
     TTempDir dir;
     Run();
-    struct TCase { TGraphXY* graph; const char* item; const char* name; QSize size; };
+    struct TCase {
+        TGraphXY* graph;
+        const char* item;
+        const char* name;
+        QSize size;
+    };
     const TCase cases[] = {
         {form->GraphP(), "SaveGraphPng", "poly.jpg", QSize(557, 501)},
         {form->GraphI(), "SaveGraphPng2", "dtf", QSize(1114, 1002)},
@@ -151,10 +156,18 @@ TEST_F(ExtraActionsTest, APngThatCannotBeWrittenGetsTheBoxOfTheJpegSave) {
 // ---- Tables as CSV ---------------------------------------------------------------------
 
 TEST_F(ExtraActionsTest, CsvNumbersAreShortestRoundTripTextsWithAPoint) {
-    struct TCase { long double v; const char* text; };
+    struct TCase {
+        long double v;
+        const char* text;
+    };
     const TCase cases[] = {
-        {0.0L, "0"}, {1.0L, "1"}, {-0.25L, "-0.25"}, {0.1L, "0.1"}, {1e-5L, "1e-05"},
-        {123456789012345678.0L, "123456789012345678"}, {1e300L, "1e+300"},
+        {0.0L, "0"},
+        {1.0L, "1"},
+        {-0.25L, "-0.25"},
+        {0.1L, "0.1"},
+        {1e-5L, "1e-05"},
+        {123456789012345678.0L, "123456789012345678"},
+        {1e300L, "1e+300"},
         // The Extended nearest to pi is 3.14159265358979323851280895...; its unit in the
         // last place is 2^-62 (2.2e-19), so 20 digits are needed and enough.
         {3.14159265358979323851L, "3.1415926535897932385"},
@@ -220,7 +233,11 @@ TEST_F(ExtraActionsTest, TheTablesGoToTwoCsvFilesThatReadBackBitForBit) {
 }
 
 TEST_F(ExtraActionsTest, CsvFileNamesTakeTheExtensionAndTheSecondTheSuffix) {
-    struct TCase { const char* typed; const char* first; const char* second; };
+    struct TCase {
+        const char* typed;
+        const char* first;
+        const char* second;
+    };
     const TCase cases[] = {
         {"t", "t.csv", "t-harmonics.csv"},
         {"t.csv", "t.csv", "t-harmonics.csv"},

@@ -51,12 +51,8 @@ const std::string kTitleD = expected::kGraphDTitle;
 
 std::string RangeMessage(const std::string& n) { return expected::PointCountRangeMessage(n); }
 // The graph's notes that values beyond ±1E4000 are shown at the limit (X: Cyrillic "Х").
-std::string XLimited(const std::string& title) {
-    return title + ":\r\n" + expected::kXLimited;
-}
-std::string YLimited(const std::string& title) {
-    return title + ":\r\n" + expected::kYLimited;
-}
+std::string XLimited(const std::string& title) { return title + ":\r\n" + expected::kXLimited; }
+std::string YLimited(const std::string& title) { return title + ":\r\n" + expected::kYLimited; }
 
 // The relative error of a table that is 0 everywhere has no value; the log shows the
 // quotient 0/0 as FloatToStr writes it.
@@ -100,7 +96,7 @@ protected:
 // ---- The point count ---------------------------------------------------------------------
 
 TEST_F(ExtremeInputTest, PointCountsThatAreNoTableChangeNothing) {
-    Run();   // the default run: what the cases below must leave in place
+    Run();  // the default run: what the cases below must leave in place
     ASSERT_TRUE(dialogs.Boxes().empty());
     const TLines before = Log();
     const size_t points = form->Run().ArrP.size();
@@ -110,7 +106,7 @@ TEST_F(ExtremeInputTest, PointCountsThatAreNoTableChangeNothing) {
     struct TCase {
         const char* n;
         std::vector<std::string> messages;
-        bool refusedText;   // ReadNumber's failure color on the field
+        bool refusedText;  // ReadNumber's failure color on the field
     };
     const TCase cases[] = {
         {"1E12", {RangeMessage("1000000000000")}, false},
@@ -127,7 +123,7 @@ TEST_F(ExtremeInputTest, PointCountsThatAreNoTableChangeNothing) {
         // writes the same log again.
         {"-5", {}, false},
         {"0", {}, false},
-        {"1E-4951", {}, false},   // below the smallest magnitude: reads as 0
+        {"1E-4951", {}, false},  // below the smallest magnitude: reads as 0
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
@@ -150,8 +146,9 @@ TEST_F(ExtremeInputTest, NegativePointCountOnAFreshProgram) {
     Run();
     // No table: each graph reports its empty array (GraphI twice: the table and the series).
     EXPECT_EQ(dialogs.Messages(), (TLines{kEmptyCurve, kEmptyCurve, kEmptyCurve}));
-    EXPECT_EQ(Log(), (TLines{expected::kNoPolynomial, "", expected::kHarmonicsTableTitle, expected::kHarmonicNumberLine,
-                             expected::kHarmonicsColumnsCnPn, "", "   0      0,0000000000000000       0,0000000000000000"}));
+    EXPECT_EQ(Log(),
+              (TLines{expected::kNoPolynomial, "", expected::kHarmonicsTableTitle, expected::kHarmonicNumberLine,
+                      expected::kHarmonicsColumnsCnPn, "", "   0      0,0000000000000000       0,0000000000000000"}));
 }
 
 // ---- Values near the end of the range ----------------------------------------------------
@@ -159,62 +156,129 @@ TEST_F(ExtremeInputTest, NegativePointCountOnAFreshProgram) {
 TEST_F(ExtremeInputTest, CoefficientsAndIntervalsNearTheEndOfTheRange) {
     struct TCase {
         const char* what;
-        std::vector<std::string> coeffs;   // empty: the default list
+        std::vector<std::string> coeffs;  // empty: the default list
         const char* n;
         const char* xb;
         const char* xe;
         std::vector<std::string> messages;
-        std::vector<std::pair<size_t, std::string>> lines;   // log lines by index
+        std::vector<std::pair<size_t, std::string>> lines;  // log lines by index
         size_t logSize;
     };
     const std::string m1 = "-1,0000000000000000";
     const std::string p1 = "1,0000000000000000";
     const TCase cases[] = {
         // The amplitude of the mean, sqrt(B0·B0), overflows: the run ends after the table.
-        {"constant 1E4000", {"1E4000"}, "16", "-1", "1", {kDTFOverflow},
-         {{5, PolynomialRow(0, m1, "1E4000")}, {20, PolynomialRow(15, p1, "1E4000")}}, 21},
-        {"constant -1E4000", {"-1E4000"}, "16", "-1", "1", {kDTFOverflow},
-         {{5, PolynomialRow(0, m1, "-1E4000")}}, 21},
+        {"constant 1E4000",
+         {"1E4000"},
+         "16",
+         "-1",
+         "1",
+         {kDTFOverflow},
+         {{5, PolynomialRow(0, m1, "1E4000")}, {20, PolynomialRow(15, p1, "1E4000")}},
+         21},
+        {"constant -1E4000", {"-1E4000"}, "16", "-1", "1", {kDTFOverflow}, {{5, PolynomialRow(0, m1, "-1E4000")}}, 21},
         // Beyond the graph's limit: P's graph shows it at the limit, then the engine fails.
-        {"constant 1E4932", {"1E4932"}, "16", "-1", "1", {YLimited(kTitleP), kDTFOverflow},
-         {{5, PolynomialRow(0, m1, "1E4932")}}, 21},
-        {"1E4000·X on [-2; 2]", {"0", "1E4000"}, "16", "-2", "2", {YLimited(kTitleP), kDTFOverflow},
-         {{5, PolynomialRow(0, "-2,0000000000000000", "-2E4000")}, {20, PolynomialRow(15, "2,0000000000000000", "2E4000")}},
+        {"constant 1E4932",
+         {"1E4932"},
+         "16",
+         "-1",
+         "1",
+         {YLimited(kTitleP), kDTFOverflow},
+         {{5, PolynomialRow(0, m1, "1E4932")}},
+         21},
+        {"1E4000·X on [-2; 2]",
+         {"0", "1E4000"},
+         "16",
+         "-2",
+         "2",
+         {YLimited(kTitleP), kDTFOverflow},
+         {{5, PolynomialRow(0, "-2,0000000000000000", "-2E4000")},
+          {20, PolynomialRow(15, "2,0000000000000000", "2E4000")}},
          21},
         // Large, but every square stays in range: the whole run, the whole log.
-        {"constant 1E2400", {"1E2400"}, "16", "-1", "1", {},
-         {{5, PolynomialRow(0, m1, "1E2400")},
-          {26, "   0                  1E2400       1,5707963267948966"}},
+        {"constant 1E2400",
+         {"1E2400"},
+         "16",
+         "-1",
+         "1",
+         {},
+         {{5, PolynomialRow(0, m1, "1E2400")}, {26, "   0                  1E2400       1,5707963267948966"}},
          5 + 16 + 5 + 4 + 5 + 16 + 6},
-        {"1E2400·X", {"0", "1E2400"}, "16", "-1", "1", {}, {{5, PolynomialRow(0, m1, "-1E2400")}},
+        {"1E2400·X",
+         {"0", "1E2400"},
+         "16",
+         "-1",
+         "1",
+         {},
+         {{5, PolynomialRow(0, m1, "-1E2400")}},
          5 + 16 + 5 + 4 + 5 + 16 + 6},
         // The squares of the errors leave the range: the root line is formed with every
         // error scaled by the largest.
-        {"1E2466·X", {"0", "1E2466"}, "16", "-1", "1", {}, {{5, PolynomialRow(0, m1, "-1E2466")}},
+        {"1E2466·X",
+         {"0", "1E2466"},
+         "16",
+         "-1",
+         "1",
+         {},
+         {{5, PolynomialRow(0, m1, "-1E2466")}},
          5 + 16 + 5 + 4 + 5 + 16 + 6},
         // The interval [-1E4000; 1E4000]: 16 steps put every end point exactly on it.
-        {"P = 1 on [-1E4000; 1E4000]", {"1"}, "17", "-1E4000", "1E4000", {},
+        {"P = 1 on [-1E4000; 1E4000]",
+         {"1"},
+         "17",
+         "-1E4000",
+         "1E4000",
+         {},
          {{1, expected::kPolynomialStep + "1,25E3999"},
           {5, PolynomialRow(0, "-1E4000", p1)},
           {21, PolynomialRow(16, "1E4000", p1)},
           {27, "   0      1,0000000000000000       1,5707963267948966"}},
          5 + 17 + 5 + 5 + 5 + 17 + 6},
-        {"P = X on [-1E4000; 1E4000]", {"0", "1"}, "17", "-1E4000", "1E4000", {kDTFOverflow},
-         {{5, PolynomialRow(0, "-1E4000", "-1E4000")}}, 22},
+        {"P = X on [-1E4000; 1E4000]",
+         {"0", "1"},
+         "17",
+         "-1E4000",
+         "1E4000",
+         {kDTFOverflow},
+         {{5, PolynomialRow(0, "-1E4000", "-1E4000")}},
+         22},
         // The default list: X^2 already leaves the range at the first point.
-        {"default list on [-1E4000; 1E4000]", {}, "17", "-1E4000", "1E4000",
-         {kPolynomialFault, kEmptyCurve, kEmptyCurve, kEmptyCurve}, {{0, expected::kNoPolynomial}}, 1 + 5 + 1},
+        {"default list on [-1E4000; 1E4000]",
+         {},
+         "17",
+         "-1E4000",
+         "1E4000",
+         {kPolynomialFault, kEmptyCurve, kEmptyCurve, kEmptyCurve},
+         {{0, expected::kNoPolynomial}},
+         1 + 5 + 1},
         // Beyond the limit in X: P's graph limits its array, which GraphI then plots
         // within range; the error curve has its own array and its own note.
-        {"P = 1 on [-2E4000; 2E4000]", {"1"}, "17", "-2E4000", "2E4000", {XLimited(kTitleP), XLimited(kTitleD)},
-         {{5, PolynomialRow(0, "-2E4000", p1)}}, 5 + 17 + 5 + 5 + 5 + 17 + 6},
-        {"P = X on [-2E4000; 2E4000]", {"0", "1"}, "17", "-2E4000", "2E4000",
-         {XLimited(kTitleP), YLimited(kTitleP), kDTFOverflow}, {{5, PolynomialRow(0, "-2E4000", "-2E4000")}}, 22},
+        {"P = 1 on [-2E4000; 2E4000]",
+         {"1"},
+         "17",
+         "-2E4000",
+         "2E4000",
+         {XLimited(kTitleP), XLimited(kTitleD)},
+         {{5, PolynomialRow(0, "-2E4000", p1)}},
+         5 + 17 + 5 + 5 + 5 + 17 + 6},
+        {"P = X on [-2E4000; 2E4000]",
+         {"0", "1"},
+         "17",
+         "-2E4000",
+         "2E4000",
+         {XLimited(kTitleP), YLimited(kTitleP), kDTFOverflow},
+         {{5, PolynomialRow(0, "-2E4000", "-2E4000")}},
+         22},
         // An X range of 1E-100 or less: no scale for any graph (GraphI also refuses to draw
         // the series without scales); the run and its log go on.
-        {"P = 1 on [0; 1E-200]", {"1"}, "17", "0", "1E-200",
+        {"P = 1 on [0; 1E-200]",
+         {"1"},
+         "17",
+         "0",
+         "1E-200",
          {kTinyXRange, kZeroScale, kTinyXRange, kZeroScale, kBadScales, kTinyXRange, kZeroScale},
-         {{1, expected::kPolynomialStep + "6,25E-202"}}, 5 + 17 + 5 + 5 + 5 + 17 + 6},
+         {{1, expected::kPolynomialStep + "6,25E-202"}},
+         5 + 17 + 5 + 5 + 5 + 17 + 6},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,12 +326,12 @@ TEST_F(CoeffFileInputTest, FiftyMegabyteFiles) {
         const char* what;
         std::string bytes;
         size_t count;
-        std::string first;    // C0's text
-        std::string row0Y;    // P(-1) in the first table row
+        std::string first;  // C0's text
+        std::string row0Y;  // P(-1) in the first table row
     };
     std::string longLines;
     longLines.reserve(k50MB);
-    while (longLines.size() < k50MB) longLines += std::string(998, '3') + "\r\n";   // 50 000 texts
+    while (longLines.size() < k50MB) longLines += std::string(998, '3') + "\r\n";  // 50 000 texts
     const TCase cases[] = {
         // One text of 50 million digits: no number of the range, so the run takes it as 0.
         {"one line of digits", std::string(k50MB, '7'), 1, std::string(k50MB, '7'), "0,0000000000000000"},
@@ -320,8 +384,8 @@ TEST_F(CoeffFileInputTest, RandomBytesLoadRunAndSaveBackUnchanged) {
     Run();
     ExpectTablesHoldNumbers(Log());
     for (const std::string& m : dialogs.Messages())
-        EXPECT_TRUE(m == kPolynomialFault || m == kDTFOverflow || m == kEmptyCurve ||
-                    m.rfind(kTitleP, 0) == 0 || m.rfind(kTitleI, 0) == 0 || m.rfind(kTitleD, 0) == 0)
+        EXPECT_TRUE(m == kPolynomialFault || m == kDTFOverflow || m == kEmptyCurve || m.rfind(kTitleP, 0) == 0 ||
+                    m.rfind(kTitleI, 0) == 0 || m.rfind(kTitleD, 0) == 0)
             << m;
 
     dialogs.Clear();
@@ -339,7 +403,11 @@ TEST_F(CoeffFileInputTest, NulBytesEndTheText) {
     };
     const TCase cases[] = {
         {"NUL in the first line", std::string("1,5\0junk\r\n2\r\n", 13), {"1,5"}},
-        {"NUL as the first byte", std::string("\0" "1\r\n2\r\n", 7), {}},
+        {"NUL as the first byte",
+         std::string("\0"
+                     "1\r\n2\r\n",
+                     7),
+         {}},
         {"NUL in the second line", std::string("1\r\n2\0\r\n3\r\n", 10), {"1", "2"}},
     };
     for (const TCase& c : cases) {
@@ -385,7 +453,7 @@ TEST_F(CoeffFileInputTest, AHundredThousandCoefficients) {
 
     // The list in the log as one line, and saved back as it came.
     dialogs.Clear();
-    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);   // "Вывести коэффициенты полинома"
+    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);  // "Вывести коэффициенты полинома"
     Press("SpButRunReportFunc");
     ASSERT_FALSE(Log().empty());
     // "cI=1;  " for each I: 6 characters and the digits of I.

@@ -60,7 +60,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-constexpr rlim_t kOneBlock = 512;   // ulimit -f 1
+constexpr rlim_t kOneBlock = 512;  // ulimit -f 1
 const std::string kOldBytes = "old bytes\r\n";
 const std::string kDate = "30.12.2026 12:34:56";
 
@@ -150,7 +150,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
 }
 
 class FaultTest : public TFormTest {
-public:   // the cases' actions drive the fixture
+public:  // the cases' actions drive the fixture
     void SetUp() override {
         SetDateTimeTextOverride(&kDate);
         // "nobody" must reach the folders below the temporary one.
@@ -177,9 +177,7 @@ public:   // the cases' actions drive the fixture
             fs::create_directory(target);
             WriteAllBytes((target / "inside").string(), kOldBytes);
             return true;
-        case TFault::SizeLimit:
-            WriteAllBytes(target.string(), kOldBytes);
-            return true;
+        case TFault::SizeLimit: WriteAllBytes(target.string(), kOldBytes); return true;
         }
         return false;
     }
@@ -201,9 +199,7 @@ public:   // the cases' actions drive the fixture
             save();
             break;
         }
-        case TFault::NameIsFolder:
-            save();
-            break;
+        case TFault::NameIsFolder: save(); break;
         case TFault::SizeLimit: {
             TFileSizeLimit limit;
             ASSERT_TRUE(limit.Set());
@@ -219,10 +215,10 @@ public:   // the cases' actions drive the fixture
 // One save of the window: what it writes, how it is started and the message of its failure.
 struct TSaveCase {
     const char* what;
-    std::string chosen;                          // the name given to the dialog
-    std::string written;                         // the file the save writes
-    bool asksBeforeReplacing;                    // the overwrite question comes before writing
-    std::function<void(FaultTest&)> prepare;     // content larger than one block
+    std::string chosen;                       // the name given to the dialog
+    std::string written;                      // the file the save writes
+    bool asksBeforeReplacing;                 // the overwrite question comes before writing
+    std::function<void(FaultTest&)> prepare;  // content larger than one block
     std::function<void(FaultTest&)> save;
     std::function<std::string(const std::string& path, TFault)> message;
 };
@@ -230,36 +226,29 @@ struct TSaveCase {
 TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
     const std::string saveFailedTail = "\r\n" + expected::kSaveFailureHint;
     const std::vector<TSaveCase> saves = {
-        {"log", "report.txt", "report.txt", true,
-         [](FaultTest& t) { t.Run(); },   // some 300 lines
+        {"log", "report.txt", "report.txt", true, [](FaultTest& t) { t.Run(); },  // some 300 lines
          [](FaultTest& t) {
-             t.W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);   // "Сохранить журнал в файл"
+             t.W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);  // "Сохранить журнал в файл"
              t.Press("SpButRunReportFunc");
          },
          [&](const std::string& path, TFault) { return expected::kLogSaveError + path + saveFailedTail; }},
         {"coefficients", "coeffs", "coeffs.lbx", true,
          [](FaultTest& t) {
              auto* list = t.W<QListWidget>("ListBoxCoeff");
-             for (int i = 0; i < 100; ++i) list->addItem(QStringLiteral("-1,25E-7"));   // 1 kB
+             for (int i = 0; i < 100; ++i) list->addItem(QStringLiteral("-1,25E-7"));  // 1 kB
          },
          [](FaultTest& t) { t.Press("SpButSaveCoeff"); },
-         [&](const std::string& path, TFault) {
-             return expected::kCoeffSaveError + path + saveFailedTail;
-         }},
-        {"Lumenar export", "spectrum", "spectrum.txt", true,
-         [](FaultTest& t) { t.Run(); },   // 42 lines
+         [&](const std::string& path, TFault) { return expected::kCoeffSaveError + path + saveFailedTail; }},
+        {"Lumenar export", "spectrum", "spectrum.txt", true, [](FaultTest& t) { t.Run(); },  // 42 lines
          [](FaultTest& t) { t.W<QAction>("Lumenar1")->trigger(); },
          [](const std::string& path, TFault) { return expected::kSpectrumSaveError + path; }},
-        {"Vexilor export", "spectrum.TXT", "spectrum.TXT", true,
-         [](FaultTest& t) { t.Run(); },
+        {"Vexilor export", "spectrum.TXT", "spectrum.TXT", true, [](FaultTest& t) { t.Run(); },
          [](FaultTest& t) { t.W<QAction>("Vexilor1")->trigger(); },
          [](const std::string& path, TFault) { return expected::kSpectrumSaveError + path; }},
-        {"graph of P", "poly.bmp", "poly.jpg", false,
-         [](FaultTest& t) { t.Run(); },
+        {"graph of P", "poly.bmp", "poly.jpg", false, [](FaultTest& t) { t.Run(); },
          [](FaultTest& t) { t.Press("SpButSavePolinomGraphic"); },
          [](const std::string& path, TFault f) { return path + "\r\n" + SystemText(f); }},
-        {"graph of the error", "error", "error.jpg", false,
-         [](FaultTest& t) { t.Run(); },
+        {"graph of the error", "error", "error.jpg", false, [](FaultTest& t) { t.Run(); },
          [](FaultTest& t) { t.Press("SpButSaveAbsErrorGraphic"); },
          [](const std::string& path, TFault f) { return path + "\r\n" + SystemText(f); }},
     };
@@ -379,7 +368,7 @@ TEST_F(FaultTest, LoadingAFileThatCannotBeReadKeepsTheList) {
         SCOPED_TRACE(c.what);
         if (c.as == TAs::LittleMemory) {
 #if defined(__SANITIZE_ADDRESS__)
-            continue;   // the sanitizer's allocator ends the process instead of failing
+            continue;  // the sanitizer's allocator ends the process instead of failing
 #endif
         }
         dialogs.Clear();

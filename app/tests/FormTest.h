@@ -27,7 +27,9 @@ public:
     void TearDown() override { form.reset(); }
 
     template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
+    T* W(const char* name) const {
+        return FindControl<T>(*form, name);
+    }
     void Set(const char* edit, const std::string& text) { W<QLineEdit>(edit)->setText(QString::fromStdString(text)); }
     void Press(const char* button) { W<QToolButton>(button)->click(); }
     void Run() { Press("SpButCalcDTF"); }
@@ -38,6 +40,6 @@ public:
     }
     const std::vector<std::string>& Log() const { return form->Log().Lines(); }
 
-    TScriptedDialogs dialogs;   // before the window: it is installed for the window's whole life
+    TScriptedDialogs dialogs;  // before the window: it is installed for the window's whole life
     std::unique_ptr<TForm1> form;
 };

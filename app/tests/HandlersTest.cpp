@@ -75,11 +75,11 @@ TEST_F(HandlersTest, CoefficientListButtonsAndClick) {
 TEST_F(HandlersTest, EvaluationAtXAndMaclaurinList) {
     Set("EditX", "2");
     Press("SpButCalcPolinom");
-    EXPECT_EQ(Text("EditPolinom"), "-12");   // 0.8 + 2.4 - 12 - 6.4 + 16 - 12.8
+    EXPECT_EQ(Text("EditPolinom"), "-12");  // 0.8 + 2.4 - 12 - 6.4 + 16 - 12.8
 
     // Choosing a function in the list loads its coefficients at once; the button does the same.
     auto* functions = W<QComboBox>("CmbBoxFuncInd");
-    functions->setCurrentIndex(4);   // " Cos (X)": 1, 0, -1/2, ...
+    functions->setCurrentIndex(4);  // " Cos (X)": 1, 0, -1/2, ...
     emit functions->activated(4);
     ASSERT_GE(Items().size(), 3u);
     EXPECT_EQ(Items()[0], "1");
@@ -87,7 +87,7 @@ TEST_F(HandlersTest, EvaluationAtXAndMaclaurinList) {
     EXPECT_EQ(Items()[2], "-0,5");
     EXPECT_EQ(Text("StaticTextCoffCount"), std::to_string(Items().size()));
 
-    functions->setCurrentIndex(0);   // " Sin (X)": 0, 1, 0, -1/6, ...
+    functions->setCurrentIndex(0);  // " Sin (X)": 0, 1, 0, -1/6, ...
     EXPECT_EQ(Items()[0], "1") << "choosing by program is no click";
     Press("SpButLoadFuncCoeff");
     EXPECT_EQ(Items()[0], "0");
@@ -97,7 +97,10 @@ TEST_F(HandlersTest, EvaluationAtXAndMaclaurinList) {
 TEST_F(HandlersTest, CalculatorButtons) {
     Set("EditOp1", "3");
     Set("EditOp2", "2");
-    struct TCase { const char* button; const char* result; };
+    struct TCase {
+        const char* button;
+        const char* result;
+    };
     const TCase cases[] = {
         {"SpButPlus", "5"}, {"SpButMinus", "1"}, {"SpButMult", "6"}, {"SpButDiv", "1,5"}, {"SpButFunc", "9"},
     };
@@ -107,14 +110,18 @@ TEST_F(HandlersTest, CalculatorButtons) {
         Press(c.button);
         EXPECT_EQ(Text("EditRes"), c.result);
     }
-    W<QComboBox>("CbBoxSelFunc")->setCurrentIndex(2);   // " Power (Op1, Op2)"
+    W<QComboBox>("CbBoxSelFunc")->setCurrentIndex(2);  // " Power (Op1, Op2)"
     Press("SpButFunc");
     EXPECT_EQ(Text("EditRes"), "9");
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
 TEST_F(HandlersTest, CoefficientFileDialogsFromButtonsAndMenu) {
-    struct TCase { const char* source; bool menu; TRecordedBox::Kind kind; };
+    struct TCase {
+        const char* source;
+        bool menu;
+        TRecordedBox::Kind kind;
+    };
     const TCase cases[] = {
         {"SpButLoadCoeff", false, TRecordedBox::Kind::OpenDialog},
         {"N5", true, TRecordedBox::Kind::OpenDialog},
@@ -129,7 +136,7 @@ TEST_F(HandlersTest, CoefficientFileDialogsFromButtonsAndMenu) {
         } else {
             Press(c.source);
         }
-        ASSERT_EQ(dialogs.Boxes().size(), 1u);   // cancelled: no name queued
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);  // cancelled: no name queued
         EXPECT_EQ(dialogs.Boxes()[0].kind, c.kind);
         EXPECT_EQ(dialogs.Boxes()[0].params.Filter, expected::kCoeffFileFilter);
     }
@@ -162,7 +169,10 @@ TEST_F(HandlersTest, SpectrumExportMenuItems) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("early.txt")));
 
     W<QToolButton>("SpButCalcDTF")->click();
-    struct TCase { const char* item; const char* name; };
+    struct TCase {
+        const char* item;
+        const char* name;
+    };
     for (const TCase& c : {TCase{"Lumenar1", "lumenar"}, TCase{"Vexilor1", "vexilor"}}) {
         SCOPED_TRACE(c.item);
         dialogs.Clear();

@@ -197,36 +197,36 @@ TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
     };
     // Both summations: the sweep (automatic at N = 4001) and the transform.
     for (TDTFFFTMode mode : {TDTFFFTMode::Auto, TDTFFFTMode::On})
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel") + (mode == TDTFFFTMode::On ? " FFT" : ""));
-        form = std::make_unique<TForm1>();
-        form->SetFFTMode(mode);
-        form->show();
-        RunButton()->click();  // the default run: N = 128, M = 31
-        ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
-        ASSERT_EQ(form->Run().GraphArrDTF.size(), 128u);
-        const TWindowState before(*form);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.stage + (c.byEscape ? " Escape" : " Cancel") + (mode == TDTFFFTMode::On ? " FFT" : ""));
+            form = std::make_unique<TForm1>();
+            form->SetFFTMode(mode);
+            form->show();
+            RunButton()->click();  // the default run: N = 128, M = 31
+            ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
+            ASSERT_EQ(form->Run().GraphArrDTF.size(), 128u);
+            const TWindowState before(*form);
 
-        stopped = false;
-        stages.clear();
-        RunAndStopIn(c.stage, c.byEscape);
+            stopped = false;
+            stages.clear();
+            RunAndStopIn(c.stage, c.byEscape);
 
-        EXPECT_TRUE(stopped);
-        ASSERT_FALSE(stages.empty());
-        EXPECT_EQ(stages.front(), kHarmonicsText);
-        EXPECT_EQ(stages.back(), c.stage);
-        ExpectSame(before, TWindowState(*form));
-        EXPECT_TRUE(dialogs.Messages().empty());
-        // No progress window stays behind.
-        EXPECT_TRUE(Box() == nullptr || !Box()->isVisible());
+            EXPECT_TRUE(stopped);
+            ASSERT_FALSE(stages.empty());
+            EXPECT_EQ(stages.front(), kHarmonicsText);
+            EXPECT_EQ(stages.back(), c.stage);
+            ExpectSame(before, TWindowState(*form));
+            EXPECT_TRUE(dialogs.Messages().empty());
+            // No progress window stays behind.
+            EXPECT_TRUE(Box() == nullptr || !Box()->isVisible());
 
-        // The next run is a whole one.
-        RunButton()->click();
-        EXPECT_EQ(form->Run().ArrP.size(), 4001u);
-        EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 1000);
-        EXPECT_EQ(form->Run().DTFEngine->XBegin, -2);
-        EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
-    }
+            // The next run is a whole one.
+            RunButton()->click();
+            EXPECT_EQ(form->Run().ArrP.size(), 4001u);
+            EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 1000);
+            EXPECT_EQ(form->Run().DTFEngine->XBegin, -2);
+            EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
+        }
 }
 
 TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {

@@ -78,7 +78,7 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     ASSERT_EQ(Log().size(), 133u + 37u + 139u);
     EXPECT_EQ(Slice(0, 7), (TLines{
                                kPolyTitle,
-                               expected::kPolynomialStep + "0,015748031496063",   // 2/127
+                               expected::kPolynomialStep + "0,015748031496063",  // 2/127
                                expected::kTablePointLine,
                                expected::kPolynomialColumns,
                                "",
@@ -93,7 +93,7 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
                                  expected::kHarmonicNumberLine,
                                  expected::kHarmonicsColumnsCnPn,
                                  "",
-                                 "   0      0,0000413354661417       4,7123889803846899",   // B0 < 0: P0 = 3pi/2
+                                 "   0      0,0000413354661417       4,7123889803846899",  // B0 < 0: P0 = 3pi/2
                                  "   1      1,0337901455854646       1,0527301095947029",
                                  "   2      0,1618677909833326       4,0973089798669581",
                              }));
@@ -120,9 +120,9 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
         << Log()[304];
     EXPECT_EQ(Slice(305, 4), (TLines{
                                  expected::kLargestError + "0,0101543288831515",
-                                 expected::kMeanError + "0,000626260511987734",    // sum |e| / 127
-                                 expected::kErrorRoot + "0,000140406833170394",    // sqrt(sum e^2) / 127
-                                 expected::kRelativeError + "0,81860435977677(%)",     // Emax * 100 / 1.2
+                                 expected::kMeanError + "0,000626260511987734",     // sum |e| / 127
+                                 expected::kErrorRoot + "0,000140406833170394",     // sqrt(sum e^2) / 127
+                                 expected::kRelativeError + "0,81860435977677(%)",  // Emax * 100 / 1.2
                              }));
 
     // The run state.
@@ -135,10 +135,10 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_EQ(s.ArrCoeff, (TD1ArrA{0.8L, 1.2L, -3.0L, -0.8L, 1.0L, -0.4L}));
     EXPECT_EQ(s.ArrP[0].X, -1.0L);
     EXPECT_NEAR(static_cast<double>(s.ArrP[127].X), 1.0, 1e-17);
-    EXPECT_EQ(s.ArrP[5].X, 5 * (2.0L / 127) + -1.0L);   // x_i = i*h + Xb
+    EXPECT_EQ(s.ArrP[5].X, 5 * (2.0L / 127) + -1.0L);  // x_i = i*h + Xb
     for (size_t i = 0; i < 128; ++i) {
         EXPECT_EQ(s.ArrY[i], s.ArrP[i].Y);
-        EXPECT_EQ(s.GraphArrErr[i].Y, s.GraphArrDTF[i].Y - s.ArrP[i].Y);   // signed: series minus table
+        EXPECT_EQ(s.GraphArrErr[i].Y, s.GraphArrDTF[i].Y - s.ArrP[i].Y);  // signed: series minus table
         EXPECT_EQ(s.GraphArrDTF[i].X, s.ArrP[i].X);
     }
     EXPECT_EQ(Engine().XBegin, -1.0L);
@@ -158,11 +158,15 @@ TEST_F(RunTest, DefaultTextsFollowTheSystemSeparator) {
         TLines list;
         std::string step, first, last, approximation;
     } const cases[] = {
-        {',', {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"}, expected::kPolynomialStep + "0,015748031496063",
+        {',',
+         {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"},
+         expected::kPolynomialStep + "0,015748031496063",
          "  0        -1,0000000000000000        -1,2000000000000000",
          "127         1,0000000000000000        -1,2000000000000000",
          "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515"},
-        {'.', {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"}, expected::kPolynomialStep + "0.015748031496063",
+        {'.',
+         {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"},
+         expected::kPolynomialStep + "0.015748031496063",
          "  0        -1.0000000000000000        -1.2000000000000000",
          "127         1.0000000000000000        -1.2000000000000000",
          "   0      -1.000000      -1.200000      -1.189846       0.0101543288831515"},
@@ -240,7 +244,12 @@ TEST_F(RunTest, ReportStyleZeroLeavesOnlyTheSums) {
 TEST_F(RunTest, PointCountIsRoundedHalfToEven) {
     // On a fresh program a table of fewer than 5 points leaves the approximation and the
     // error empty, and an empty array handed to a graph brings the graph's own message.
-    struct TCase { const char* n; size_t rows; size_t graphMessages; const char* lastIndex; };
+    struct TCase {
+        const char* n;
+        size_t rows;
+        size_t graphMessages;
+        const char* lastIndex;
+    };
     const TCase cases[] = {{"2,5", 2, 2, "  1"}, {"3,5", 4, 2, "  3"}, {"4,5", 4, 2, "  3"},
                            {"1", 0, 3, ""},      {"-3", 0, 3, ""},     {"6,49", 6, 0, "  5"}};
     for (const TCase& c : cases) {
@@ -284,7 +293,7 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          expected::kHarmonicNumberLine,
                          expected::kHarmonicsColumnsCnPn,
                          "",
-                         "   0      0,0000000000000000       0,0000000000000000",   // the engine's initial M = 0
+                         "   0      0,0000000000000000       0,0000000000000000",  // the engine's initial M = 0
                          "",
                          kApprTitle,
                          expected::kTablePointLine,
@@ -296,10 +305,10 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          "   3       0,500000       0,600000       0,000000      -0,6000000000000000",
                          "   4       1,000000      -1,200000       0,000000       1,2000000000000000",
                          "",
-                         expected::kLargestErrorIndex + "0",   // |P(-1)| and |P(1)| differ in the last bits
+                         expected::kLargestErrorIndex + "0",  // |P(-1)| and |P(1)| differ in the last bits
                          expected::kLargestError + "1,2",
-                         expected::kMeanError + "1,04375",               // 4.175 / 4
-                         expected::kErrorRoot + "0,501287405088139",     // sqrt(4.020625) / 4
+                         expected::kMeanError + "1,04375",            // 4.175 / 4
+                         expected::kErrorRoot + "0,501287405088139",  // sqrt(4.020625) / 4
                          expected::kRelativeError + "100(%)",
                      }));
     for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
@@ -363,7 +372,10 @@ TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
     Run();
     const TLines before = Log();
     const size_t points = State().ArrP.size();
-    struct TCase { const char* n; std::string message; };
+    struct TCase {
+        const char* n;
+        std::string message;
+    };
     const TCase cases[] = {
         {"3E9", expected::PointCountRangeMessage("3000000000")},
         {"-1E30", expected::PointCountRangeMessage("-1E30")},
@@ -396,15 +408,20 @@ TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
 // ---- The interval ------------------------------------------------------------------------
 
 TEST_F(RunTest, IntervalOrderNeverRefusesANewIntervalBelowItsEnd) {
-    struct TCase { const char* xb; const char* xe; Extended b, e; const char* step; };
+    struct TCase {
+        const char* xb;
+        const char* xe;
+        Extended b, e;
+        const char* step;
+    };
     const TCase cases[] = {
-        {"2", "3", 2, 3, "0,0078740157480315"},         // 2 is not below the old end 1: Xe first
-        {"-5", "-3", -5, -3, "0,015748031496063"},      // -5 is below the old end 1: Xb first
+        {"2", "3", 2, 3, "0,0078740157480315"},     // 2 is not below the old end 1: Xe first
+        {"-5", "-3", -5, -3, "0,015748031496063"},  // -5 is below the old end 1: Xb first
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.xb);
         form = std::make_unique<TForm1>();
-        Run();   // on [-1, 1]
+        Run();  // on [-1, 1]
         Set("EditXB", c.xb);
         Set("EditXE", c.xe);
         Run();
@@ -424,7 +441,7 @@ TEST_F(RunTest, IntervalOrderNeverRefusesANewIntervalBelowItsEnd) {
     EXPECT_EQ(Engine().XBegin, 0.5L);
     EXPECT_EQ(Engine().XEnd, 2.0L);
     EXPECT_EQ(Engine().PointCount, 128);
-    EXPECT_EQ(Log()[1], expected::kPolynomialStep + "0,0118110236220472");   // 1.5/127
+    EXPECT_EQ(Log()[1], expected::kPolynomialStep + "0,0118110236220472");  // 1.5/127
 }
 
 TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
@@ -432,7 +449,12 @@ TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
     const TD1ArrP table = State().ArrP;
     const TLines harmonics = Slice(133, 37);
 
-    struct TCase { const char* xb; const char* xe; std::vector<std::string> messages; const char* step; };
+    struct TCase {
+        const char* xb;
+        const char* xe;
+        std::vector<std::string> messages;
+        const char* step;
+    };
     const TCase cases[] = {
         // Xb = 1 is not below the end 1: Xe = -1 first (refused), then Xb = 1 (refused).
         {"1", "-1", {kMsgEndNotAboveBegin, kMsgBeginNotBelowEnd}, "-0,015748031496063"},
@@ -463,7 +485,12 @@ TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
 }
 
 TEST_F(RunTest, FirstBadFieldStopsTheRunWithOneMessage) {
-    struct TCase { const char* n; const char* xb; const char* xe; const char* bad; };
+    struct TCase {
+        const char* n;
+        const char* xb;
+        const char* xe;
+        const char* bad;
+    };
     const TCase cases[] = {
         {"12a", "x", "y", "EditNumP"},
         {"128", "-1.0", "y", "EditXB"},
@@ -487,7 +514,9 @@ TEST_F(RunTest, FirstBadFieldStopsTheRunWithOneMessage) {
         // The fields after the bad one are not read, so not colored.
         bool after = false;
         for (const char* f : {"EditNumP", "EditXB", "EditXE"}) {
-            if (after) { EXPECT_EQ(EditColor(W<QLineEdit>(f)), clWindow) << f; }
+            if (after) {
+                EXPECT_EQ(EditColor(W<QLineEdit>(f)), clWindow) << f;
+            }
             if (std::string(f) == c.bad) after = true;
         }
     }
@@ -561,11 +590,13 @@ TEST_F(RunTest, EngineFaultEndsTheRunWithItsMessage) {
 // A front end without a window drives the same run through the graph interface.
 class TRecordingGraph : public IRunGraph {
 public:
-    explicit TRecordingGraph(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    explicit TRecordingGraph(std::vector<std::string>& calls, std::string name)
+        : calls_(calls), name_(std::move(name)) {}
     void ClearGraph() override { calls_.push_back(name_ + " clear"); }
     void PlotCurve(TGraphArr& points, TColor color) override { Record("plot", points, color); }
     void DrawCurve(TGraphArr& points, TColor color) override { Record("draw", points, color); }
     std::vector<const TGraphArr*> arrays;
+
 private:
     void Record(const char* what, TGraphArr& points, TColor color) {
         calls_.push_back(name_ + " " + what + " " + std::to_string(points.size()) + " " + std::to_string(color));
@@ -590,9 +621,13 @@ TEST(WindowFreeRunTest, StepsColorsAndArraysWithoutAWindow) {
     EXPECT_TRUE(dialogs.Boxes().empty());
     const std::string green = std::to_string(RGB(0, 127, 0)), blue = std::to_string(RGB(0, 0, 127));
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "P clear", "P plot 128 " + green,
-                         "I clear", "I plot 128 " + green, "I draw 128 " + blue,
-                         "D clear", "D plot 128 " + green,
+                         "P clear",
+                         "P plot 128 " + green,
+                         "I clear",
+                         "I plot 128 " + green,
+                         "I draw 128 " + blue,
+                         "D clear",
+                         "D plot 128 " + green,
                      }));
     EXPECT_EQ(p.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP}));
     EXPECT_EQ(i.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP, &state.GraphArrDTF}));
@@ -615,9 +650,9 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
     SetDecimalSeparator(',');
     TScriptedDialogs dialogs;
     struct TCase {
-        int k, j;            // the errors 2^k, the largest |Y| 2^j
-        const char* error;   // 2^k
-        const char* root;    // 2^(k-1)
+        int k, j;           // the errors 2^k, the largest |Y| 2^j
+        const char* error;  // 2^k
+        const char* root;   // 2^(k-1)
         const char* relative;
     } cases[] = {
         // The sum of squares overflows.
@@ -635,12 +670,12 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
         ASSERT_GE(log.Count(), 5);
         const TLines& lines = log.Lines();
         EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
-                      expected::kLargestErrorIndex + "0",
-                      expected::kLargestError + c.error,
-                      expected::kMeanError + c.error,
-                      expected::kErrorRoot + c.root,
-                      expected::kRelativeError + c.relative + "(%)",
-                  }));
+                                                            expected::kLargestErrorIndex + "0",
+                                                            expected::kLargestError + c.error,
+                                                            expected::kMeanError + c.error,
+                                                            expected::kErrorRoot + c.root,
+                                                            expected::kRelativeError + c.relative + "(%)",
+                                                        }));
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
@@ -650,7 +685,11 @@ TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
     // the transform at any N. The series at the table points follows the harmonics.
     SetDecimalSeparator(',');
     TScriptedDialogs dialogs;
-    struct Case { TDTFFFTMode mode; double N; bool byTransform; } cases[] = {
+    struct Case {
+        TDTFFFTMode mode;
+        double N;
+        bool byTransform;
+    } cases[] = {
         {TDTFFFTMode::Auto, 4096, false}, {TDTFFFTMode::Auto, 4097, true}, {TDTFFFTMode::Off, 4097, false},
         {TDTFFFTMode::On, 6, true},       {TDTFFFTMode::On, 128, true},
     };
@@ -679,7 +718,11 @@ TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
 TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
     SetDecimalSeparator(',');
     TScriptedDialogs dialogs;
-    const struct { Extended ymax, emax; const char* relative; const char* otherGrouping; } cases[] = {
+    const struct {
+        Extended ymax, emax;
+        const char* relative;
+        const char* otherGrouping;
+    } cases[] = {
         {3, 0xbda12f4ba9dd9227p-65L, "12,3456789012359", "12,345678901236"},
         {7, 0xdd3c0c82f10f0077p-64L, "12,3456789012388", "12,3456789012387"},
     };
@@ -720,7 +763,7 @@ public:
         stages.push_back(stage);
         return stage != stage_;
     }
-    std::vector<int> stages;   // the stages of the reports, in order
+    std::vector<int> stages;  // the stages of the reports, in order
 private:
     int stage_;
 };
@@ -764,7 +807,7 @@ TEST(WindowFreeRunTest, ACancelInEitherStageChangesNothing) {
         RunApproximation(other, state, {&p, &i, &d}, log, &progress);
         ASSERT_FALSE(progress.stages.empty());
         EXPECT_EQ(progress.stages.back(), stage);
-        EXPECT_EQ(calls.size(), 7u);   // no graph was cleared or drawn
+        EXPECT_EQ(calls.size(), 7u);  // no graph was cleared or drawn
         EXPECT_TRUE(dialogs.Boxes().empty());
         EXPECT_EQ(state.ArrCoeff, coeff);
         EXPECT_EQ(state.ArrY, y);
@@ -813,13 +856,13 @@ protected:
 };
 
 TEST_F(LogSaveTest, NamesGainTxtUnlessTheyHaveIt) {
-    struct TCase { const char* chosen; const char* written; };
+    struct TCase {
+        const char* chosen;
+        const char* written;
+    };
     const TCase cases[] = {
-        {"log", "log.txt"},
-        {"log.dat", "log.dat.txt"},
-        {"log.TXT", "log.TXT"},
-        {"Log.TxT", "Log.TxT"},
-        {"my.dir.txt", "my.dir.txt"},
+        {"log", "log.txt"},     {"log.dat", "log.dat.txt"},   {"log.TXT", "log.TXT"},
+        {"Log.TxT", "Log.TxT"}, {"my.dir.txt", "my.dir.txt"},
     };
     form->Log().Add("x");
     for (const TCase& c : cases) {
@@ -835,13 +878,13 @@ TEST_F(LogSaveTest, NamesGainTxtUnlessTheyHaveIt) {
     }
     // The dialog proposes the name chosen last.
     dialogs.Clear();
-    SaveCommand();   // cancelled: no name queued
+    SaveCommand();  // cancelled: no name queued
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_EQ(dialogs.Boxes()[0].params.FileName, dir.File("my.dir.txt"));
 }
 
 TEST_F(LogSaveTest, ExactBytesInWindows1251) {
-    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);   // "Вывести коэффициенты полинома"
+    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);  // "Вывести коэффициенты полинома"
     Press("SpButRunReportFunc");
     form->Log().Add("");
     form->Log().Add("Ёж 1,5");
@@ -849,10 +892,10 @@ TEST_F(LogSaveTest, ExactBytesInWindows1251) {
     SaveCommand();
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
     const std::string expected =
-        "\xCA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xFB: "   // "Коэффициенты: "
+        "\xCA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2\xFB: "  // "Коэффициенты: "
         "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  \r\n"
         "\r\n"
-        "\xA8\xE6 1,5\r\n";                                    // "Ёж 1,5"
+        "\xA8\xE6 1,5\r\n";  // "Ёж 1,5"
     EXPECT_EQ(ReadAllBytes(dir.File("coeffs.txt")), expected);
 }
 
@@ -899,7 +942,7 @@ TEST_F(LogSaveTest, OverwriteQuestionAndFailure) {
 TEST_F(LogSaveTest, TheUsersEditsAreSaved) {
     form->Log().Add("a");
     auto* memo = W<QPlainTextEdit>("MemoReport");
-    memo->setPlainText(QStringLiteral("a\nправка"));   // as if typed
+    memo->setPlainText(QStringLiteral("a\nправка"));  // as if typed
     dialogs.QueueFileName(dir.File("edited"));
     SaveCommand();
     EXPECT_EQ(ReadAllBytes(dir.File("edited.txt")), "a\r\n\xEF\xF0\xE0\xE2\xEA\xE0\r\n");

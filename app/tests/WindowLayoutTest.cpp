@@ -54,12 +54,14 @@ protected:
     void SetUp() override {
         SetDecimalSeparator(',');
         form = std::make_unique<TForm1>();
-        form->show();   // the window's layout takes effect when it is shown
+        form->show();  // the window's layout takes effect when it is shown
     }
     void TearDown() override { form.reset(); }
 
     template <class T = QWidget>
-    T* W(const char* name) const { return FindControl<T>(*form, name); }
+    T* W(const char* name) const {
+        return FindControl<T>(*form, name);
+    }
     std::string Text(const char* name) const { return W<QLineEdit>(name)->text().toStdString(); }
 
     TScriptedDialogs dialogs;
@@ -76,8 +78,8 @@ struct TControl {
     const char* name;
     K kind;
     const char* parent;
-    int x, y, w, h;        // w, h unused for labels sized to their text
-    const char* text;      // caption, edit text, or the hint of a speed button
+    int x, y, w, h;    // w, h unused for labels sized to their text
+    const char* text;  // caption, edit text, or the hint of a speed button
 };
 
 constexpr int A = 0;  // size of an auto-sized label: not fixed
@@ -120,7 +122,8 @@ const TControl kControls[] = {
     {"Label15", K::AutoLabel, "Panel3", 11, 9, A, A, "Имя файла rкоэффициентов полинома"},
     {"StaticTextFileName", K::Static, "Panel3", 10, 27, 303, 17, ""},
     {"SpButLoadCoeff", K::Speed, "Panel3", 320, 24, 24, 22, "Загрузка коэфф. из файлов *.lbx (Ctrl+O)"},
-    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22, "Сохранить коэфф. Cn в txt-файл c расширением *.lbx (Ctrl+S)"},
+    {"SpButSaveCoeff", K::Speed, "Panel3", 352, 24, 24, 22,
+     "Сохранить коэфф. Cn в txt-файл c расширением *.lbx (Ctrl+S)"},
     {"Label6", K::AutoLabel, "Panel3", 190, 52, A, A, "Коэфф.  Cn  для функций :"},
     {"CmbBoxFuncInd", K::Combo, "Panel3", 189, 71, 155, 21, " Sin (X)"},
     {"SpButLoadFuncCoeff", K::Speed, "Panel3", 351, 70, 24, 24, "Загрузить коэфф. Маклорена для функции."},
@@ -189,7 +192,9 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
         EXPECT_EQ(S(w->parentWidget()->objectName()), c.parent);
         EXPECT_EQ(w->pos(), QPoint(c.x, c.y));
         const bool autoSized = c.kind == K::AutoLabel;
-        if (!autoSized) { EXPECT_EQ(w->size(), QSize(c.w, c.h)); }
+        if (!autoSized) {
+            EXPECT_EQ(w->size(), QSize(c.w, c.h));
+        }
         EXPECT_FALSE(w->isHidden());
 
         switch (c.kind) {
@@ -210,7 +215,9 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
             EXPECT_EQ(l->textFormat(), Qt::PlainText);
             EXPECT_EQ(l->wordWrap(), c.kind == K::WrapLabel);
             // A label sized to its text shows all of it.
-            if (autoSized) { EXPECT_GE(l->width(), l->sizeHint().width()); }
+            if (autoSized) {
+                EXPECT_GE(l->width(), l->sizeHint().width());
+            }
             break;
         }
         case K::Static: {
@@ -218,7 +225,9 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->frameShape(), QFrame::Panel);
             EXPECT_EQ(l->frameShadow(), QFrame::Sunken);
-            if (c.text) { EXPECT_EQ(S(l->text()), c.text); }
+            if (c.text) {
+                EXPECT_EQ(S(l->text()), c.text);
+            }
             break;
         }
         case K::Speed: {
@@ -269,16 +278,20 @@ TEST_F(WindowTest, EveryControlHasItsNameKindPlaceAndText) {
 // Pixels that lie wholly inside one shape of a glyph's drawing have exactly that shape's
 // colour; a corner outside every shape stays transparent.
 TEST_F(WindowTest, GlyphsAndIconShowTheirDrawings) {
-    struct TPixel { const char* button; int size, x, y; QRgb argb; };
+    struct TPixel {
+        const char* button;
+        int size, x, y;
+        QRgb argb;
+    };
     const TPixel pixels[] = {
-        {"SpButRunReportFunc", 16, 6, 8, 0xff28aa28},   // the green triangle
+        {"SpButRunReportFunc", 16, 6, 8, 0xff28aa28},  // the green triangle
         {"SpButRunReportFunc", 16, 0, 0, 0x00000000},
-        {"SpButSaveCoeff", 16, 2, 7, 0xff284696},       // the floppy's body
-        {"SpButDelCoeff", 16, 8, 8, 0xffc00000},        // the red cross
-        {"SpButAddCoeff", 16, 8, 8, 0xff007f00},        // the green plus
-        {"SpButLoadCoeff", 16, 8, 11, 0xfffce282},      // the folder's front
+        {"SpButSaveCoeff", 16, 2, 7, 0xff284696},   // the floppy's body
+        {"SpButDelCoeff", 16, 8, 8, 0xffc00000},    // the red cross
+        {"SpButAddCoeff", 16, 8, 8, 0xff007f00},    // the green plus
+        {"SpButLoadCoeff", 16, 8, 11, 0xfffce282},  // the folder's front
         {"SpButRunReportFunc", 32, 12, 16, 0xff28aa28},
-        {nullptr, 16, 5, 5, 0xfffffbf0},                // the program icon's paper
+        {nullptr, 16, 5, 5, 0xfffffbf0},  // the program icon's paper
         {nullptr, 32, 10, 10, 0xfffffbf0},
         {nullptr, 32, 0, 0, 0x00000000},
     };
@@ -305,23 +318,31 @@ TEST_F(WindowTest, CaptionSizeAndFonts) {
     EXPECT_EQ(S(form->font().family()), "MS Sans Serif");
     EXPECT_EQ(form->font().pointSize(), 8);
     EXPECT_EQ(S(W("Label19")->font().family()), "MS Sans Serif");
-    EXPECT_EQ(W("Label19")->font().pointSize(), 9);   // character height 12 pixels at 96 dpi
+    EXPECT_EQ(W("Label19")->font().pointSize(), 9);  // character height 12 pixels at 96 dpi
     auto* memo = W<QPlainTextEdit>("MemoReport");
     EXPECT_EQ(S(memo->font().family()), "Courier New");
     EXPECT_EQ(memo->font().pointSize(), 8);
     EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
     // Cyrillic renders in both faces.
-    for (const QFont& f : {form->font(), memo->font()}) { EXPECT_TRUE(QFontMetrics(f).inFont(QChar(0x0416))); }
+    for (const QFont& f : {form->font(), memo->font()}) {
+        EXPECT_TRUE(QFontMetrics(f).inFont(QChar(0x0416)));
+    }
 }
 
 TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
-    struct TCombo { const char* name; std::vector<const char*> items; int index; int visible; };
+    struct TCombo {
+        const char* name;
+        std::vector<const char*> items;
+        int index;
+        int visible;
+    };
     const TCombo combos[] = {
         {"CBoxReportCmd", {"Очистить журнал", "Вывести коэффициенты полинома", "Сохранить журнал в файл"}, 0, 8},
         {"CmbBoxFuncInd",
          {" Sin (X)", " SI (X) Интегр. SIN", " Sin(X) / X", " Sh (X) Гиперб. SIN", " Cos (X)", " Ch (X) Гиперб. COS",
           " Exp (X)", " ArcSin (X), |X| <=1", " ArcTg (X)"},
-         0, 8},
+         0,
+         8},
         {"CbBoxSelFunc", expected::kCalcFunctionItems, 0, 12},
         {"CbBoxXbXeX", {" Поместить в  Xe", " Поместить в  Xb", "  Поместить в  X"}, 0, 8},
         {"CmbBoxDTFMhet", {"Метод трапеций", "Симпсон M и Симпсон"}, 0, 8},
@@ -333,7 +354,9 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
         auto* cb = W<QComboBox>(c.name);
         ASSERT_NE(cb, nullptr);
         ASSERT_EQ(cb->count(), static_cast<int>(c.items.size()));
-        for (int i = 0; i < cb->count(); ++i) { EXPECT_EQ(S(cb->itemText(i)), c.items[static_cast<size_t>(i)]); }
+        for (int i = 0; i < cb->count(); ++i) {
+            EXPECT_EQ(S(cb->itemText(i)), c.items[static_cast<size_t>(i)]);
+        }
         EXPECT_EQ(cb->currentIndex(), c.index);
         EXPECT_EQ(ComboItemIndex(cb), c.index);
         EXPECT_EQ(cb->maxVisibleItems(), c.visible);
@@ -343,7 +366,9 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
     auto* list = W<QListWidget>("ListBoxCoeff");
     const char* coefficients[] = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
     ASSERT_EQ(list->count(), 6);
-    for (int i = 0; i < 6; ++i) { EXPECT_EQ(S(list->item(i)->text()), coefficients[i]); }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(S(list->item(i)->text()), coefficients[i]);
+    }
     EXPECT_EQ(list->selectedItems().size(), 0);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 13);
@@ -364,7 +389,7 @@ TEST_F(WindowTest, TypedOverComboSelectsNoItem) {
     cb->setEditText(QStringLiteral("Cn"));
     EXPECT_EQ(ComboItemIndex(cb), -1);
     EXPECT_EQ(cb->count(), 2);
-    cb->setEditText(QStringLiteral("An, Bn"));   // exactly the text of an item
+    cb->setEditText(QStringLiteral("An, Bn"));  // exactly the text of an item
     EXPECT_EQ(ComboItemIndex(cb), 1);
     cb->setEditText(QStringLiteral("an, bn"));
     EXPECT_EQ(ComboItemIndex(cb), -1);
@@ -400,9 +425,12 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
     auto* n1 = W<QMenu>("N1");
     ASSERT_NE(n1, nullptr);
     EXPECT_EQ(bar->actions().first(), n1->menuAction());
-    EXPECT_EQ(S(n1->title()), "&Файлы");   // "Файлы", its Ф underlined for Alt+Ф
+    EXPECT_EQ(S(n1->title()), "&Файлы");  // "Файлы", its Ф underlined for Alt+Ф
 
-    struct TItem { const char* name; const char* caption; };  // caption nullptr: separator
+    struct TItem {
+        const char* name;
+        const char* caption;
+    };  // caption nullptr: separator
     const TItem items[] = {
         {"N5", "Загрузить коэффициенты полинома"},
         {"N6", nullptr},
@@ -420,7 +448,9 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         SCOPED_TRACE(items[i].name);
         EXPECT_EQ(S(actions[i]->objectName()), items[i].name);
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);
-        if (items[i].caption) { EXPECT_EQ(S(actions[i]->text()), items[i].caption); }
+        if (items[i].caption) {
+            EXPECT_EQ(S(actions[i]->text()), items[i].caption);
+        }
     }
 }
 
@@ -472,7 +502,7 @@ TEST_F(WindowTest, ExitAndTitleBarCloseTheWindowWithoutQuestion) {
 TEST_F(WindowTest, MultipliersPutTheProductIntoTheChosenField) {
     struct TCase {
         const char* factor;
-        int target;            // item index of CbBoxXbXeX
+        int target;  // item index of CbBoxXbXeX
         const char* button;
         const char* field;
         const char* expected;  // 15 significant digits of the exact product
@@ -482,7 +512,7 @@ TEST_F(WindowTest, MultipliersPutTheProductIntoTheChosenField) {
         {"2", 0, "SpButPi", "EditXE", "6,28318530717959"},
         {"1", 1, "SpButE", "EditXB", "2,71828182845905"},
         {"-3", 2, "SpButPi", "EditX", "-9,42477796076938"},
-        {"0,5", 0, "SpButE", "EditXE", "1,35914091422952"},   // e/2 = 1.3591409142295226...
+        {"0,5", 0, "SpButE", "EditXE", "1,35914091422952"},  // e/2 = 1.3591409142295226...
         {"1E20", 1, "SpButPi", "EditXB", "3,14159265358979E20"},
     };
     for (const TCase& c : cases) {
@@ -495,7 +525,9 @@ TEST_F(WindowTest, MultipliersPutTheProductIntoTheChosenField) {
         EXPECT_EQ(Text(c.field), c.expected);
         const char* fields[] = {"EditXE", "EditXB", "EditX"};
         for (int i = 0; i < 3; ++i)
-            if (i != c.target) { EXPECT_EQ(Text(fields[i]), before[i]) << fields[i]; }
+            if (i != c.target) {
+                EXPECT_EQ(Text(fields[i]), before[i]) << fields[i];
+            }
         EXPECT_TRUE(dialogs.Boxes().empty());
     }
 }
@@ -571,10 +603,11 @@ TEST_F(WindowTest, UserEditsOfTheMemoReachTheLogBeforeACommand) {
     W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);
     W<QToolButton>("SpButRunReportFunc")->click();
     EXPECT_EQ(form->Log().Lines(),
-              (std::vector<std::string>{"a", "bc", "новая!",
-                                        expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  "}));
-    EXPECT_EQ(S(memo->toPlainText()),
-              "a\nbc\nновая!\n" + expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
+              (std::vector<std::string>{
+                  "a", "bc", "новая!",
+                  expected::kCoefficientsLine + "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  "}));
+    EXPECT_EQ(S(memo->toPlainText()), "a\nbc\nновая!\n" + expected::kCoefficientsLine +
+                                          "c0=0,8;  c1=1,2;  c2=-3;  c3=-0,8;  c4=1;  c5=-0,4;  ");
 
     // "Очистить журнал".
     W<QComboBox>("CBoxReportCmd")->setCurrentIndex(0);
@@ -591,14 +624,14 @@ TEST_F(WindowTest, UserEditsOfTheMemoReachTheLogBeforeACommand) {
 }
 
 TEST(MemoLinesTest, TextAndLinesConvertBothWays) {
-    struct TCase { const char* text; std::vector<std::string> lines; };
+    struct TCase {
+        const char* text;
+        std::vector<std::string> lines;
+    };
     const TCase cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"\n", {""}},
-        {"  x  \n y", {"  x  ", " y"}},
+        {"", {}},       {"a", {"a"}},
+        {"a\n", {"a"}}, {"a\n\nb", {"a", "", "b"}},
+        {"\n", {""}},   {"  x  \n y", {"  x  ", " y"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -34,8 +34,10 @@ private:
 std::string ForSeparator(std::string text, char d) {
     if (d == ',') return text;
     for (char& c : text) {
-        if (c == ',') c = '.';
-        else if (c == '.') c = ',';
+        if (c == ',')
+            c = '.';
+        else if (c == '.')
+            c = ',';
     }
     return text;
 }
@@ -68,12 +70,12 @@ const AcceptedCase kAccepted[] = {
     {"+5,", 5.0L},
     {"-0", -0.0L},
     {"007", 7.0L},
-    {"0,1", 0xc.ccccccccccccccdp-7L},       // 0.1 rounds up in the last of 64 bits
+    {"0,1", 0xc.ccccccccccccccdp-7L},  // 0.1 rounds up in the last of 64 bits
     {"1E-2", 0.01L},
     {"25E-1", 2.5L},
     {"123456789012345678901234567890", 123456789012345678901234567890.0L},
     {"1,2345678901234567890123E-300", 1.2345678901234567890123E-300L},
-    {"3,4E-4932", 3.4E-4932L},                // just above the smallest normal value
+    {"3,4E-4932", 3.4E-4932L},  // just above the smallest normal value
     {"1,18973149535723176502E4932", LDBL_MAX},
     // Exactly halfway between 1 and the next long double: ties go to the even one ...
     {"1,0000000000000000000542101086242752217003726400434970855712890625", 1.0L},
@@ -82,10 +84,10 @@ const AcceptedCase kAccepted[] = {
     // Exponent digits: below 500 after three digits, the fourth is read as well.
     {"1E0500", 1E500L},
     {"1E00499", 1E499L},
-    {"1E-4999", 0.0L},                        // read in full, below the range: zero
+    {"1E-4999", 0.0L},  // read in full, below the range: zero
     {"1E-4960", 0.0L},
     {"-1E-4960", -0.0L},
-    {"1E-4940", 0.0L},                        // subnormal range reads as zero as well
+    {"1E-4940", 0.0L},  // subnormal range reads as zero as well
     {"0,000000000000000000000000000000000000000000000000000001E54", 1.0L},
 };
 
@@ -103,15 +105,15 @@ TEST(StrToFloat, AcceptsTheGrammarAndRoundsCorrectly) {
 }
 
 const char* const kRefused[] = {
-    "1.5",          // a point where D belongs
-    "1 000",        // a blank inside
-    "1,5,0",        // two separators
-    "E5",           // no digit before the exponent
+    "1.5",    // a point where D belongs
+    "1 000",  // a blank inside
+    "1,5,0",  // two separators
+    "E5",     // no digit before the exponent
     "-",
     "+",
     "",
     " ",
-    "\t1",          // a tab is no blank
+    "\t1",  // a tab is no blank
     "1\t",
     "--1",
     "+-1",
@@ -123,14 +125,14 @@ const char* const kRefused[] = {
     "0x10",
     "INF",
     "NAN",
-    "1E5000",       // 500 reached after three digits, a digit left over
+    "1E5000",  // 500 reached after three digits, a digit left over
     "1E-5000",
-    "1E49990",      // 4999 reached after four digits, one left over
-    "1E4999",       // read in full, then too large
+    "1E49990",  // 4999 reached after four digits, one left over
+    "1E4999",   // read in full, then too large
     "1E4933",
     "-1E4933",
     "1,2E4932",
-    "\xEF\xBC\x91", // a full-width digit one
+    "\xEF\xBC\x91",  // a full-width digit one
     "1,5E3,",
 };
 
@@ -179,9 +181,9 @@ const TextCase kFloatToStr[] = {
     {0.8L, "0,8"},
     {-12.0L, "-12"},
     {1.0L / 6, "0,166666666666667"},
-    {1E-4L, "0,0001"},                             // e = -3, still without exponent
+    {1E-4L, "0,0001"},  // e = -3, still without exponent
     {1E-5L, "1E-5"},
-    {1E14L, "100000000000000"},                    // e = 15
+    {1E14L, "100000000000000"},  // e = 15
     {1E15L, "1E15"},
     {999999999999999.0L, "999999999999999"},
     {1234567890123456.0L, "1,23456789012346E15"},  // sixteen integer digits
@@ -192,7 +194,7 @@ const TextCase kFloatToStr[] = {
     {0.1234567890120005L, "0,123456789012"},
     {0.1234567890123455L, "0,123456789012346"},
     {2.675L, "2,675"},
-    {9.999999999999999E-5L, "0,0001"},            // the carry moves e to -3
+    {9.999999999999999E-5L, "0,0001"},  // the carry moves e to -3
     {0.99999999999999999L, "1"},
     {0.00012345L, "0,00012345"},
     {0.000012345L, "1,2345E-5"},
@@ -201,7 +203,7 @@ const TextCase kFloatToStr[] = {
     {6.0221408E23L, "6,0221408E23"},
     {LDBL_MAX, "1,18973149535723E4932"},
     {LDBL_MIN, "3,36210314311209E-4932"},
-    {LDBL_MIN / 2, "0"},                          // below the normal range
+    {LDBL_MIN / 2, "0"},  // below the normal range
     {-LDBL_TRUE_MIN, "0"},
     {0.0L, "0"},
     {-0.0L, "0"},
@@ -214,8 +216,7 @@ const TextCase kFloatToStr[] = {
 TEST(FloatToStr, GeneralFormatWithFifteenDigits) {
     for (char d : {',', '.'}) {
         SeparatorScope scope(d);
-        for (const auto& c : kFloatToStr)
-            EXPECT_EQ(FloatToStr(c.value), ForSeparator(c.text, d)) << double(c.value);
+        for (const auto& c : kFloatToStr) EXPECT_EQ(FloatToStr(c.value), ForSeparator(c.text, d)) << double(c.value);
     }
 }
 
@@ -236,15 +237,9 @@ struct IntFormatCase {
 };
 
 const IntFormatCase kIntFormats[] = {
-    {"%3d", 5, "  5"},
-    {"%3d", -12, "-12"},
-    {"%3d", 1234, "1234"},
-    {"%4d", 0, "   0"},
-    {"%4d", -5, "  -5"},
-    {"%4d", 2147483647LL, "2147483647"},
-    {"%-4d|", 7, "7   |"},
-    {"%.3d", 7, "007"},
-    {"N=%d%%", 42, "N=42%"},
+    {"%3d", 5, "  5"},     {"%3d", -12, "-12"}, {"%3d", 1234, "1234"},
+    {"%4d", 0, "   0"},    {"%4d", -5, "  -5"}, {"%4d", 2147483647LL, "2147483647"},
+    {"%-4d|", 7, "7   |"}, {"%.3d", 7, "007"},  {"N=%d%%", 42, "N=42%"},
 };
 
 TEST(Format, Integers) {
@@ -268,10 +263,10 @@ const RealFormatCase kRealFormats[] = {
     {"%12.6f", -0.5L, "   -0,500000"},
     {"%12.6f", 0.0L, "    0,000000"},
     {"%12.6f", -0.0L, "    0,000000"},
-    {"%12.6f", -0.0000001L, "    0,000000"},        // rounds to zero: no sign
-    {"%12.6f", 0.0078125L, "    0,007813"},         // 2^-7: an exact half rounds up
+    {"%12.6f", -0.0000001L, "    0,000000"},  // rounds to zero: no sign
+    {"%12.6f", 0.0078125L, "    0,007813"},   // 2^-7: an exact half rounds up
     {"%12.6f", -0.0078125L, "   -0,007813"},
-    {"%12.6f", 0.0000005L, "    0,000001"},         // stored as 5.00000000000000000018E-7
+    {"%12.6f", 0.0000005L, "    0,000001"},  // stored as 5.00000000000000000018E-7
     {"%12.6f", 999999.9999996L, "1000000,000000"},
     {"%12.6f", 123456.123456789L, "123456,123457"},
     {"%12.6f", 123456789012345678.0L, "123456789012345678,000000"},
@@ -282,24 +277,29 @@ const RealFormatCase kRealFormats[] = {
     // Near a tie at 6 and 16 decimals: the exact value is rounded to 18 significant digits
     // first, and that decimal again to the decimals asked (rows and exact expansions made by
     // calc/tests/tools/make_format_reference.py).
-    {"%12.6f", 0x9642d28f5c28f5c2p-51L, " 4808,352813"},  // row 3 of --coeffs "1;-2;0,5" -n 41 --xb 100 --xe 101, 0.480835281249999999975131E4
-    {"%12.6f", -0xf066666666666666p-64L, "   -0,939063"},  // row 1 of --coeffs "1;0;0;0;-1" -n 33 --xb -1 --xe 0,95, -0.939062499999999999978315E0
-    {"%24.16f", -0xb366cd9b366cd9b4p-64L, "     -0,7007874015748032"},  // x19 of the default grid, -1 + 19*(2/127), -0.700787401574803149638739E0
-    {"%12.6f", 2.0000005L, "    2,000001"},  // 0.200000050000000000006636E1
-    {"%12.6f", 0.1234565L, "    0,123457"},  // 0.123456500000000000002401E0
+    {"%12.6f", 0x9642d28f5c28f5c2p-51L,
+     " 4808,352813"},  // row 3 of --coeffs "1;-2;0,5" -n 41 --xb 100 --xe 101, 0.480835281249999999975131E4
+    {"%12.6f", -0xf066666666666666p-64L,
+     "   -0,939063"},  // row 1 of --coeffs "1;0;0;0;-1" -n 33 --xb -1 --xe 0,95, -0.939062499999999999978315E0
+    {"%24.16f", -0xb366cd9b366cd9b4p-64L,
+     "     -0,7007874015748032"},             // x19 of the default grid, -1 + 19*(2/127), -0.700787401574803149638739E0
+    {"%12.6f", 2.0000005L, "    2,000001"},   // 0.200000050000000000006636E1
+    {"%12.6f", 0.1234565L, "    0,123457"},   // 0.123456500000000000002401E0
     {"%12.6f", 12.3456785L, "   12,345679"},  // 0.123456784999999999996589E2
-    {"%12.6f", 1.0000015L, "    1,000002"},  // 0.100000149999999999998225E1
-    {"%12.6f", 2.000000499999999994L, "    2,000000"},  // below the half at 18 digits as well, 0.200000049999999999399483E1
+    {"%12.6f", 1.0000015L, "    1,000002"},   // 0.100000149999999999998225E1
+    {"%12.6f", 2.000000499999999994L,
+     "    2,000000"},  // below the half at 18 digits as well, 0.200000049999999999399483E1
     {"%22.16f", 0.12345678901234565L, "    0,1234567890123457"},  // 0.123456789012345650000557E0
     {"%22.16f", 0.30000000000000005L, "    0,3000000000000001"},  // 0.300000000000000049992562E0
-    {"%22.16f", 0.3000000000000000494L, "    0,3000000000000000"},  // below the half at 18 digits as well, 0.300000000000000049396250E0
+    {"%22.16f", 0.3000000000000000494L,
+     "    0,3000000000000000"},  // below the half at 18 digits as well, 0.300000000000000049396250E0
     {"%24.16f", 1.00000000000000005L, "      1,0000000000000001"},  // 0.100000000000000004998172E1
     {"%24.16f", 0.99999999999999995L, "      1,0000000000000000"},  // 0.999999999999999950018279E0
     // %22.16f: at most 18 significant digits, then zeros
     {"%22.16f", 1.0L / 3, "    0,3333333333333333"},
     {"%22.16f", 123456789.123456789123L, "123456789,1234567890000000"},
     {"%22.16f", 6666666666.666666666666L, "6666666666,6666666700000000"},
-    {"%22.16f", 1E-16L, "    0,0000000000000001"},  // stored below 1E-16: rounds up from 9...
+    {"%22.16f", 1E-16L, "    0,0000000000000001"},    // stored below 1E-16: rounds up from 9...
     {"%22.16f", 0x1p-54L, "    0,0000000000000001"},  // 5.55E-17
     {"%22.16f", 0x1p-55L, "    0,0000000000000000"},  // 2.78E-17
     {"%22.16f", 1E-20L, "    0,0000000000000000"},
@@ -340,7 +340,7 @@ const RealFormatCase kRealFormats[] = {
     {"%10.4e", 123.456L, "1,235E+002"},
     {"%12.4e", -123.456L, " -1,235E+002"},
     {"%.25e", 1.0L / 3, "3,33333333333333333E-001"},  // at most 18 digits
-    {"%e", 1.0L / 3, "3,33333333333333E-001"},       // 15 digits unless told
+    {"%e", 1.0L / 3, "3,33333333333333E-001"},        // 15 digits unless told
     {"Y = %8.3f m", 2.0L, "Y =    2,000 m"},
 };
 

@@ -81,7 +81,7 @@ inline constexpr TScaleTable kScale{};
 inline constexpr double kSignOf[2] = {1.0, -1.0};
 // Kept in memory as doubles, so that they enter the x87 code as 64-bit operands.
 inline constexpr double kHalf[1] = {0.5};
-inline constexpr double kSplit[1] = {4294967297.0};   // 2^32 + 1
+inline constexpr double kSplit[1] = {4294967297.0};  // 2^32 + 1
 
 // The largest double below pi/4; 2^-33; 2^1023.
 inline constexpr double kPiOver4Down = 0x1.921fb54442d18p-1;
@@ -160,9 +160,9 @@ DTF_SINCOS_INLINE unsigned ReduceBits(u64 m, int e, bool negate, long double& rh
 
     // rh^2 = hp^2 * 2^(-120-2*lead) exactly; the x87 product rh*rh is hp^2 rounded to
     // 64 bits (to nearest, ties to even), and zl = rh^2 - rh*rh its rounding error.
-    const u64 hp = u64(top >> 65);                    // [2^61, 2^63)
-    const u128 sq = u128(hp) * hp;                    // [2^122, 2^126)
-    const int cut = 63 - __builtin_clzll(u64(sq >> 64)) + 1;   // bits below the 64 kept: 59 ... 62
+    const u64 hp = u64(top >> 65);                            // [2^61, 2^63)
+    const u128 sq = u128(hp) * hp;                            // [2^122, 2^126)
+    const int cut = 63 - __builtin_clzll(u64(sq >> 64)) + 1;  // bits below the 64 kept: 59 ... 62
     const u64 low = u64(sq) & ((u64(1) << cut) - 1);
     const u64 half = u64(1) << (cut - 1);
     const u64 odd = (u64(sq) >> cut) & 1;
@@ -176,8 +176,7 @@ DTF_SINCOS_INLINE unsigned ReduceBits(u64 m, int e, bool negate, long double& rh
 // ReduceBits for pi/4 < |x| < 2^1023, from the bits hb of hi = (double)x and lb of
 // lo = (double)(x - hi), so that x = hi + lo exactly (a round trip through doubles is
 // much cheaper than one through memory in the 80-bit format).
-DTF_SINCOS_INLINE unsigned ReduceModerate(u64 hb, u64 lb, long double& rh, double& rd, double& rld,
-                                          double& zld) {
+DTF_SINCOS_INLINE unsigned ReduceModerate(u64 hb, u64 lb, long double& rh, double& rd, double& rld, double& zld) {
     constexpr u64 kSignBit = u64(1) << 63;
     constexpr u64 kFraction = (u64(1) << 52) - 1;
     constexpr u64 kImplicit = u64(1) << 52;
@@ -193,7 +192,7 @@ DTF_SINCOS_INLINE unsigned ReduceModerate(u64 hb, u64 lb, long double& rh, doubl
     // For lo = 0 the shift count saturates and L comes out 0.
     const int el = int((lb >> 52) & 0x7FF) - 1023;
     const u64 lm = (lb & kFraction) | kImplicit;
-    int shift = E - el - 11;                           // 42 ... 52 when lo != 0
+    int shift = E - el - 11;  // 42 ... 52 when lo != 0
     shift = shift > 63 ? 63 : shift;
     const u64 l = lm >> shift;
     const u64 m = (hm << (11 + down)) + ((l ^ (u64(0) - loNeg)) + loNeg);
@@ -214,8 +213,7 @@ DTF_SINCOS_INLINE long double SquareError(long double rh) {
 // The leading terms run in x87 extended arithmetic; the terms that weigh below 2^-14 of
 // the result (those of degree 9 and up, -1/6 and 1/24 beyond double, the parts of rl and
 // of the rounding error of rh*rh) run in double arithmetic.
-DTF_SINCOS_INLINE void Kernel(long double rh, double rd, double rld, double zld, long double& s,
-                              long double& c) {
+DTF_SINCOS_INLINE void Kernel(long double rh, double rd, double rld, double zld, long double& s, long double& c) {
     const double zd = rd * rd;
     const double zd2 = zd * zd;
     const double* ps = kSinPoly;
@@ -224,8 +222,7 @@ DTF_SINCOS_INLINE void Kernel(long double rh, double rd, double rld, double zld,
     const double uc = (pc[1] + zd * pc[2]) + zd2 * ((pc[3] + zd * pc[4]) + zd2 * pc[5]);
     const double rzd = rd * zd;
     // sin: rh*z^4*PS'(z) + rh*z*(-1/6 - kSinLeadHi) - rh*zl/6 + rl*(1 - z/2).
-    const double sinSmall =
-        (rzd * zd) * zd2 * us + ((rzd * kSinLeadLo + rd * zld * kSinLeadHi) + rld * (1 - 0.5 * zd));
+    const double sinSmall = (rzd * zd) * zd2 * us + ((rzd * kSinLeadLo + rd * zld * kSinLeadHi) + rld * (1 - 0.5 * zd));
     // cos: z^4*PC'(z) + z^2*(1/24 - kCosLeadHi) - zl/2 - rh*rl*(1 - z/6).
     const double cosSmall = (zd2 * zd2) * uc + (zd2 * kCosLeadLo - (0.5 * zld + rd * rld * (1 - zd * (1.0 / 6))));
 
@@ -237,7 +234,7 @@ DTF_SINCOS_INLINE void Kernel(long double rh, double rd, double rld, double zld,
     // cos r = w + (the rounding error of w = 1 - z/2 + z^2*(1/24 + z*PC[0]) + ...).
     const long double hz = z * kHalf[0];
     const long double w = 1 - hz;
-    const long double err = (1 - w) - hz;   // exact
+    const long double err = (1 - w) - hz;  // exact
     const long double cosMain = (z * z) * (kCosLeadHi + z * pc[0]);
     c = w + (err + (cosMain + cosSmall));
 }
@@ -261,7 +258,7 @@ inline __attribute__((noinline)) void SinCosHuge(long double x, long double& s, 
     std::uint16_t se;
     std::memcpy(&m, bytes, 8);
     std::memcpy(&se, bytes + 8, 2);
-    if ((se & 0x7FFF) == 0x7FFF) {   // infinity or NaN
+    if ((se & 0x7FFF) == 0x7FFF) {  // infinity or NaN
         ::sincosl(x, &s, &c);
         return;
     }
@@ -284,7 +281,7 @@ inline void FastSinCos(Extended x, Extended& s, Extended& c) {
     const u64 ahb = hb & ~(u64(1) << 63);
     if (ahb > DoubleBits(kPiOver4Down)) {
         if (ahb < DoubleBits(kBelowDoubleMax)) {
-            const double lo = static_cast<double>(x - hi);   // exact
+            const double lo = static_cast<double>(x - hi);  // exact
             long double rh, sr, cr;
             double rd, rld, zld;
             const unsigned q = ReduceModerate(hb, DoubleBits(lo), rh, rd, rld, zld);
@@ -295,7 +292,7 @@ inline void FastSinCos(Extended x, Extended& s, Extended& c) {
         SinCosHuge(x, s, c);
         return;
     }
-    if (ahb < DoubleBits(kTiny)) {   // |x| < 2^-33
+    if (ahb < DoubleBits(kTiny)) {  // |x| < 2^-33
         s = x;
         c = 1;
         return;

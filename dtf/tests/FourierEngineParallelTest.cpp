@@ -53,6 +53,7 @@ public:
         return --calls_ > 0;
     }
     std::vector<int> stages;
+
 private:
     int calls_;
 };
@@ -62,7 +63,10 @@ private:
 TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
     // Both summations; for the transform also a prime length N - 1 = 1009, and the same
     // bits from one run to the next.
-    struct Case { TDTFFFTMode mode; int N; } cases[] = {
+    struct Case {
+        TDTFFFTMode mode;
+        int N;
+    } cases[] = {
         {TDTFFFTMode::Off, 1001}, {TDTFFFTMode::Off, 1000}, {TDTFFFTMode::On, 1001},
         {TDTFFFTMode::On, 1000},  {TDTFFFTMode::On, 1010},  {TDTFFFTMode::Auto, 5001},
     };
@@ -78,8 +82,8 @@ TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
                     const auto& b = many.harmonics[n];
                     ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) &&
                                 SameBits(a.Pn, b.Pn) && SameBits(a.SSn, b.SSn) && SameBits(a.SCs, b.SCs))
-                        << "method " << int(method) << " mode " << int(c.mode) << " N " << N << " threads "
-                        << threads << " n " << n;
+                        << "method " << int(method) << " mode " << int(c.mode) << " N " << N << " threads " << threads
+                        << " n " << n;
                 }
                 for (size_t i = 0; i < one.series.size(); ++i)
                     ASSERT_TRUE(SameBits(one.series[i], many.series[i])) << "point " << i;

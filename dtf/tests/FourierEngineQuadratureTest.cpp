@@ -21,7 +21,10 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
     // Samples that are one at a single index k: harmonic n gives SSn = w_k sin(theta_k) and
     // SCs = w_k cos(theta_k), theta_k = n w x_k; for harmonic 0 (cos 0 = 1) SCs = w_k, SSn = 0.
     const Extended t = 1.0L / 3, f = 4.0L / 3, s = 2.0L / 3, a = 31.0L / 24, b = 7.0L / 8;
-    struct Case { uint8_t method; std::vector<Extended> w; } cases[] = {
+    struct Case {
+        uint8_t method;
+        std::vector<Extended> w;
+    } cases[] = {
         {kTrapezoid, {0.5L, 1, 1, 1, 1, 0.5L}},
         {kTrapezoid, {0.5L, 1, 1, 1, 1, 1, 1, 1, 0.5L}},
         {kSimpson, {t, a, b, b, a, t}},
@@ -31,43 +34,45 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
         {kSimpson, {t, a, b, b, a, s, f, s, f, t}},
     };
     // Harmonic 0 on [0, 1]; harmonics 1 and M on an interval that does not start at 0.
-    struct Interval { Extended xb, xe; } intervals[] = {{0, 1}, {-0.3L, 0.9L}};
+    struct Interval {
+        Extended xb, xe;
+    } intervals[] = {{0, 1}, {-0.3L, 0.9L}};
     // The same weights whether the sums are swept or transformed.
     for (TDTFFFTMode mode : {TDTFFFTMode::Off, TDTFFFTMode::On})
-    for (const auto& c : cases) {
-        const int N = static_cast<int>(c.w.size());
-        const int M = (N - 1) / 4;
-        for (int n : {0, 1, M}) {
-            const Interval iv = intervals[n == 0 ? 0 : 1];
-            const Extended h = (iv.xe - iv.xb) / (N - 1), w = 2 * std::acos(-1.0L) / (iv.xe - iv.xb);
-            Extended total = 0;
-            for (int k = 0; k < N; ++k) {
-                SCOPED_TRACE("mode " + std::to_string(int(mode)) + " method " + std::to_string(c.method) + " N " +
-                             std::to_string(N) + " n " + std::to_string(n) + " k " + std::to_string(k));
-                TD1ArrExt y(static_cast<size_t>(N), 0);
-                y[static_cast<size_t>(k)] = 1;
-                TDTF03 e;
-                e.FFTMode = mode;
-                RunEngine(e, c.method, iv.xb, iv.xe, y);
-                ASSERT_EQ(e.MaxHarmonic, M);
-                const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
-                const Extended wk = c.w[static_cast<size_t>(k)];
+        for (const auto& c : cases) {
+            const int N = static_cast<int>(c.w.size());
+            const int M = (N - 1) / 4;
+            for (int n : {0, 1, M}) {
+                const Interval iv = intervals[n == 0 ? 0 : 1];
+                const Extended h = (iv.xe - iv.xb) / (N - 1), w = 2 * std::acos(-1.0L) / (iv.xe - iv.xb);
+                Extended total = 0;
+                for (int k = 0; k < N; ++k) {
+                    SCOPED_TRACE("mode " + std::to_string(int(mode)) + " method " + std::to_string(c.method) + " N " +
+                                 std::to_string(N) + " n " + std::to_string(n) + " k " + std::to_string(k));
+                    TD1ArrExt y(static_cast<size_t>(N), 0);
+                    y[static_cast<size_t>(k)] = 1;
+                    TDTF03 e;
+                    e.FFTMode = mode;
+                    RunEngine(e, c.method, iv.xb, iv.xe, y);
+                    ASSERT_EQ(e.MaxHarmonic, M);
+                    const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
+                    const Extended wk = c.w[static_cast<size_t>(k)];
+                    if (n == 0) {
+                        EXPECT_NEAR(r.SCs, wk, 1e-18);
+                        EXPECT_EQ(r.SSn, 0);
+                        total += r.SCs;
+                    } else {
+                        const Extended theta = n * w * (k * h + iv.xb);
+                        // In Extended (EXPECT_NEAR would compare doubles).
+                        EXPECT_LE(std::fabs(r.SSn - wk * std::sin(theta)), 1e-17L);
+                        EXPECT_LE(std::fabs(r.SCs - wk * std::cos(theta)), 1e-17L);
+                    }
+                }
                 if (n == 0) {
-                    EXPECT_NEAR(r.SCs, wk, 1e-18);
-                    EXPECT_EQ(r.SSn, 0);
-                    total += r.SCs;
-                } else {
-                    const Extended theta = n * w * (k * h + iv.xb);
-                    // In Extended (EXPECT_NEAR would compare doubles).
-                    EXPECT_LE(std::fabs(r.SSn - wk * std::sin(theta)), 1e-17L);
-                    EXPECT_LE(std::fabs(r.SCs - wk * std::cos(theta)), 1e-17L);
+                    EXPECT_NEAR(total, N - 1, 1e-17);  // the weights add up to the number of intervals
                 }
             }
-            if (n == 0) {
-                EXPECT_NEAR(total, N - 1, 1e-17);  // the weights add up to the number of intervals
-            }
         }
-    }
 }
 
 TEST(DTF03Quadrature, SimpsonIntegratesCubicsExactly) {
@@ -95,7 +100,10 @@ TEST(DTF03Quadrature, SimpsonIntegratesCubicsExactly) {
 
 TEST(DTF03Quadrature, SquareOnSixSamples) {
     // x^2 on [0, 1], N = 6: Simpson 1/3; trapezoid 0.2 * (0.04 + 0.16 + 0.36 + 0.64 + 0.5) = 0.34.
-    struct Case { uint8_t method; Extended b0; } cases[] = {{kSimpson, 1.0L / 3}, {kTrapezoid, 0.34L}};
+    struct Case {
+        uint8_t method;
+        Extended b0;
+    } cases[] = {{kSimpson, 1.0L / 3}, {kTrapezoid, 0.34L}};
     for (const Case& c : cases) {
         TDTF03 e;
         RunEngine(e, c.method, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x; }));

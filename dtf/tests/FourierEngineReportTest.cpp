@@ -80,10 +80,9 @@ TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
     RunEngine(e, 1, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x * x; }));
     TLog log;
     e.WriteSumsReport(log);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "SSn0=0", "MSn0=0", "SCs0=1,25", "MCs0=0,13", "",
-                               "SSn1=-0,697313230663044", "MSn1=-0,0284221322632154",
-                               "SCs1=0,342680584266644", "MCs1=-0,129396279024991", ""}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"SSn0=0", "MSn0=0", "SCs0=1,25", "MCs0=0,13", "",
+                                                     "SSn1=-0,697313230663044", "MSn1=-0,0284221322632154",
+                                                     "SCs1=0,342680584266644", "MCs1=-0,129396279024991", ""}));
 }
 
 TEST_F(DTF03Report, EveryHarmonicFiveLinesAndTrapezoidHasNoFourPointParts) {
@@ -108,8 +107,10 @@ TEST_F(DTF03Report, EveryHarmonicFiveLinesAndTrapezoidHasNoFourPointParts) {
 }
 
 TEST(DTF03ReportForm, ZeroOrExponentForm) {
-    for (const char* good : {"0", "1E-19", "-1,0842021724855E-19", "5,42101086242752E-20"}) EXPECT_TRUE(ZeroOrExponentForm(good)) << good;
-    for (const char* bad : {"", "-", "0,0001", "1E19", "1,E-5", "0E-5", "1E-05", "1,5E-", "8"}) EXPECT_FALSE(ZeroOrExponentForm(bad)) << bad;
+    for (const char* good : {"0", "1E-19", "-1,0842021724855E-19", "5,42101086242752E-20"})
+        EXPECT_TRUE(ZeroOrExponentForm(good)) << good;
+    for (const char* bad : {"", "-", "0,0001", "1E19", "1,E-5", "0E-5", "1E-05", "1,5E-", "8"})
+        EXPECT_FALSE(ZeroOrExponentForm(bad)) << bad;
 }
 
 TEST_F(DTF03Report, WithoutTableTheLogIsOnlyEmptied) {

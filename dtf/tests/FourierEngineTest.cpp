@@ -43,7 +43,10 @@ TEST(DTF03Constants, PiAndTwoPiAreTheNearestLongDoubles) {
 }
 
 TEST(DTF03Sizing, HighestHarmonicIsAQuarterOfTheIntervals) {
-    struct Case { int N; int M; } cases[] = {{6, 1}, {7, 1}, {8, 1}, {9, 2}, {12, 2}, {13, 3}, {101, 25}};
+    struct Case {
+        int N;
+        int M;
+    } cases[] = {{6, 1}, {7, 1}, {8, 1}, {9, 2}, {12, 2}, {13, 3}, {101, 25}};
     for (const Case& c : cases) {
         TDTF03 e;
         RunEngine(e, 0, 0, 1, Constant(c.N, 1));
@@ -104,7 +107,10 @@ TEST(DTF03Calculate, UnsetIntervalShowsTheEndMessageAndComputesNothing) {
 
 TEST(DTF03Interval, SetterSequencesOnAFreshEngine) {
     enum Op { B, E };
-    struct Step { Op op; Extended x; };
+    struct Step {
+        Op op;
+        Extended x;
+    };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -145,7 +151,11 @@ TEST(DTF03Interval, SettersLeaveTheTableAlone) {
 }
 
 TEST(DTF03Harmonics, ConstantSamples) {
-    struct Case { Extended value; Extended p0; Extended p0Degrees; } cases[] = {
+    struct Case {
+        Extended value;
+        Extended p0;
+        Extended p0Degrees;
+    } cases[] = {
         {1, kDTFPi / 2, 90},
         {-1, 3 * kDTFPi / 2, 270},
     };
@@ -165,7 +175,8 @@ TEST(DTF03Harmonics, ConstantSamples) {
             EXPECT_EQ(e.GetCn(n), 0) << n;
             EXPECT_EQ(e.GetPn(n), 0) << n;
         }
-        for (Extended x : {0.0L, 0.3L, 1.0L, -7.25L, 12.5L}) EXPECT_EQ(e.SeriesValue(x), c.value) << static_cast<double>(x);
+        for (Extended x : {0.0L, 0.3L, 1.0L, -7.25L, 12.5L})
+            EXPECT_EQ(e.SeriesValue(x), c.value) << static_cast<double>(x);
         e.PhaseInDegrees = true;
         EXPECT_NEAR(e.GetPn(0), c.p0Degrees, 1e-15);
         EXPECT_EQ(e.GetPn(1), 0);
@@ -190,8 +201,9 @@ TEST(DTF03Harmonics, SamplesOfTheFundamental) {
         SCOPED_TRACE(c.name);
         const Extended w = 2 * kDTFPi / (c.xe - c.xb);
         TDTF03 e;
-        RunEngine(e, 0, c.xb, c.xe,
-            GridSamples(c.N, c.xb, c.xe, [&](Extended x) { return c.cosine ? std::cos(w * x) : std::sin(w * x); }));
+        RunEngine(e, 0, c.xb, c.xe, GridSamples(c.N, c.xb, c.xe, [&](Extended x) {
+                      return c.cosine ? std::cos(w * x) : std::sin(w * x);
+                  }));
         EXPECT_NEAR(e.GetAn(1), c.cosine ? 0 : 1, 1e-17);
         EXPECT_NEAR(e.GetBn(1), c.cosine ? 1 : 0, 1e-17);
         EXPECT_NEAR(e.GetCn(1), 1, 1e-17);
@@ -211,19 +223,32 @@ TEST(DTF03Harmonics, AgainstHighPrecisionValues) {
     // y = x^3 - 2x + 0.5 on [-1, 2]; An, Bn, Cn, Pn from the quadrature weights of each rule,
     // computed with mpmath at 50 digits (Pn = atan2(Bn, An) in [0, 2pi)); the rows are made
     // by dtf/tests/tools/make_engine_reference.py.
-    struct Case { uint8_t method; int N; uint32_t n; Extended a, b, c, p; } cases[] = {
+    struct Case {
+        uint8_t method;
+        int N;
+        uint32_t n;
+        Extended a, b, c, p;
+    } cases[] = {
         {0, 10, 0, 0.0L, 0.7777777777777777777777778L, 0.7777777777777777777777778L, 1.570796326794896619231322L},
-        {0, 10, 1, -1.428397363939581860572639L, -0.3754872490635351964564687L, 1.476925761004542701615264L, 3.398650004326316499254702L},
-        {0, 10, 2, 0.4678409567530709471778326L, 0.003565431804217341156087256L, 0.4678545426941789616491458L, 0.007620886389296727889338711L},
+        {0, 10, 1, -1.428397363939581860572639L, -0.3754872490635351964564687L, 1.476925761004542701615264L,
+         3.398650004326316499254702L},
+        {0, 10, 2, 0.4678409567530709471778326L, 0.003565431804217341156087256L, 0.4678545426941789616491458L,
+         0.007620886389296727889338711L},
         {0, 11, 0, 0.0L, 0.7725L, 0.7725L, 1.570796326794896619231322L},
-        {0, 11, 1, -1.415336686889314502891523L, -0.3760416563413900277831911L, 1.464440256397917230635217L, 3.401283560381977311200719L},
-        {0, 11, 2, 0.4641819930098726403989155L, 0.02249145428170357444560403L, 0.4647265735357979449541984L, 0.04841609038470554846149278L},
+        {0, 11, 1, -1.415336686889314502891523L, -0.3760416563413900277831911L, 1.464440256397917230635217L,
+         3.401283560381977311200719L},
+        {0, 11, 2, 0.4641819930098726403989155L, 0.02249145428170357444560403L, 0.4647265735357979449541984L,
+         0.04841609038470554846149278L},
         {1, 10, 0, 0.0L, 0.75L, 0.75L, 1.570796326794896619231322L},
-        {1, 10, 1, -1.362855925985097702451418L, -0.376868398833955892406355L, 1.414003559059300159438168L, 3.411379270404107871972659L},
-        {1, 10, 2, 0.4048540341819038915469505L, 0.07177223889409826211796261L, 0.4111666855050804282596375L, 0.1754563757719363952395943L},
+        {1, 10, 1, -1.362855925985097702451418L, -0.376868398833955892406355L, 1.414003559059300159438168L,
+         3.411379270404107871972659L},
+        {1, 10, 2, 0.4048540341819038915469505L, 0.07177223889409826211796261L, 0.4111666855050804282596375L,
+         0.1754563757719363952395943L},
         {1, 11, 0, 0.0L, 0.75L, 0.75L, 1.570796326794896619231322L},
-        {1, 11, 1, -1.358430016926466221352794L, -0.3751053471965893953037645L, 1.40926794201184934935964L, 3.411010526246502890197984L},
-        {1, 11, 2, 0.4334736180791800710373055L, 0.1068107527339074980410741L, 0.4464391497956230941704001L, 0.2415937738664532670587178L},
+        {1, 11, 1, -1.358430016926466221352794L, -0.3751053471965893953037645L, 1.40926794201184934935964L,
+         3.411010526246502890197984L},
+        {1, 11, 2, 0.4334736180791800710373055L, 0.1068107527339074980410741L, 0.4464391497956230941704001L,
+         0.2415937738664532670587178L},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(c.N) + " n " + std::to_string(c.n));
@@ -241,9 +266,11 @@ TEST(DTF03Harmonics, AgainstHighPrecisionValues) {
 
 TEST(DTF03Harmonics, PhaseQuadrants) {
     // Cn sin(t + Pn) = An sin t + Bn cos t for each sign pair.
-    struct Case { Extended a, b, p; } cases[] = {
+    struct Case {
+        Extended a, b, p;
+    } cases[] = {
         {1, 1, kDTFPi / 4}, {-1, 1, 3 * kDTFPi / 4}, {1, -1, 7 * kDTFPi / 4}, {-1, -1, 5 * kDTFPi / 4},
-        {1, 0, 0}, {-1, 0, kDTFPi}, {0, 1, kDTFPi / 2}, {0, -1, 3 * kDTFPi / 2},
+        {1, 0, 0},          {-1, 0, kDTFPi},         {0, 1, kDTFPi / 2},      {0, -1, 3 * kDTFPi / 2},
     };
     for (const Case& c : cases) {
         TDTFHarmonic h;
@@ -307,12 +334,12 @@ TEST(DTF03Harmonics, EachHarmonicDependsOnlyOnTheSamplesAndItsNumber) {
                 TDTF03::AmplitudePhase(h);
                 const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
                 const Extended got[] = {h.EndSumS, h.MidSumS, h.MSn, h.SSn, h.EndSumC, h.MidSumC,
-                                        h.MCs, h.SCs, h.An, h.Bn, h.Cn, h.Pn};
+                                        h.MCs,     h.SCs,     h.An,  h.Bn,  h.Cn,      h.Pn};
                 const Extended want[] = {r.EndSumS, r.MidSumS, r.MSn, r.SSn, r.EndSumC, r.MidSumC,
-                                         r.MCs, r.SCs, r.An, r.Bn, r.Cn, r.Pn};
+                                         r.MCs,     r.SCs,     r.An,  r.Bn,  r.Cn,      r.Pn};
                 for (int f = 0; f < 12; ++f)
-                    EXPECT_EQ(got[f], want[f]) << "method " << int(method) << " N " << N << " n " << n
-                                               << " field " << f;
+                    EXPECT_EQ(got[f], want[f])
+                        << "method " << int(method) << " N " << N << " n " << n << " field " << f;
             }
         }
     }
@@ -339,9 +366,12 @@ TEST(DTF03Harmonics, KernelAngleGrouping) {
 TEST(DTF03Series, TermAngleGrouping) {
     // On [-1, 1] (w = pi) at grid points x_i = i (2/127) + (-1) of the default run: the term
     // is sin((n w) x); n (w x) rounds to another angle, and so to another sine.
-    const struct { uint32_t n; Extended x, sine, otherGrouping; } cases[] = {
-        {3, -0xfbf7efdfbf7efdfcp-64L, -0x976d2a4be9d9574ep-66L, -0x976d2a4be9d9578dp-66L},  // x_1
-        {7, -0xefdfbf7efdfbf7f0p-64L, -0xfb9b58bbb7403508p-64L, -0xfb9b58bbb7403502p-64L},  // x_4
+    const struct {
+        uint32_t n;
+        Extended x, sine, otherGrouping;
+    } cases[] = {
+        {3, -0xfbf7efdfbf7efdfcp-64L, -0x976d2a4be9d9574ep-66L, -0x976d2a4be9d9578dp-66L},   // x_1
+        {7, -0xefdfbf7efdfbf7f0p-64L, -0xfb9b58bbb7403508p-64L, -0xfb9b58bbb7403502p-64L},   // x_4
         {31, -0xf7efdfbf7efdfbf8p-64L, -0x97d827cb8ed45a01p-67L, -0x97d827cb8ed45dfep-67L},  // x_2
     };
     for (const auto& c : cases) {
@@ -359,7 +389,9 @@ TEST(DTF03Series, TermAngleGrouping) {
 
 TEST(DTF03Accessors, PhaseInDegreesGrouping) {
     // (Pn 180) / pi, not Pn (180 / pi), for the phases 2 pi k / 97 where the two differ.
-    const struct { Extended pn, degrees, otherGrouping; } cases[] = {
+    const struct {
+        Extended pn, degrees, otherGrouping;
+    } cases[] = {
         {0xe8276b49b7baf013p-65L, 0xcfd5c5f02a3a0fd5p-59L, 0xcfd5c5f02a3a0fd6p-59L},
         {0xe8276b49b7baf013p-64L, 0xcfd5c5f02a3a0fd5p-58L, 0xcfd5c5f02a3a0fd6p-58L},
         {0xf8bc853cb2916eefp-64L, 0xdeae2f8151d07eadp-58L, 0xdeae2f8151d07eaep-58L},
@@ -415,7 +447,9 @@ TEST(DTF03Series, PeriodicAndThroughTheSamples) {
     // A trigonometric polynomial of degree 3 sampled at 17 points: the trapezoid harmonics are
     // exact, so the series reproduces the samples, and it repeats with the interval length.
     const Extended xb = -1, xe = 1, w = kDTFPi;
-    auto f = [&](Extended x) { return 0.3L + std::sin(w * x) - 0.5L * std::cos(2 * w * x) + 0.2L * std::sin(3 * w * x + 1); };
+    auto f = [&](Extended x) {
+        return 0.3L + std::sin(w * x) - 0.5L * std::cos(2 * w * x) + 0.2L * std::sin(3 * w * x + 1);
+    };
     const TD1ArrExt y = GridSamples(17, xb, xe, f);
     TDTF03 e;
     RunEngine(e, 0, xb, xe, y);
@@ -473,7 +507,11 @@ TEST(DTF03Faults, AFaultEndsTheRunAndKeepsThePreviousTable) {
         {"amplitude overflows", 0, 1, TD1ArrExt(9, 1e2470L), TDTFFault::Overflow},
         {"interval length overflows", -1.5L * big, 1.5L * big, TD1ArrExt(9, 1), TDTFFault::Overflow},
         {"w overflows", 0, std::numeric_limits<Extended>::denorm_min(), TD1ArrExt(9, 1), TDTFFault::Overflow},
-        {"sample not a number", 0, 1, {1, 2, 3, std::numeric_limits<Extended>::quiet_NaN(), 5, 6}, TDTFFault::InvalidOp},
+        {"sample not a number",
+         0,
+         1,
+         {1, 2, 3, std::numeric_limits<Extended>::quiet_NaN(), 5, 6},
+         TDTFFault::InvalidOp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,7 +540,10 @@ TEST(DTF03Faults, AFaultEndsTheRunAndKeepsThePreviousTable) {
 TEST(DTF03Faults, SeriesValueFaults) {
     TDTF03 e;
     RunEngine(e, 0, 0, 1, GridSamples(9, 0, 1, [](Extended x) { return std::sin(kDTFTwoPi * x); }));
-    struct Case { Extended x; TDTFFault kind; } cases[] = {
+    struct Case {
+        Extended x;
+        TDTFFault kind;
+    } cases[] = {
         {std::numeric_limits<Extended>::max(), TDTFFault::Overflow},
         {std::numeric_limits<Extended>::infinity(), TDTFFault::InvalidOp},
         {std::numeric_limits<Extended>::quiet_NaN(), TDTFFault::InvalidOp},

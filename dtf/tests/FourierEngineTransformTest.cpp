@@ -121,7 +121,8 @@ TEST(DTF03Transform, SignConventionsOnABandLimitedTable) {
         RunEngine(e, 0, xb, xe, y);
         ASSERT_TRUE(e.TableByTransform());
         ASSERT_EQ(e.MaxHarmonic, (N - 1) / 4);
-        const Extended want[][2] = {{0, 0.25L}, {-0.5L, 0}, {0, 0.5L}, {std::cos(0.3L), std::sin(0.3L)}, {0, 0}, {0, 0}};
+        const Extended want[][2] = {{0, 0.25L}, {-0.5L, 0}, {0, 0.5L}, {std::cos(0.3L), std::sin(0.3L)},
+                                    {0, 0},     {0, 0}};
         for (int n = 0; n <= e.MaxHarmonic; ++n) {
             EXPECT_TRUE(Near(e.GetAn(static_cast<uint32_t>(n)), want[n][0], 1e-17)) << "n " << n;
             EXPECT_TRUE(Near(e.GetBn(static_cast<uint32_t>(n)), want[n][1], 1e-17)) << "n " << n;
@@ -137,7 +138,9 @@ TEST(DTF03Transform, AsAccurateAsTheSweepAgainstExactValues) {
     // An, Bn, Cn and the series at each reference point are, by the transform, no further
     // from the exact value than by the sweep (plus one ulp of the largest amplitude), and
     // within 1e-17 of the largest sample.
-    struct Case { int method, N; } cases[] = {{0, 4099}, {0, 20001}, {1, 4099}, {1, 20001}, {1, 4100}, {1, 20000}};
+    struct Case {
+        int method, N;
+    } cases[] = {{0, 4099}, {0, 20001}, {1, 4099}, {1, 20001}, {1, 4100}, {1, 20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(c.N));
         TD1ArrExt xs;
@@ -263,7 +266,8 @@ TEST(DTF03Transform, PrimeLengthsAndTheSmallestTables) {
             RunEngine(fft, method, -1, 1, y);
             ASSERT_EQ(sweep.MaxHarmonic, fft.MaxHarmonic);
             for (int n = 0; n <= fft.MaxHarmonic; ++n) {
-                const TDTFHarmonic &a = sweep.Harmonics[static_cast<size_t>(n)], &b = fft.Harmonics[static_cast<size_t>(n)];
+                const TDTFHarmonic &a = sweep.Harmonics[static_cast<size_t>(n)],
+                                   &b = fft.Harmonics[static_cast<size_t>(n)];
                 EXPECT_TRUE(Near(b.An, a.An, 1e-16)) << n;
                 EXPECT_TRUE(Near(b.Bn, a.Bn, 1e-16)) << n;
                 EXPECT_TRUE(Near(b.MSn, a.MSn, 1e-16 * N)) << n;

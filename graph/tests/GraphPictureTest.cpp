@@ -79,8 +79,7 @@ int InkPixels(const QImage& img, QRgb colour) {
     const std::set<int> skipX(cols.begin(), cols.end()), skipY(rows.begin(), rows.end());
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixel(x, y) == colour && !skipX.count(x) && !skipY.count(y);
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour && !skipX.count(x) && !skipY.count(y);
     return n;
 }
 
@@ -148,8 +147,8 @@ TEST_F(GraphPictureTest, ARightClickOpensTheMenuAndEndsItsInspectionAtTheClicked
     EXPECT_EQ(graph->CursorX(), 278);
     Mouse(QEvent::MouseMove, 100, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(graph->CursorX(), 278);
-    EXPECT_EQ(graph->TitleLabel()->text().toStdString(), expected::kGraphITitle + "  ( X = 0,5; Y = " +
-                                                             FloatToStr(pts[50].Y) + " )");
+    EXPECT_EQ(graph->TitleLabel()->text().toStdString(),
+              expected::kGraphITitle + "  ( X = 0,5; Y = " + FloatToStr(pts[50].Y) + " )");
     graph->ContextMenu()->hide();
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
@@ -164,7 +163,7 @@ TEST_F(GraphPictureTest, TheSaveItemsAskTheOwnerWithTheirFactor) {
     MenuItem("SaveGraphPng2")->trigger();
     EXPECT_EQ(asked, (std::vector<int>{1, 2}));
     graph->OnSavePngHook = nullptr;
-    MenuItem("SaveGraphPng")->trigger();   // without an owner: nothing
+    MenuItem("SaveGraphPng")->trigger();  // without an owner: nothing
     EXPECT_EQ(asked.size(), 2u);
 }
 
@@ -193,7 +192,7 @@ TEST_F(GraphPictureTest, PngFilesFollowTheNameRuleOfTheJpegFiles) {
     graph->PlotCurve(pts, kGreenColour);
     struct Case {
         const char* name;
-        const char* written;   // "" = nothing
+        const char* written;  // "" = nothing
     } cases[] = {
         {"out/graph", "out/graph.png"},
         {"out/graph.jpg", "out/graph.png"},
@@ -230,7 +229,8 @@ TEST_F(GraphPictureTest, APngDecodesToThePixelsInMemoryAtBothSizes) {
     const std::string bytes = ReadAllBytes(dir.File("graph.png"));
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    const QImage one = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    const QImage one =
+        QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
     EXPECT_EQ(Rgb32(one), graph->Bitmap());
     EXPECT_EQ(Rgb32(one), graph->RenderImage(1));
 
@@ -266,7 +266,7 @@ TEST_F(GraphPictureTest, TheDoubleSizePictureIsDrawnAgainWithTheSameGeometry) {
         const char* what;
         Extended xb, offset;
         const char* format;
-        size_t gridColumns;   // steps of a tenth on both sides of the axis, ends left out
+        size_t gridColumns;  // steps of a tenth on both sides of the axis, ends left out
     } cases[] = {
         {"axes inside both ranges", -0.4L, 0, nullptr, 8},
         {"axes at the range ends", 0, 3, nullptr, 9},
@@ -293,7 +293,7 @@ TEST_F(GraphPictureTest, TheDoubleSizePictureIsDrawnAgainWithTheSameGeometry) {
             for (size_t i = 0; i < cols1.size(); ++i) EXPECT_NEAR(cols2[i], 2 * cols1[i], 1) << "column " << cols1[i];
             for (size_t i = 0; i < rows1.size(); ++i) EXPECT_NEAR(rows2[i], 2 * rows1[i], 1) << "row " << rows1[i];
         }
-        EXPECT_EQ(FullColumns(one, kBlack).size(), 1u);   // the Y axis
+        EXPECT_EQ(FullColumns(one, kBlack).size(), 1u);  // the Y axis
         EXPECT_EQ(FullColumns(one, kGrey).size(), c.gridColumns);
 
         // The curve: each column's green pixel of the first curve lands near twice its row.

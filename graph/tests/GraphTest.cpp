@@ -407,7 +407,7 @@ TEST_F(GraphTest, AZeroCurveGetsATinySymmetricRangeAndLabelsThatStay) {
     graph->PlotCurve(pts, kGreenColor);
     EXPECT_EQ(graph->YLabelFormat(), "%2.1e");
     ExpectLabel(Bitmap(), 288, 52, "8,0E-001");
-    ExpectLabel(Bitmap(), 58, 256, "-0,80");   // X labels keep their own format
+    ExpectLabel(Bitmap(), 58, 256, "-0,80");  // X labels keep their own format
     // ... until SetNumberFormat, which redraws the empty grid at once.
     ASSERT_GT(Count(Bitmap(), kGreen), 0);
     graph->SetNumberFormat("%-0.2f");
@@ -425,7 +425,7 @@ TEST_F(GraphTest, AConstantCurveLiesAtOneOverOnePointOneOfTheHeight) {
         int axisRow;
         int curveRow;
         int xLabelRow;
-        const char* nearAxisLabel;   // the Y label nearest the axis
+        const char* nearAxisLabel;  // the Y label nearest the axis
         const char* farLabel;
     } cases[] = {
         {"5", 5, 0, 5.5L, 500, 45, 500 - Extent("-0,80").cy - 4 + 2, "0,55", "4,95"},
@@ -470,12 +470,12 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
         {"no points", {}, false, {{kDlg, mtError, t + expected::kNoPlotPoints}}},
         {"one point", {{1, 2}}, false, {{kDlg, mtError, t + expected::kOnePlotPoint}}},
         {"same X", {{1, 0}, {1, 5}}, false, {{kDlg, mtError, t + expected::kInvertedPlotRange}}},
-        {"X falling", {{2, 0}, {3, 1}, {1, 1}}, false,
-         {{kDlg, mtError, t + expected::kInvertedPlotRange}}},
-        {"X range 1e-101", {{0, 0}, {1e-101L, 1}}, false,
-         {{kDlg, mtError, expected::kGraphXRange}}},
+        {"X falling", {{2, 0}, {3, 1}, {1, 1}}, false, {{kDlg, mtError, t + expected::kInvertedPlotRange}}},
+        {"X range 1e-101", {{0, 0}, {1e-101L, 1}}, false, {{kDlg, mtError, expected::kGraphXRange}}},
         {"Y infinite", {{0, 0}, {1, inf}}, true, {{kDlg, mtInformation, yLimit}}},
-        {"X and Y beyond", {{0, -inf}, {nan, 1}, {1, 1e4500L}}, true,
+        {"X and Y beyond",
+         {{0, -inf}, {nan, 1}, {1, 1e4500L}},
+         true,
          {{kDlg, mtInformation, xLimit}, {kDlg, mtInformation, yLimit}}},
     };
     graph->SetTitle("График P(X)");
@@ -499,7 +499,7 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
     // The values beyond the limit were replaced in the caller's array.
     const TGraphArr& beyond = cases[6].points;
     EXPECT_EQ(beyond[0].Y, -1e4000L);
-    EXPECT_EQ(beyond[1].X, -1e4000L);   // not a number counts as negative
+    EXPECT_EQ(beyond[1].X, -1e4000L);  // not a number counts as negative
     EXPECT_EQ(beyond[2].Y, 1e4000L);
     EXPECT_EQ(beyond[2].X, 1);
     EXPECT_EQ(cases[5].points[1].Y, 1e4000L);
@@ -531,24 +531,18 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
 
     graph->PlotCurve(empty, kGreenColor);
     graph->DrawCurve(empty, kGreenColor);
-    ExpectBoxes(dialogs,
-                {{kShow, mtCustom, expected::kGraphNoArray},
-                 {kShow, mtCustom, expected::kGraphNoArray}},
+    ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphNoArray}, {kShow, mtCustom, expected::kGraphNoArray}},
                 "empty");
     EXPECT_EQ(graph->Curve(), nullptr);
 
     dialogs.Clear();
     graph->PlotCurve(one, kGreenColor);
-    ExpectBoxes(dialogs,
-                {{kDlg, mtError, t + expected::kOnePlotPoint},
-                 {kShow, mtCustom, expected::kGraphZeroScale}},
+    ExpectBoxes(dialogs, {{kDlg, mtError, t + expected::kOnePlotPoint}, {kShow, mtCustom, expected::kGraphZeroScale}},
                 "one point");
 
     dialogs.Clear();
     graph->PlotCurve(tiny, kGreenColor);
-    ExpectBoxes(dialogs,
-                {{kDlg, mtError, expected::kGraphXRange},
-                 {kShow, mtCustom, expected::kGraphZeroScale}},
+    ExpectBoxes(dialogs, {{kDlg, mtError, expected::kGraphXRange}, {kShow, mtCustom, expected::kGraphZeroScale}},
                 "tiny X range");
 
     // Without scales DrawCurve refuses, yet the array becomes the inspected curve.
@@ -579,9 +573,9 @@ TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
     graph->PlotCurve(sine, kGreenColor);
     EXPECT_TRUE(dialogs.Boxes().empty());
     const QImage& b = Bitmap();
-    EXPECT_EQ(b.pixel(0, 250), kGreen);     // first point, on the vertical axis
-    EXPECT_EQ(b.pixel(139, 0), kGreen);     // the maximum at x = 0.25 on the top row
-    EXPECT_EQ(b.pixel(417, H - 1), kGreen); // the minimum at x = 0.75 on the bottom row
+    EXPECT_EQ(b.pixel(0, 250), kGreen);      // first point, on the vertical axis
+    EXPECT_EQ(b.pixel(139, 0), kGreen);      // the maximum at x = 0.25 on the top row
+    EXPECT_EQ(b.pixel(417, H - 1), kGreen);  // the minimum at x = 0.75 on the bottom row
     EXPECT_FALSE(RowsWith(b, W - 1, kGreen).empty());
     // Only the flat tops around the extremes (x within 0.03 of them) touch those rows.
     const std::set<int> top = ColumnsWith(b, 0, kGreen);
@@ -669,7 +663,7 @@ TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
         return cols;
     };
 
-    Hover(150);   // no button held: nothing
+    Hover(150);  // no button held: nothing
     EXPECT_FALSE(graph->CursorShown());
     EXPECT_EQ(Bitmap(), picture);
 
@@ -680,14 +674,14 @@ TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
     EXPECT_EQ(LabelText(), "График DTF  ( X = 0,25; Y = 1,0625 )");
     EXPECT_EQ(differingColumns(), std::set<int>{150});
     EXPECT_TRUE(lineAt(150));
-    EXPECT_EQ(Bitmap().pixel(150, 5), orange);   // orange on the white background
+    EXPECT_EQ(Bitmap().pixel(150, 5), orange);  // orange on the white background
 
     Drag(300);
     EXPECT_EQ(LabelText(), "График DTF  ( X = 0,5; Y = 1,25 )");
     EXPECT_EQ(differingColumns(), std::set<int>{300});
     EXPECT_TRUE(lineAt(300));
 
-    Release(450);   // the line stays; the label shows the release column
+    Release(450);  // the line stays; the label shows the release column
     EXPECT_FALSE(graph->ButtonDown());
     EXPECT_TRUE(graph->CursorShown());
     EXPECT_EQ(LabelText(), "График DTF  ( X = 1; Y = 2 )");
@@ -730,7 +724,7 @@ TEST_F(GraphTest, TheCursorShowsValuesWhileDraggedAndLeavesThePictureAsItWas) {
 
 TEST_F(GraphTest, ACursorWithoutCurveOrAfterClearingStillWorks) {
     graph->SetTitle("График DTF");
-    Press(100);   // no curve yet: the line, but the label stays
+    Press(100);  // no curve yet: the line, but the label stays
     EXPECT_TRUE(graph->CursorShown());
     EXPECT_EQ(LabelText(), "График DTF");
     Release(100);
@@ -776,7 +770,7 @@ TEST_F(GraphTest, SaveImageNamesTheFileByKindCutAtTheFirstDot) {
     struct Case {
         const char* name;
         char kind;
-        const char* written;   // "" = nothing
+        const char* written;  // "" = nothing
     } cases[] = {
         {"out/graph", 'J', "out/graph.jpg"},
         {"out/graph.bmp", 'J', "out/graph.jpg"},
@@ -841,7 +835,7 @@ TEST_F(GraphTest, SavedBmpHoldsTheBitmapWithTheCursorLine) {
     TTempDir dir;
     graph->SaveImage(dir.File("graph.jpg"), 'b');
     const std::string bmp = ReadAllBytes(dir.File("graph.bmp"));
-    const size_t row = 1672;   // 557 * 3 bytes padded to 4
+    const size_t row = 1672;  // 557 * 3 bytes padded to 4
     ASSERT_EQ(bmp.size(), 54 + row * H);
     auto u32 = [&](size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(bmp[at])) |
@@ -878,7 +872,7 @@ TEST_F(GraphTest, AWriteErrorReachesTheCallerWithTheSystemText) {
     TGraphArr pts = Square();
     graph->PlotCurve(pts, kGreenColor);
     TTempDir dir;
-    fs::create_directory(dir.Path() / "graph.jpg");   // the targets are folders
+    fs::create_directory(dir.Path() / "graph.jpg");  // the targets are folders
     fs::create_directory(dir.Path() / "graph.bmp");
     struct Case {
         std::string name;

@@ -15,12 +15,14 @@ TEST(ImageFile, BmpIs24BitBottomUpWithPaddedRows) {
     const unsigned char rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     const std::string bmp = imagefile::EncodeBmp24(rgb, 3, 2);
     const unsigned char expected[] = {
-        'B', 'M', 0x4E, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,          // file header: 78 bytes, pixels at 54
-        0x28, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,          // 40-byte info header, 3 x 2, 24 bits
-        0, 0, 0, 0, 24, 0, 0, 0, 0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0,  // BI_RGB, 24 pixel bytes, 96 dpi
-        0, 0, 0, 0, 0, 0, 0, 0,                                      // no palette
-        12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0,                 // bottom row first, BGR, padded
-        3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0,
+        'B',  'M', 0x4E, 0,  0,  0,  0,  0,  0,    0,    0x36, 0, 0,    0,  // file header: 78 bytes, pixels at 54
+        0x28, 0,   0,    0,  3,  0,  0,  0,  2,    0,    0,    0, 1,    0,
+        24,   0,  // 40-byte info header, 3 x 2, 24 bits
+        0,    0,   0,    0,  24, 0,  0,  0,  0xC4, 0x0E, 0,    0, 0xC4, 0x0E,
+        0,    0,                                                   // BI_RGB, 24 pixel bytes, 96 dpi
+        0,    0,   0,    0,  0,  0,  0,  0,                        // no palette
+        12,   11,  10,   15, 14, 13, 18, 17, 16,   0,    0,    0,  // bottom row first, BGR, padded
+        3,    2,   1,    6,  5,  4,  9,  8,  7,    0,    0,    0,
     };
     EXPECT_EQ(bmp, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
 }

@@ -16,8 +16,8 @@ struct TDecodedJpeg {
     int width = 0, height = 0, components = 0;
     J_COLOR_SPACE colorSpace = JCS_UNKNOWN;
     bool progressive = false;
-    bool baseline = false;          // the frame marker is SOF0
-    std::vector<unsigned char> rgb; // width * height * 3, top row first
+    bool baseline = false;           // the frame marker is SOF0
+    std::vector<unsigned char> rgb;  // width * height * 3, top row first
 };
 
 namespace jpegread_detail {
@@ -32,8 +32,8 @@ inline void ErrorExit(j_common_ptr c) {
     std::longjmp(e->jump, 1);
 }
 // No C++ objects with destructors live in this frame (longjmp leaves it).
-inline bool Decode(const unsigned char* data, unsigned long size, unsigned char* out, unsigned long outSize,
-                   int* info, char* message) {
+inline bool Decode(const unsigned char* data, unsigned long size, unsigned char* out, unsigned long outSize, int* info,
+                   char* message) {
     jpeg_decompress_struct d;
     TErr err;
     d.err = jpeg_std_error(&err.pub);

@@ -20,7 +20,7 @@ namespace {
 using Int128 = __int128;
 using UInt128 = unsigned __int128;
 
-constexpr int kDotsPerMeter96Dpi = 3780;   // 96 dots per inch
+constexpr int kDotsPerMeter96Dpi = 3780;  // 96 dots per inch
 constexpr QRgb kOpaque = 0xFF000000u;
 
 UInt128 Magnitude(Int128 v) { return v < 0 ? static_cast<UInt128>(-v) : static_cast<UInt128>(v); }
@@ -65,8 +65,7 @@ QRgb ColorToRgb(TColor color) {
 QColor ColorToQColor(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
 
 TColor RgbToColor(QRgb rgb) {
-    return RGB(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)),
-               static_cast<unsigned>(qBlue(rgb)));
+    return RGB(static_cast<unsigned>(qRed(rgb)), static_cast<unsigned>(qGreen(rgb)), static_cast<unsigned>(qBlue(rgb)));
 }
 
 QImage MakeCanvasBitmap(int width, int height) {

@@ -27,17 +27,17 @@ struct TPen {
     TColor Color = clBlack;
     TPenMode Mode = TPenMode::pmCopy;
     TPenStyle Style = TPenStyle::psSolid;
-    int Width = 1;   // kept for the callers; lines are always one pixel wide
+    int Width = 1;  // kept for the callers; lines are always one pixel wide
 };
 
 struct TBrush {
     TColor Color = clWhite;
-    TBrushStyle Style = TBrushStyle::bsSolid;   // solid: TextOut fills the text's box first, as GDI does
+    TBrushStyle Style = TBrushStyle::bsSolid;  // solid: TextOut fills the text's box first, as GDI does
 };
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Size = 8;                  // points, at 96 dots per inch
+    int Size = 8;  // points, at 96 dots per inch
     TColor Color = clWindowText;
 };
 

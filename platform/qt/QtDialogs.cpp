@@ -110,8 +110,8 @@ QString MessageDlgTitle(TMsgDlgType type) {
 QWidget* TQtDialogs::Owner() const { return owner_ ? owner_ : QApplication::activeWindow(); }
 
 void TQtDialogs::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), qtdialogs::BoxText(text),
-                    QMessageBox::Ok, Owner());
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), qtdialogs::BoxText(text), QMessageBox::Ok,
+                    Owner());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -129,7 +129,11 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
     QMessageBox box(icon, qtdialogs::MessageDlgTitle(type), qtdialogs::BoxText(text), QMessageBox::NoButton, Owner());
     box.setTextFormat(Qt::PlainText);
 
-    struct TButtonDef { TMsgDlgBtn btn; QMessageBox::StandardButton std; const char* text; };
+    struct TButtonDef {
+        TMsgDlgBtn btn;
+        QMessageBox::StandardButton std;
+        const char* text;
+    };
     static const TButtonDef kButtons[] = {
         {mbYes, QMessageBox::Yes, kYesButtonText},
         {mbNo, QMessageBox::No, kNoButtonText},

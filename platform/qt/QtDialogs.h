@@ -26,7 +26,7 @@ private:
     bool FileDialog(TFileDialogParams& params, bool save);
     QWidget* Owner() const;
     QWidget* owner_;
-    QString lastFolder_;   // of the last file chosen
+    QString lastFolder_;  // of the last file chosen
 };
 
 namespace qtdialogs {

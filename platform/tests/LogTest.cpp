@@ -42,7 +42,7 @@ TEST(Log, SnapshotKeepsTheLinesOfItsMoment) {
     log.Add("a");
     log.Add("b");
     const auto first = log.Snapshot();
-    log.Add("c");                                   // copies: the snapshot is still held
+    log.Add("c");  // copies: the snapshot is still held
     log.AddLines({"d", "e\r\nf"});
     EXPECT_EQ(*first, (TLines{"a", "b"}));
     EXPECT_EQ(log.Lines(), (TLines{"a", "b", "c", "d", "e", "f"}));

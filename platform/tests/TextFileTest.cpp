@@ -56,13 +56,16 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
 }
 
 TEST(Cp1251, KnownCharacters) {
-    struct { const char* utf8; const char* cp1251; } cases[] = {
+    struct {
+        const char* utf8;
+        const char* cp1251;
+    } cases[] = {
         {"Журнал", "\xC6\xF3\xF0\xED\xE0\xEB"},
         {"ёЁ№", "\xB8\xA8\xB9"},
         {"€", "\x88"},
         {"abc 1,5", "abc 1,5"},
-        {"日本", "??"},             // not in the code page
-        {"\xC3", "?"},              // a broken UTF-8 sequence
+        {"日本", "??"},  // not in the code page
+        {"\xC3", "?"},   // a broken UTF-8 sequence
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
@@ -71,7 +74,10 @@ TEST(Cp1251, KnownCharacters) {
 }
 
 TEST(SplitLines, BreaksAndNul) {
-    struct { std::string bytes; std::vector<std::string> lines; } cases[] = {
+    struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
@@ -143,7 +149,8 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
             ::chmod(f.c_str(), 0755);
             ::unlink(path.c_str());
             WriteAllBytes(path, "old");
-            if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(f.c_str(), c.folderMode) != 0) return int(kCannotSetUp);
+            if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(f.c_str(), c.folderMode) != 0)
+                return int(kCannotSetUp);
             std::string err;
             const bool written = WriteFileReplacing(path, "new", &err);
             ::chmod(f.c_str(), 0755);
@@ -158,9 +165,12 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
 }
 
 TEST(TextFile, NameHelpers) {
-    struct { const char* path; const char* ext; } cases[] = {
-        {"coeffs", ""}, {"coeffs.txt", ".txt"}, {"a/b.c/coeffs", ""}, {"coeffs.Lbx", ".Lbx"},
-        {"graph.", "."}, {"a.b.c", ".c"},
+    struct {
+        const char* path;
+        const char* ext;
+    } cases[] = {
+        {"coeffs", ""},         {"coeffs.txt", ".txt"}, {"a/b.c/coeffs", ""},
+        {"coeffs.Lbx", ".Lbx"}, {"graph.", "."},        {"a.b.c", ".c"},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
     EXPECT_EQ(UpperCase("abc.Txt"), "ABC.TXT");
@@ -227,9 +237,12 @@ TEST(TextFile, ReadingTakesOnlyRegularFiles) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("file", dir.File("to-file").c_str()), 0);
     ASSERT_EQ(::symlink("fifo", dir.File("to-fifo").c_str()), 0);
-    struct { std::string path; bool ok; } cases[] = {
-        {dir.File("file"), true}, {dir.File("to-file"), true}, {dir.File("fifo"), false},
-        {dir.File("to-fifo"), false}, {"/dev/zero", false}, {"/dev/null", false},
+    struct {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {dir.File("file"), true},     {dir.File("to-file"), true}, {dir.File("fifo"), false},
+        {dir.File("to-fifo"), false}, {"/dev/zero", false},        {"/dev/null", false},
     };
     for (const auto& c : cases) {
         for (bool stopAtNul : {false, true}) {
@@ -261,7 +274,7 @@ std::string MakeDevice(const TTempDir& dir, const std::string& name, unsigned mi
     if (::geteuid() != 0) return {};
     const std::string path = dir.File(name);
     if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) return {};
-    const int fd = ::open(path.c_str(), O_WRONLY);   // a folder on a nodev mount refuses it
+    const int fd = ::open(path.c_str(), O_WRONLY);  // a folder on a nodev mount refuses it
     if (fd < 0) return {};
     ::close(fd);
     return path;
@@ -281,8 +294,12 @@ TEST(TextFileTargets, ADeviceIsWrittenInPlaceNeverReplaced) {
     if (null.empty() || full.empty()) GTEST_SKIP() << "device nodes need root and a folder that allows them";
     const std::string toNull = dir.File("x.txt"), toFull = dir.File("full.txt");
     ASSERT_EQ(::symlink(null.c_str(), toNull.c_str()), 0);
-    ASSERT_EQ(::symlink("full", toFull.c_str()), 0);   // relative to the link's folder
-    struct { std::string path; bool ok; std::string error; } cases[] = {
+    ASSERT_EQ(::symlink("full", toFull.c_str()), 0);  // relative to the link's folder
+    struct {
+        std::string path;
+        bool ok;
+        std::string error;
+    } cases[] = {
         {null, true, ""},
         {toNull, true, ""},
         {full, false, std::strerror(ENOSPC)},
@@ -322,9 +339,12 @@ TEST(TextFileTargets, AFifoIsWrittenInPlaceAndWithoutAReaderFailsAtOnce) {
         char buf[4096];
         for (int idle = 0; received.size() < sent.size() && idle < 10000;) {
             const ssize_t n = ::read(reader, buf, sizeof buf);
-            if (n > 0) received.append(buf, static_cast<size_t>(n));
-            else if (n == 0 || errno == EINTR || errno == EAGAIN) ::usleep(1000), ++idle;
-            else break;
+            if (n > 0)
+                received.append(buf, static_cast<size_t>(n));
+            else if (n == 0 || errno == EINTR || errno == EAGAIN)
+                ::usleep(1000), ++idle;
+            else
+                break;
         }
     });
     EXPECT_TRUE(WriteFileReplacing(fifo, sent, &err)) << err;
@@ -342,7 +362,7 @@ TEST(TextFileTargets, ADanglingLinkCreatesTheFileItNames) {
     fs::create_directory(dir.Path() / "sub");
     const std::string link = dir.File("x.txt"), second = dir.File("y.txt");
     ASSERT_EQ(::symlink("sub/new.txt", link.c_str()), 0);
-    ASSERT_EQ(::symlink("x.txt", second.c_str()), 0);   // a link to the link
+    ASSERT_EQ(::symlink("x.txt", second.c_str()), 0);  // a link to the link
     std::string err;
     ASSERT_TRUE(WriteFileReplacing(second, "created\r\n", &err)) << err;
     EXPECT_TRUE(fs::is_symlink(link));
@@ -389,7 +409,12 @@ TEST(TextFileTargets, AStrangersLinkInASharedFolderIsNotFollowed) {
     TTempDir dir;
     const std::string victim = dir.File("victim.txt");
     WriteAllBytes(victim, "precious");
-    struct { const char* what; uid_t folderOwner; uid_t linkOwner; bool followed; } cases[] = {
+    struct {
+        const char* what;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
         {"another user's link in our shared folder", 0, kNobody, false},
         {"our own link", 0, 0, true},
         {"the folder owner's link", kNobody, kNobody, true},
@@ -423,7 +448,7 @@ TEST(TextFileTargets, TheLongestPathSavesWithAShortName) {
             SCOPED_TRACE(name + (unnamed ? ", unnamed temporary file" : ", named temporary file"));
             TTempDir dir;
             std::string folder = dir.Path().string();
-            const size_t total = PATH_MAX - 1;   // bytes of the path, without its end mark
+            const size_t total = PATH_MAX - 1;  // bytes of the path, without its end mark
             while (folder.size() + 1 + 200 + 1 + name.size() <= total) {
                 folder += "/" + std::string(200, 'd');
                 ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << std::strerror(errno);
@@ -451,7 +476,7 @@ TEST(TextFileTargets, AKilledSaveLeavesNothingBehind) {
     TTempDir dir;
     const std::string path = dir.File("big.txt");
     WriteAllBytes(path, "old");
-    const size_t size = size_t{1} << 30;   // zero pages: no memory is taken for them
+    const size_t size = size_t{1} << 30;  // zero pages: no memory is taken for them
     void* zeros = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(zeros, MAP_FAILED);
     const pid_t child = ::fork();

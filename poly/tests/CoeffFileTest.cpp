@@ -36,7 +36,10 @@ TEST(CoeffFile, LineBreaksOnReading) {
         {"empty middle line", "1\r\n\r\n3\r\n", {"1", "", "3"}},
         {"LF CR is two breaks", "1\n\r3", {"1", "", "3"}},
         {"stops at NUL", "1\r\n2\0\r\n3\r\n"s, {"1", "2"}},
-        {"NUL at the start", "\0" "1\r\n"s, {}},
+        {"NUL at the start",
+         "\0"
+         "1\r\n"s,
+         {}},
         {"empty file", "", {}},
         {"one empty line", "\r\n", {""}},
         {"blanks kept", " 1 \r\n\t2\r\n", {" 1 ", "\t2"}},
@@ -83,7 +86,10 @@ TEST(CoeffFile, WriteAndReadFiles) {
 }
 
 TEST(CoeffFile, ExtensionRule) {
-    const struct { const char* chosen; const char* used; } cases[] = {
+    const struct {
+        const char* chosen;
+        const char* used;
+    } cases[] = {
         {"/home/u/coeffs", "/home/u/coeffs.lbx"},
         {"/home/u/coeffs.txt", "/home/u/coeffs.txt.lbx"},
         {"/home/u/coeffs.Lbx", "/home/u/coeffs.Lbx"},

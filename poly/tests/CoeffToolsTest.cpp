@@ -39,9 +39,8 @@ protected:
         SetCoefficientTexts(&ListBoxCoeff, kDefaultList);
         EditX.setText("0");
         CmbBoxFuncInd.setEditable(true);
-        CmbBoxFuncInd.addItems({" Sin (X)", " SI (X) Интегр. SIN", " Sin(X) / X", " Sh (X) Гиперб. SIN",
-                                " Cos (X)", " Ch (X) Гиперб. COS", " Exp (X)", " ArcSin (X), |X| <=1",
-                                " ArcTg (X)"});
+        CmbBoxFuncInd.addItems({" Sin (X)", " SI (X) Интегр. SIN", " Sin(X) / X", " Sh (X) Гиперб. SIN", " Cos (X)",
+                                " Ch (X) Гиперб. COS", " Exp (X)", " ArcSin (X), |X| <=1", " ArcTg (X)"});
         CmbBoxFuncInd.setCurrentIndex(0);
         UpdateCoeffInfo(&ListBoxCoeff, &StaticTextCoffCount, &StaticTextMaxPower);
     }
@@ -60,12 +59,10 @@ protected:
     void Add() { AddCoefficient(&EditCoeff, &ListBoxCoeff, &StaticTextCoffCount, &StaticTextMaxPower); }
     void Change() { ChangeCoefficient(&EditCoeff, &ListBoxCoeff); }
     void Delete() {
-        DeleteCoefficient(&EditCoeff, &StaticTextCoeffPower, &ListBoxCoeff, &StaticTextCoffCount,
-                          &StaticTextMaxPower);
+        DeleteCoefficient(&EditCoeff, &StaticTextCoeffPower, &ListBoxCoeff, &StaticTextCoffCount, &StaticTextMaxPower);
     }
     void Load() {
-        LoadCoefficients(OpenDialog1, &ListBoxCoeff, &StaticTextFileName, &StaticTextCoffCount,
-                         &StaticTextMaxPower);
+        LoadCoefficients(OpenDialog1, &ListBoxCoeff, &StaticTextFileName, &StaticTextCoffCount, &StaticTextMaxPower);
     }
     void Save() { SaveCoefficients(SaveDialog1, &ListBoxCoeff, &StaticTextFileName); }
     void ChooseFunction(int index) {
@@ -113,8 +110,7 @@ TEST_F(CoeffToolsTest, AppendBlankAsksForAValueFirst) {
         dialogs.Clear();
         EditCoeff.setText(text);
         Add();
-        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kSetCoefficientFirst, mtInformation,
-                     {mbYes});
+        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kSetCoefficientFirst, mtInformation, {mbYes});
         EXPECT_EQ(List(), kDefaultList);
         ExpectCounts("6", "5");
     }
@@ -295,7 +291,10 @@ TEST_F(CoeffToolsTest, SaveUnderABareNameAndLoadBack) {
 }
 
 TEST_F(CoeffToolsTest, SaveExtensionCases) {
-    const struct { const char* chosen; const char* written; } cases[] = {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
         {"coeffs", "coeffs.lbx"},
         {"coeffs.txt", "coeffs.txt.lbx"},
         {"coeffs.Lbx", "coeffs.Lbx"},
@@ -322,8 +321,7 @@ TEST_F(CoeffToolsTest, OverwriteQuestion) {
         dialogs.QueueFileName(dir.File("b"));  // gains .lbx, then exists
         dialogs.QueueAnswer(answer);
         Save();
-        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kFileExistsQuestion,
-                     mtInformation, {mbYes, mbNo});
+        ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kFileExistsQuestion, mtInformation, {mbYes, mbNo});
         EXPECT_EQ(ReadAllBytes(path), "old\r\n");
         EXPECT_EQ(Text(&StaticTextFileName), "shown.lbx");
     }
@@ -342,8 +340,7 @@ TEST_F(CoeffToolsTest, SaveFailureKeepsTheName) {
     const std::string path = dir.File("no-such-folder/c.lbx");
     dialogs.QueueFileName(path);
     Save();
-    ExpectOneBox(TRecordedBox::Kind::MessageDlg,
-                 expected::kCoeffSaveError + path + "\r\n" + expected::kSaveFailureHint,
+    ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kCoeffSaveError + path + "\r\n" + expected::kSaveFailureHint,
                  mtError, {mbOK});
     EXPECT_EQ(Text(&StaticTextFileName), "shown.lbx");
     EXPECT_EQ(List(), kDefaultList);
@@ -351,16 +348,21 @@ TEST_F(CoeffToolsTest, SaveFailureKeepsTheName) {
 
 TEST_F(CoeffToolsTest, LoadLineBreaks) {
     using namespace std::string_literals;
-    const struct { const char* what; std::string bytes; TCoeffTexts list; const char* count; const char* maxPower; }
-        cases[] = {
-            {"CR LF", kDefaultFileBytes, kDefaultList, "6", "5"},
-            {"lone LF", "0,8\n1,2\n-3\n-0,8\n1\n-0,4\n", kDefaultList, "6", "5"},
-            {"lone CR", "0,8\r1,2\r-3\r-0,8\r1\r-0,4\r", kDefaultList, "6", "5"},
-            {"no final break", "0,8\r\n1,2\r\n-3\r\n-0,8\r\n1\r\n-0,4", kDefaultList, "6", "5"},
-            {"empty middle line", "1\r\n\r\n3\r\n", {"1", "", "3"}, "3", "2"},
-            {"NUL byte", "1\r\n2\0\r\n3\r\n"s, {"1", "2"}, "2", "1"},
-            {"point separator, not tested on loading", "0.8\r\n", {"0.8"}, "1", "0"},
-        };
+    const struct {
+        const char* what;
+        std::string bytes;
+        TCoeffTexts list;
+        const char* count;
+        const char* maxPower;
+    } cases[] = {
+        {"CR LF", kDefaultFileBytes, kDefaultList, "6", "5"},
+        {"lone LF", "0,8\n1,2\n-3\n-0,8\n1\n-0,4\n", kDefaultList, "6", "5"},
+        {"lone CR", "0,8\r1,2\r-3\r-0,8\r1\r-0,4\r", kDefaultList, "6", "5"},
+        {"no final break", "0,8\r\n1,2\r\n-3\r\n-0,8\r\n1\r\n-0,4", kDefaultList, "6", "5"},
+        {"empty middle line", "1\r\n\r\n3\r\n", {"1", "", "3"}, "3", "2"},
+        {"NUL byte", "1\r\n2\0\r\n3\r\n"s, {"1", "2"}, "2", "1"},
+        {"point separator, not tested on loading", "0.8\r\n", {"0.8"}, "1", "0"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteAllBytes(dir.File("in.lbx"), c.bytes);
@@ -392,8 +394,7 @@ TEST_F(CoeffToolsTest, FailedLoadKeepsTheList) {
     dialogs.Clear();
     dialogs.QueueFileName(path);
     Load();
-    ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kCoeffLoadError + path, mtError,
-                 {mbOK});
+    ExpectOneBox(TRecordedBox::Kind::MessageDlg, expected::kCoeffLoadError + path, mtError, {mbOK});
     TCoeffTexts expected = kDefaultList;
     expected.push_back("3");
     EXPECT_EQ(List(), expected);
@@ -458,18 +459,50 @@ struct TFuncCase {
 };
 
 const TFuncCase kFuncCases[] = {
-    {0, 0, "0"}, {0, 1, "1"}, {0, 3, "-0,166666666666667"}, {0, 5, "0,00833333333333333"},
-    {0, 62, "0"}, {0, 63, "-5,04386061649301E-88"},
-    {1, 1, "1"}, {1, 3, "-0,0555555555555556"}, {1, 7, "-2,83446712018141E-5"}, {1, 62, "0"},
+    {0, 0, "0"},
+    {0, 1, "1"},
+    {0, 3, "-0,166666666666667"},
+    {0, 5, "0,00833333333333333"},
+    {0, 62, "0"},
+    {0, 63, "-5,04386061649301E-88"},
+    {1, 1, "1"},
+    {1, 3, "-0,0555555555555556"},
+    {1, 7, "-2,83446712018141E-5"},
+    {1, 62, "0"},
     {1, 63, "-8,00612796268731E-90"},
-    {2, 0, "1"}, {2, 1, "0"}, {2, 2, "-0,166666666666667"}, {2, 62, "-5,04386061649301E-88"}, {2, 63, "0"},
-    {3, 1, "1"}, {3, 3, "0,166666666666667"}, {3, 63, "5,04386061649301E-88"},
-    {4, 0, "1"}, {4, 2, "-0,5"}, {4, 8, "2,48015873015873E-5"}, {4, 62, "-3,17763218839059E-86"},
-    {5, 2, "0,5"}, {5, 6, "0,00138888888888889"}, {5, 62, "3,17763218839059E-86"}, {5, 63, "0"},
-    {6, 0, "1"}, {6, 1, "1"}, {6, 2, "0,5"}, {6, 17, "2,81145725434552E-15"}, {6, 63, "5,04386061649301E-88"},
-    {7, 0, "0"}, {7, 1, "1"}, {7, 3, "0,166666666666667"}, {7, 5, "0,075"}, {7, 7, "0,0446428571428571"},
-    {7, 101, "0,000788012251358206"}, {7, 254, "0"}, {7, 255, "0,000196135211743974"},
-    {8, 1, "1"}, {8, 3, "-0,333333333333333"}, {8, 62, "0"}, {8, 63, "-0,0158730158730159"},
+    {2, 0, "1"},
+    {2, 1, "0"},
+    {2, 2, "-0,166666666666667"},
+    {2, 62, "-5,04386061649301E-88"},
+    {2, 63, "0"},
+    {3, 1, "1"},
+    {3, 3, "0,166666666666667"},
+    {3, 63, "5,04386061649301E-88"},
+    {4, 0, "1"},
+    {4, 2, "-0,5"},
+    {4, 8, "2,48015873015873E-5"},
+    {4, 62, "-3,17763218839059E-86"},
+    {5, 2, "0,5"},
+    {5, 6, "0,00138888888888889"},
+    {5, 62, "3,17763218839059E-86"},
+    {5, 63, "0"},
+    {6, 0, "1"},
+    {6, 1, "1"},
+    {6, 2, "0,5"},
+    {6, 17, "2,81145725434552E-15"},
+    {6, 63, "5,04386061649301E-88"},
+    {7, 0, "0"},
+    {7, 1, "1"},
+    {7, 3, "0,166666666666667"},
+    {7, 5, "0,075"},
+    {7, 7, "0,0446428571428571"},
+    {7, 101, "0,000788012251358206"},
+    {7, 254, "0"},
+    {7, 255, "0,000196135211743974"},
+    {8, 1, "1"},
+    {8, 3, "-0,333333333333333"},
+    {8, 62, "0"},
+    {8, 63, "-0,0158730158730159"},
 };
 
 TEST_F(CoeffToolsTest, MaclaurinLists) {
@@ -517,8 +550,7 @@ TEST_F(CoeffToolsTest, NoFunctionSelectedChangesNothing) {
     ArrCoeff = {1, 2, 3};
     CmbBoxFuncInd.setEditText("что-то своё");  // typed text: no item selected
     EXPECT_EQ(ComboItemIndex(&CmbBoxFuncInd), -1);
-    LoadFunctionCoefficientsAction(&CmbBoxFuncInd, &ListBoxCoeff, ArrCoeff, &StaticTextCoffCount,
-                                   &StaticTextMaxPower);
+    LoadFunctionCoefficientsAction(&CmbBoxFuncInd, &ListBoxCoeff, ArrCoeff, &StaticTextCoffCount, &StaticTextMaxPower);
     for (int index : {-1, 9}) LoadFunctionCoefficients(index, &ListBoxCoeff, ArrCoeff);
     EXPECT_EQ(List(), kDefaultList);
     EXPECT_EQ(ArrCoeff, (TD1ArrA{1, 2, 3}));

@@ -8,10 +8,33 @@ using Kind = TBatchStep::Kind;
 TEST(BatchCommandLine, StepsInOrder) {
     TBatchCommandLine cl;
     std::string error;
-    ASSERT_TRUE(ParseBatchCommandLine({"--coeffs", "0,8; 1,2;-3", "-n", "64", "--xb", "-1", "--xe", "3,5",
-                                       "--method", "simpson", "--degrees", "on", "--coeff-style", "an-bn",
-                                       "--report", "sums", "--run", "--save-graph", "d", "e.jpg", "--maclaurin",
-                                       "6", "--decimal-separator", ".", "--date-text", "today", "--print-log"},
+    ASSERT_TRUE(ParseBatchCommandLine({"--coeffs",
+                                       "0,8; 1,2;-3",
+                                       "-n",
+                                       "64",
+                                       "--xb",
+                                       "-1",
+                                       "--xe",
+                                       "3,5",
+                                       "--method",
+                                       "simpson",
+                                       "--degrees",
+                                       "on",
+                                       "--coeff-style",
+                                       "an-bn",
+                                       "--report",
+                                       "sums",
+                                       "--run",
+                                       "--save-graph",
+                                       "d",
+                                       "e.jpg",
+                                       "--maclaurin",
+                                       "6",
+                                       "--decimal-separator",
+                                       ".",
+                                       "--date-text",
+                                       "today",
+                                       "--print-log"},
                                       cl, error))
         << error;
     ASSERT_EQ(cl.steps.size(), 12u);
@@ -35,7 +58,10 @@ TEST(BatchCommandLine, StepsInOrder) {
 }
 
 TEST(BatchCommandLine, TransformSettingTakesAutoOnOff) {
-    struct { const char* value; int index; } cases[] = {{"auto", 0}, {"on", 1}, {"off", 2}};
+    struct {
+        const char* value;
+        int index;
+    } cases[] = {{"auto", 0}, {"on", 1}, {"off", 2}};
     for (const auto& c : cases) {
         TBatchCommandLine cl;
         std::string error;
@@ -69,7 +95,10 @@ TEST(BatchCommandLine, PicturesAndTablesOptions) {
 }
 
 TEST(BatchCommandLine, RefusedArguments) {
-    struct { std::vector<std::string> args; const char* error; } cases[] = {
+    struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"\n"}, "unknown option '\\x0A'"},  // the message stays on one line
         {{"-n"}, "option -n needs a value"},

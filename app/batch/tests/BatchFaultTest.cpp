@@ -45,7 +45,7 @@ const char* const kSetpriv = "/usr/bin/setpriv";
 const char* const kPrlimit = "/usr/bin/prlimit";
 
 struct TResult {
-    int status = -1;   // the exit status, or -1 when the process did not end normally
+    int status = -1;  // the exit status, or -1 when the process did not end normally
     std::string out;
     std::string err;
 };
@@ -103,8 +103,10 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    else ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
+    if (WIFEXITED(wstatus))
+        r.status = WEXITSTATUS(wstatus);
+    else
+        ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
     if (!closedOutput) r.out = ReadAllBytes(outPath);
     r.err = ReadAllBytes(errPath);
     return r;
@@ -125,8 +127,7 @@ TArgs UnderFault(TFault fault, const TArgs& args) {
         // Root ignores the folder's permissions: the call runs as "nobody".
         if (::geteuid() == 0) command = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
         break;
-    case TFault::NameIsFolder:
-        break;
+    case TFault::NameIsFolder: break;
     case TFault::SizeLimit:
         // In sh the limit counts blocks of 512 bytes.
         command = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\""};
@@ -156,28 +157,40 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
     if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
     const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
     std::string manyCoeffs = "1";
-    for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";   // a file of 1 kB
+    for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";  // a file of 1 kB
     struct TCase {
         const char* what;
-        TArgs before;          // what the save needs first
-        TArgs save;            // the action; its file is appended
-        std::string written;   // its file
+        TArgs before;         // what the save needs first
+        TArgs save;           // the action; its file is appended
+        std::string written;  // its file
         std::string (*message)(const std::string& path, TFault fault, const std::string& tail);
     };
     const TCase cases[] = {
-        {"log", {"--run"}, {"--save-log"}, "report.txt",
+        {"log",
+         {"--run"},
+         {"--save-log"},
+         "report.txt",
          [](const std::string& p, TFault, const std::string& tail) {
              return "error: " + expected::OneLine(expected::kLogSaveError) + p + tail;
          }},
-        {"coefficients", {"--coeffs", manyCoeffs}, {"--save-coeffs"}, "coeffs.lbx",
+        {"coefficients",
+         {"--coeffs", manyCoeffs},
+         {"--save-coeffs"},
+         "coeffs.lbx",
          [](const std::string& p, TFault, const std::string& tail) {
              return "error: " + expected::OneLine(expected::kCoeffSaveError) + p + tail;
          }},
-        {"Lumenar export", {"--run"}, {"--export-lumenar"}, "spectrum.txt",
+        {"Lumenar export",
+         {"--run"},
+         {"--export-lumenar"},
+         "spectrum.txt",
          [](const std::string& p, TFault, const std::string&) {
              return "error: " + expected::OneLine(expected::kSpectrumSaveError) + p;
          }},
-        {"graph of the approximation", {"--run"}, {"--save-graph", "i"}, "dtf.jpg",
+        {"graph of the approximation",
+         {"--run"},
+         {"--save-graph", "i"},
+         "dtf.jpg",
          [](const std::string& p, TFault f, const std::string&) { return "error: " + p + " / " + SystemText(f); }},
     };
     const TFault faults[] = {TFault::ReadOnlyFolder, TFault::NameIsFolder, TFault::SizeLimit};
@@ -212,10 +225,10 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
 TEST_F(BatchFaultTest, TheSameSavesSucceedWithoutTheFault) {
     const fs::path folder = dir.Path() / "fine";
     fs::create_directory(folder);
-    const TResult r = Spawn(BatchCommand({"--run", "--save-log", (folder / "report.txt").string(), "--export-lumenar",
-                                          (folder / "spectrum.txt").string(), "--save-graph", "i",
-                                          (folder / "dtf.jpg").string()}),
-                            dir.Path());
+    const TResult r =
+        Spawn(BatchCommand({"--run", "--save-log", (folder / "report.txt").string(), "--export-lumenar",
+                            (folder / "spectrum.txt").string(), "--save-graph", "i", (folder / "dtf.jpg").string()}),
+              dir.Path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* name : {"report.txt", "spectrum.txt", "dtf.jpg"}) {
@@ -239,41 +252,62 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
         for (int i = 0; i < 100000; ++i) bytes += "1\r\n";
         WriteAllBytes(hundredThousand, bytes);
     }
-        const std::string kNoArray = "message: " + expected::kGraphNoArray + "\n";
+    const std::string kNoArray = "message: " + expected::kGraphNoArray + "\n";
     struct TCase {
         const char* what;
         TArgs args;
         int status;
         std::string err;
-        std::vector<std::string> outLines;   // lines that standard output holds, in order
+        std::vector<std::string> outLines;  // lines that standard output holds, in order
     };
     const TCase cases[] = {
-        {"N 1E12", {"-n", "1E12", "--run"}, 1, "error: " + expected::OneLine(expected::PointCountRangeMessage("1000000000000")) + "\n", {}},
-        {"N 1E9", {"-n", "1E9", "--run"}, 1,
-         "error: " + expected::OneLine(expected::PointCountMemoryMessage("1000000000")) + "\n", {}},
+        {"N 1E12",
+         {"-n", "1E12", "--run"},
+         1,
+         "error: " + expected::OneLine(expected::PointCountRangeMessage("1000000000000")) + "\n",
+         {}},
+        {"N 1E9",
+         {"-n", "1E9", "--run"},
+         1,
+         "error: " + expected::OneLine(expected::PointCountMemoryMessage("1000000000")) + "\n",
+         {}},
         {"N NAN", {"-n", "NAN", "--run"}, 1, "message: " + expected::kNotANumber + "\n", {}},
-        {"N -5", {"-n", "-5", "--run", "--print-log"}, 1,
-         kNoArray + kNoArray + kNoArray,
-         {expected::kNoPolynomial}},
-        {"coefficient 1E4000", {"--coeffs", "1E4000", "-n", "16", "--run", "--print-log"}, 1,
+        {"N -5", {"-n", "-5", "--run", "--print-log"}, 1, kNoArray + kNoArray + kNoArray, {expected::kNoPolynomial}},
+        {"coefficient 1E4000",
+         {"--coeffs", "1E4000", "-n", "16", "--run", "--print-log"},
+         1,
          "error: " + expected::OneLine(expected::kDTFOverflow) + "\n",
          {"  0        -1,0000000000000000                     1E4000"}},
-        {"coefficient -1E4000", {"--coeffs", "-1E4000", "-n", "16", "--run", "--print-log"}, 1,
+        {"coefficient -1E4000",
+         {"--coeffs", "-1E4000", "-n", "16", "--run", "--print-log"},
+         1,
          "error: " + expected::OneLine(expected::kDTFOverflow) + "\n",
          {"  0        -1,0000000000000000                    -1E4000"}},
         {"interval [-1E4000; 1E4000]",
-         {"--coeffs", "1", "-n", "17", "--xb", "-1E4000", "--xe", "1E4000", "--run", "--print-log"}, 0, "",
+         {"--coeffs", "1", "-n", "17", "--xb", "-1E4000", "--xe", "1E4000", "--run", "--print-log"},
+         0,
+         "",
          {"  0                    -1E4000         1,0000000000000000",
           " 16                     1E4000         1,0000000000000000", expected::kLargestErrorIndex + "0"}},
-        {"NUL in the first line", {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"}, 0, "",
+        {"NUL in the first line",
+         {"--load-coeffs", zeros, "-n", "16", "--run", "--print-log"},
+         0,
+         "",
          {"  0        -1,0000000000000000         1,5000000000000000"}},
-        {"/dev/zero", {"--load-coeffs", "/dev/zero", "-n", "16", "--run", "--print-log"}, 1,
+        {"/dev/zero",
+         {"--load-coeffs", "/dev/zero", "-n", "16", "--run", "--print-log"},
+         1,
          "error: " + expected::OneLine(expected::kCoeffLoadError) + "/dev/zero\n",
          {"  0        -1,0000000000000000        -1,2000000000000000"}},
-        {"FIFO without a writer", {"--load-coeffs", fifo, "-n", "16", "--run", "--print-log"}, 1,
+        {"FIFO without a writer",
+         {"--load-coeffs", fifo, "-n", "16", "--run", "--print-log"},
+         1,
          "error: " + expected::OneLine(expected::kCoeffLoadError) + fifo + "\n",
          {"  0        -1,0000000000000000        -1,2000000000000000"}},
-        {"100 000 coefficients", {"--load-coeffs", hundredThousand, "-n", "129", "--run", "--print-log"}, 0, "",
+        {"100 000 coefficients",
+         {"--load-coeffs", hundredThousand, "-n", "129", "--run", "--print-log"},
+         0,
+         "",
          {"  0        -1,0000000000000000         0,0000000000000000",
           "128         1,0000000000000000    100000,0000000000000000"}},
     };
@@ -372,7 +406,7 @@ TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     struct TCase {
         const char* what;
-        std::string target;   // what x.txt points to
+        std::string target;  // what x.txt points to
         int status;
         std::string err;
     };
@@ -409,8 +443,9 @@ TEST_F(BatchFaultTest, SavesOntoDevicesAndFifosWriteInPlace) {
 // option, and nothing is done.
 TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
     const std::string log = dir.File("log.txt");
-    const std::string refused = "dtf-batch: option --decimal-separator takes one printable character that is not "
-                                "a digit, sign, E or blank\nTry 'dtf-batch --help'.\n";
+    const std::string refused =
+        "dtf-batch: option --decimal-separator takes one printable character that is not "
+        "a digit, sign, E or blank\nTry 'dtf-batch --help'.\n";
     for (const std::string bad : {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;"}) {
         SCOPED_TRACE("separator byte " + std::to_string(static_cast<unsigned char>(bad[0])));
         const TResult r = Spawn(BatchCommand({"--decimal-separator", bad, "--run", "--save-log", log}), dir.Path());
@@ -421,7 +456,8 @@ TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
     }
     for (const std::string good : {".", ",", "_", "'", "~"}) {
         SCOPED_TRACE("separator " + good);
-        const TResult r = Spawn(BatchCommand({"--decimal-separator", good, "-n", "8", "--run", "--print-log"}), dir.Path());
+        const TResult r =
+            Spawn(BatchCommand({"--decimal-separator", good, "-n", "8", "--run", "--print-log"}), dir.Path());
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_NE(r.out.find("        -1" + good + "0000000000000000"), std::string::npos);
@@ -445,7 +481,7 @@ TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
         for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 2), "//") << "line " << i + 1;
         const std::string shown = " : " + dir.File("spec?trum???.txt");
         EXPECT_EQ(lines[1].substr(lines[1].size() - shown.size()), shown);
-        EXPECT_EQ(lines.back(), "// \xCA\xCE\xCD\xC5\xD6");   // "// КОНЕЦ" in Windows-1251
+        EXPECT_EQ(lines.back(), "// \xCA\xCE\xCD\xC5\xD6");  // "// КОНЕЦ" in Windows-1251
         const size_t fields = std::string(format) == "--export-vexilor" ? 3 : 2;
         for (size_t i = 8; i + 2 < lines.size(); ++i)
             ASSERT_EQ(static_cast<size_t>(std::count(lines[i].begin(), lines[i].end(), '\t')), fields - 1) << lines[i];

@@ -165,10 +165,10 @@ public:
 
 struct TLogCase {
     const char* name;
-    TArgs args;                                  // after --decimal-separator ,
+    TArgs args;  // after --decimal-separator ,
     std::function<void(TWindow&, const TTempDir&)> window;
     int status;
-    std::optional<std::string> goldenErr;        // the exact error stream, where it matters
+    std::optional<std::string> goldenErr;  // the exact error stream, where it matters
 };
 
 TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
@@ -177,23 +177,35 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
     WriteAllBytes(lbx, "2\r\n-1,5\r\n0,25\r\n");
 
     const TLogCase cases[] = {
-        {"default run (no action)", {}, [](TWindow& w, auto&) { w.Run(); w.Print(); }, 0, ""},
-        {"Simpson, even N", {"-n", "64", "--method", "simpson", "--run", "--print-log"},
+        {"default run (no action)",
+         {},
+         [](TWindow& w, auto&) {
+             w.Run();
+             w.Print();
+         },
+         0,
+         ""},
+        {"Simpson, even N",
+         {"-n", "64", "--method", "simpson", "--run", "--print-log"},
          [](TWindow& w, auto&) {
              w.Set("EditNumP", "64");
              w.Pick("CmbBoxDTFMhet", 1);
              w.Run();
              w.Print();
          },
-         0, ""},
-        {"report style 0, the sums", {"--report", "sums"},
+         0,
+         ""},
+        {"report style 0, the sums",
+         {"--report", "sums"},
          [](TWindow& w, auto&) {
              w.Pick("ComboBoxReportStyle", 0);
              w.Run();
              w.Print();
          },
-         0, ""},
-        {"N = 128, then N = 4 on the same engine and arrays", {"-n", "128", "--run", "-n", "4", "--run", "--print-log"},
+         0,
+         ""},
+        {"N = 128, then N = 4 on the same engine and arrays",
+         {"-n", "128", "--run", "-n", "4", "--run", "--print-log"},
          [](TWindow& w, auto&) {
              w.Set("EditNumP", "128");
              w.Run();
@@ -201,8 +213,10 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, std::nullopt},
-        {"two prints around a second run", {"-n", "16", "--run", "--print-log", "--xe", "3", "--run", "--print-log"},
+         0,
+         std::nullopt},
+        {"two prints around a second run",
+         {"-n", "16", "--run", "--print-log", "--xe", "3", "--run", "--print-log"},
          [](TWindow& w, auto&) {
              w.Set("EditNumP", "16");
              w.Run();
@@ -211,7 +225,8 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, ""},
+         0,
+         ""},
         {"Maclaurin list, An/Bn, degrees",
          {"--maclaurin", "6", "-n", "32", "--xb", "0", "--xe", "1,5", "--coeff-style", "an-bn", "--degrees", "on",
           "--run", "--print-log"},
@@ -226,16 +241,20 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, ""},
-        {"coefficient list texts, one not a number", {"--coeffs", "0,5; -2;x;1e-1", "-n", "20"},
+         0,
+         ""},
+        {"coefficient list texts, one not a number",
+         {"--coeffs", "0,5; -2;x;1e-1", "-n", "20"},
          [](TWindow& w, auto&) {
              w.SetList({"0,5", " -2", "x", "1e-1"});
              w.Set("EditNumP", "20");
              w.Run();
              w.Print();
          },
-         0, ""},
-        {"coefficient file", {"--load-coeffs", lbx, "-n", "10", "--run", "--print-log"},
+         0,
+         ""},
+        {"coefficient file",
+         {"--load-coeffs", lbx, "-n", "10", "--run", "--print-log"},
          [&](TWindow& w, auto&) {
              w.File(lbx);
              w.Press("SpButLoadCoeff");
@@ -243,23 +262,29 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Run();
              w.Print();
          },
-         0, ""},
-        {"cleared log", {"--run", "--clear-log", "--print-log"},
+         0,
+         ""},
+        {"cleared log",
+         {"--run", "--clear-log", "--print-log"},
          [](TWindow& w, auto&) {
              w.Run();
              w.Pick("CBoxReportCmd", 0);
              w.Press("SpButRunReportFunc");
              w.Print();
          },
-         0, ""},
-        {"a field that is not a number", {"-n", "abc"},
+         0,
+         ""},
+        {"a field that is not a number",
+         {"-n", "abc"},
          [](TWindow& w, auto&) {
              w.Set("EditNumP", "abc");
              w.Run();
              w.Print();
          },
-         1, "message: " + expected::kNotANumber + "\n"},
-        {"Xe <= Xb: the engine's error box", {"--xb", "1", "--xe", "1"},
+         1,
+         "message: " + expected::kNotANumber + "\n"},
+        {"Xe <= Xb: the engine's error box",
+         {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
              w.Set("EditXB", "1");
              w.Set("EditXE", "1");
@@ -301,7 +326,7 @@ bool BaselineJpegSize(const std::string& bytes, int& width, int& height) {
             return true;
         }
         if (marker == 0xDA || (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC))
-            return false;   // image data, or a frame other than baseline, before any SOF0
+            return false;  // image data, or a frame other than baseline, before any SOF0
         i += 2 + (byte(i + 2) << 8 | byte(i + 3));
     }
     return false;
@@ -310,7 +335,7 @@ bool BaselineJpegSize(const std::string& bytes, int& width, int& height) {
 struct TFileCase {
     const char* name;
     const char* file;
-    TArgs action;                               // the action's option(s), before the file
+    TArgs action;  // the action's option(s), before the file
     std::function<void(TWindow&, const std::string& path)> window;
 };
 
@@ -331,22 +356,32 @@ TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
              w.Pick("CBoxReportCmd", 2);
              w.Press("SpButRunReportFunc");
          })},
-        {"coefficient file", "list.lbx", {"--save-coeffs"},
+        {"coefficient file",
+         "list.lbx",
+         {"--save-coeffs"},
          [](TWindow& w, const std::string& path) {
              w.File(path);
              w.Press("SpButSaveCoeff");
          }},
-        {"graph P", "p.jpg", {"--save-graph", "p"},
-         runThen([](TWindow& w, auto&) { w.Press("SpButSavePolinomGraphic"); })},
-        {"graph I", "i.jpg", {"--save-graph", "i"},
-         runThen([](TWindow& w, auto&) { w.Press("SpButSaveGraphIntegtal"); })},
-        {"graph D", "d.jpg", {"--save-graph", "d"},
-         runThen([](TWindow& w, auto&) { w.Press("SpButSaveAbsErrorGraphic"); })},
-        {"PNG of graph P", "p.png", {"--save-graph-png", "p"},
-         runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphP(), "SaveGraphPng"); })},
-        {"PNG of graph I at twice the size", "i2.png", {"--graph-scale", "2", "--save-graph-png", "i"},
+        {"graph P", "p.jpg", {"--save-graph", "p"}, runThen([](TWindow& w, auto&) {
+             w.Press("SpButSavePolinomGraphic");
+         })},
+        {"graph I", "i.jpg", {"--save-graph", "i"}, runThen([](TWindow& w, auto&) {
+             w.Press("SpButSaveGraphIntegtal");
+         })},
+        {"graph D", "d.jpg", {"--save-graph", "d"}, runThen([](TWindow& w, auto&) {
+             w.Press("SpButSaveAbsErrorGraphic");
+         })},
+        {"PNG of graph P", "p.png", {"--save-graph-png", "p"}, runThen([](TWindow& w, auto&) {
+             w.GraphMenu(w.form->GraphP(), "SaveGraphPng");
+         })},
+        {"PNG of graph I at twice the size",
+         "i2.png",
+         {"--graph-scale", "2", "--save-graph-png", "i"},
          runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphI(), "SaveGraphPng2"); })},
-        {"PNG of graph D after going back to 1", "d.png", {"--graph-scale", "2", "--graph-scale", "1", "--save-graph-png", "d"},
+        {"PNG of graph D after going back to 1",
+         "d.png",
+         {"--graph-scale", "2", "--graph-scale", "1", "--save-graph-png", "d"},
          runThen([](TWindow& w, auto&) { w.GraphMenu(w.form->GraphD(), "SaveGraphPng"); })},
         {"tables as CSV", "t.csv", {"--export-csv"}, runThen([](TWindow& w, auto&) { w.Menu("CSV1"); })},
     };
@@ -391,7 +426,9 @@ TEST(BatchRun, WritesTheWindowsFilesAndReplacesWithoutAQuestion) {
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(ReadAllBytes(path), windowBytes);
-        if (!second.empty()) { EXPECT_EQ(ReadAllBytes(second), secondBytes); }
+        if (!second.empty()) {
+            EXPECT_EQ(ReadAllBytes(second), secondBytes);
+        }
     }
     SetDateTimeTextOverride(nullptr);
 }
@@ -433,15 +470,24 @@ TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
         const char* name;
         TArgs args;
         int status;
-        std::string errHead;   // the error stream begins with it
+        std::string errHead;  // the error stream begins with it
     } cases[] = {
         {"N that is not a number", {"-n", "12a", "--run"}, 1, "message: " + expected::kNotANumber + "\n"},
-        {"Xe <= Xb", {"--xb", "1", "--xe", "1", "--run"}, 1, "error: " + expected::OneLine(expected::kBeginNotBelowEnd)},
-        {"a missing file, by a relative name", {"--load-coeffs", "missing.lbx"}, 1,
+        {"Xe <= Xb",
+         {"--xb", "1", "--xe", "1", "--run"},
+         1,
+         "error: " + expected::OneLine(expected::kBeginNotBelowEnd)},
+        {"a missing file, by a relative name",
+         {"--load-coeffs", "missing.lbx"},
+         1,
          "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
-        {"the same through dots", {"--load-coeffs", "./gone/../missing.lbx"}, 1,
+        {"the same through dots",
+         {"--load-coeffs", "./gone/../missing.lbx"},
+         1,
          "error: " + expected::OneLine(expected::kCoeffLoadError + missing) + "\n"},
-        {"only information boxes", {"--xb", "-1E4001", "--xe", "1E4001", "--coeffs", "1", "-n", "17", "--run"}, 0,
+        {"only information boxes",
+         {"--xb", "-1E4001", "--xe", "1E4001", "--coeffs", "1", "-n", "17", "--run"},
+         0,
          limited},
         {"a whole run", {"--run"}, 0, ""},
     };
@@ -456,8 +502,9 @@ TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
     }
 
     // The exports name their file by its absolute path in their second line.
-    const TBatchResult r = Batch(Comma({"--run", "--export-lumenar", "lumenar", "--export-vexilor", "sub/../vexilor.txt"}),
-                                 QProcessEnvironment::systemEnvironment(), folder);
+    const TBatchResult r =
+        Batch(Comma({"--run", "--export-lumenar", "lumenar", "--export-vexilor", "sub/../vexilor.txt"}),
+              QProcessEnvironment::systemEnvironment(), folder);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* name : {"lumenar.txt", "vexilor.txt"}) {
@@ -466,7 +513,7 @@ TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
         const size_t first = bytes.find("\r\n");
         ASSERT_NE(first, std::string::npos);
         const std::string second = bytes.substr(first + 2, bytes.find("\r\n", first + 2) - first - 2);
-        EXPECT_EQ(second, "// \xD4\xC0\xC9\xCB : " + folder + "/" + name);   // "// ФАЙЛ : " in Windows-1251
+        EXPECT_EQ(second, "// \xD4\xC0\xC9\xCB : " + folder + "/" + name);  // "// ФАЙЛ : " in Windows-1251
     }
 }
 
@@ -476,10 +523,30 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, BatchHelpText());
     // Every option the parser takes is in the help, with an example.
-    for (const char* option : {"--coeffs", "-n ", "--xb", "--xe", "--method", "--degrees", "--coeff-style", "--report",
-                               "--fft", "--decimal-separator", "--date-text", "--run", "--print-log", "--clear-log",
-                               "--save-log", "--export-lumenar", "--export-vexilor", "--save-graph", "--load-coeffs",
-                               "--save-coeffs", "--maclaurin", "--graph-scale", "--save-graph-png", "--export-csv",
+    for (const char* option : {"--coeffs",
+                               "-n ",
+                               "--xb",
+                               "--xe",
+                               "--method",
+                               "--degrees",
+                               "--coeff-style",
+                               "--report",
+                               "--fft",
+                               "--decimal-separator",
+                               "--date-text",
+                               "--run",
+                               "--print-log",
+                               "--clear-log",
+                               "--save-log",
+                               "--export-lumenar",
+                               "--export-vexilor",
+                               "--save-graph",
+                               "--load-coeffs",
+                               "--save-coeffs",
+                               "--maclaurin",
+                               "--graph-scale",
+                               "--save-graph-png",
+                               "--export-csv",
                                "--help"}) {
         const std::string line = option;
         const size_t at = r.out.find("  " + line);
@@ -653,15 +720,21 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     } cases[] = {
         {"Russian settings: the comma", russian, {}, window.printed, ""},
         {"neutral settings, the comma by option", neutral, {"--decimal-separator", ","}, window.printed, ""},
-        {"neutral settings: the point", neutral, {"-n", "128,0", "--run"}, "",
+        {"neutral settings: the point",
+         neutral,
+         {"-n", "128,0", "--run"},
+         "",
          "message: " + expected::kNotANumber + "\n"},
-        {"the option wins over the settings", russian, {"--decimal-separator", ".", "-n", "128,0", "--run"}, "",
+        {"the option wins over the settings",
+         russian,
+         {"--decimal-separator", ".", "-n", "128,0", "--run"},
+         "",
          "message: " + expected::kNotANumber + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TBatchResult r = Batch(c.args, c.env);
-        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);   // a refused number ends in status 1
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);  // a refused number ends in status 1
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
@@ -697,7 +770,7 @@ TEST(BatchRun, DefaultRunIsTheSameUnderAnySeparator) {
         const TBatchResult r = Batch(c.args, neutral);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(r.out == c.out);   // (the whole log: not printed)
+        EXPECT_TRUE(r.out == c.out);  // (the whole log: not printed)
         const std::string d(1, c.out == pointLog ? '.' : ',');
         EXPECT_NE(r.out.find("\n\n  0        -1" + d + "0000000000000000        -1" + d + "2000000000000000\n"),
                   std::string::npos);

@@ -30,7 +30,6 @@ const TRefCase kReference[] = {
 #include "SinCosReference.inc"
 };
 
-
 long long UlpDistance(long double a, long double b) {
     const TKey d = OrderKey(a) - OrderKey(b);
     return static_cast<long long>(d < 0 ? -d : d);
@@ -61,8 +60,8 @@ TEST(FastSinCos, WithinOneUlpOfTheCorrectlyRoundedValues) {
         EXPECT_EQ(OrderKey(FastCos(ref.X)), OrderKey(c)) << Hex(ref.X);
     }
     const int n = static_cast<int>(std::size(kReference));
-    std::cout << n << " arguments: sin " << offSin << " not correctly rounded (max " << worstSin
-              << " ulp), cos " << offCos << " (max " << worstCos << " ulp)\n";
+    std::cout << n << " arguments: sin " << offSin << " not correctly rounded (max " << worstSin << " ulp), cos "
+              << offCos << " (max " << worstCos << " ulp)\n";
     // About 1% of the results miss the correctly rounded value; a lost correction term
     // (say the rounding error of rh*rh) doubles that while staying within one ulp.
     EXPECT_LT(offSin, n / 50);

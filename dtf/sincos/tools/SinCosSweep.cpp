@@ -26,7 +26,6 @@
 
 namespace {
 
-
 struct TStats {
     long long Count = 0, OffSin = 0, OffCos = 0;
     long long WorstSinUlps = 0, WorstCosUlps = 0;
@@ -45,7 +44,7 @@ public:
     void Check(long double arg, TStats& st) {
         long double s, c;
         FastSinCos(arg, s, c);
-        mpfr_set_ld(x_, arg, MPFR_RNDN);   // exact
+        mpfr_set_ld(x_, arg, MPFR_RNDN);  // exact
         One(arg, s, true, st);
         One(arg, c, false, st);
         ++st.Count;
@@ -71,7 +70,7 @@ private:
         // error against the exact value in ulps of the long double format there
         mpfr_set_ld(d_, got, MPFR_RNDN);
         mpfr_sub(d_, d_, ex_, MPFR_RNDN);
-        const long e = mpfr_get_exp(ex_);   // ex = m * 2^e, 1/2 <= |m| < 1
+        const long e = mpfr_get_exp(ex_);  // ex = m * 2^e, 1/2 <= |m| < 1
         mpfr_mul_2si(d_, d_, 64 - e, MPFR_RNDN);
         const double err = std::fabs(mpfr_get_d(d_, MPFR_RNDN));
         double& worstErr = isSin ? st.WorstSinErr : st.WorstCosErr;
@@ -111,8 +110,7 @@ int main(int argc, char** argv) {
                     std::uniform_real_distribution<double>(-1, 1)(g) * 0x1p-53L;
          }},
         {"2^-33 ... 1, log-uniform", [](std::mt19937_64& g, long long) { return RandomLd(g, -33, -1); }},
-        {"|x| < 100, uniform",
-         [](std::mt19937_64& g, long long) { return RandomLd(g, -1, -1) * 200 - 100; }},
+        {"|x| < 100, uniform", [](std::mt19937_64& g, long long) { return RandomLd(g, -1, -1) * 200 - 100; }},
         {"2^-1 ... 2^64, log-uniform",
          [](std::mt19937_64& g, long long) { return RandomLd(g, -1, 63) * ((g() & 1) ? 1 : -1); }},
         {"2^64 ... 2^1023, log-uniform", [](std::mt19937_64& g, long long) { return RandomLd(g, 64, 1022); }},
@@ -166,17 +164,19 @@ int main(int argc, char** argv) {
     double worstErr = 0;
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         const TStats& s = stats[gi];
-        std::printf("%-34s %9lld args | sin: %6lld not CR, max %lld ulp from CR, max err %.4f ulp (x=%La)"
-                    " | cos: %6lld not CR, max %lld ulp from CR, max err %.4f ulp (x=%La)\n",
-                    groups[gi].Name.c_str(), s.Count, s.OffSin, s.WorstSinUlps, s.WorstSinErr, s.WorstSinArg,
-                    s.OffCos, s.WorstCosUlps, s.WorstCosErr, s.WorstCosArg);
+        std::printf(
+            "%-34s %9lld args | sin: %6lld not CR, max %lld ulp from CR, max err %.4f ulp (x=%La)"
+            " | cos: %6lld not CR, max %lld ulp from CR, max err %.4f ulp (x=%La)\n",
+            groups[gi].Name.c_str(), s.Count, s.OffSin, s.WorstSinUlps, s.WorstSinErr, s.WorstSinArg, s.OffCos,
+            s.WorstCosUlps, s.WorstCosErr, s.WorstCosArg);
         total += s.Count;
         off += s.OffSin + s.OffCos;
         worst = std::max({worst, s.WorstSinUlps, s.WorstCosUlps});
         worstErr = std::max({worstErr, s.WorstSinErr, s.WorstCosErr});
     }
-    std::printf("total %lld arguments, %lld of %lld results not correctly rounded, max %lld ulp from the "
-                "correctly rounded value, max error %.4f ulp\n",
-                total, off, 2 * total, worst, worstErr);
+    std::printf(
+        "total %lld arguments, %lld of %lld results not correctly rounded, max %lld ulp from the "
+        "correctly rounded value, max error %.4f ulp\n",
+        total, off, 2 * total, worst, worstErr);
     return worst <= 1 ? 0 : 1;
 }

@@ -103,8 +103,8 @@ TEST(Canvas, FarSegmentsPaintTheirVisiblePartExactly) {
     constexpr std::int64_t kBig = INT64_C(1) << 61;
     struct Case {
         const char* name;
-        std::int64_t fx, fy, tx, ty;   // the far segment
-        std::int64_t nx, ny, mx, my;   // the near one along the same line, beyond the bitmap
+        std::int64_t fx, fy, tx, ty;  // the far segment
+        std::int64_t nx, ny, mx, my;  // the near one along the same line, beyond the bitmap
     } cases[] = {
         {"diagonal", -kBig, -kBig, kBig, kBig, -5, -5, 40, 40},
         {"slope one half", 0, 0, 2 * kBig, kBig, 0, 0, 200, 100},

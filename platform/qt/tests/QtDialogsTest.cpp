@@ -77,19 +77,22 @@ void Click(QWidget* w, const char* text) {
     auto* box = qobject_cast<QMessageBox*>(w);
     ASSERT_NE(box, nullptr);
     for (QAbstractButton* b : box->buttons())
-        if (S(b->text()) == text) { b->click(); return; }
+        if (S(b->text()) == text) {
+            b->click();
+            return;
+        }
     FAIL() << "no button " << text;
 }
 
 TEST(QtDialogsTest, MessageDlgShowsTheKindsIconAndButtonsAndReturnsTheAnswer) {
     const std::string &kYes = expected::kYesButton, &kNo = expected::kNoButton, &kOk = expected::kOkButton,
-                      &kCancel = expected::kCancelButton;   // "OK" sorts before the Cyrillic ones
+                      &kCancel = expected::kCancelButton;  // "OK" sorts before the Cyrillic ones
     struct TCase {
         TMsgDlgType type;
         TMsgDlgButtons buttons;
         std::string click;
         QMessageBox::Icon icon;
-        std::vector<std::string> shown;   // sorted
+        std::vector<std::string> shown;  // sorted
         TModalResult result;
     };
     const TCase cases[] = {
@@ -103,7 +106,10 @@ TEST(QtDialogsTest, MessageDlgShowsTheKindsIconAndButtonsAndReturnsTheAnswer) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.click);
         TSeenBox seen;
-        AnswerNextModal([&](QWidget* w) { seen = Look(w); Click(w, c.click.c_str()); });
+        AnswerNextModal([&](QWidget* w) {
+            seen = Look(w);
+            Click(w, c.click.c_str());
+        });
         EXPECT_EQ(qt.MessageDlg("Первая строка\r\nвторая", c.type, c.buttons, 0), c.result);
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.shown);
@@ -114,7 +120,10 @@ TEST(QtDialogsTest, MessageDlgShowsTheKindsIconAndButtonsAndReturnsTheAnswer) {
 TEST(QtDialogsTest, ShowMessageIsAPlainBoxWithOK) {
     TQtDialogs qt;
     TSeenBox seen;
-    AnswerNextModal([&](QWidget* w) { seen = Look(w); Click(w, "OK"); });
+    AnswerNextModal([&](QWidget* w) {
+        seen = Look(w);
+        Click(w, "OK");
+    });
     qt.ShowMessage(expected::kNotANumber);
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
@@ -137,7 +146,7 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
         EXPECT_TRUE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
         dlg->selectFile(QString::fromStdString(dir.File("new.log")));
-        static_cast<QDialog*>(dlg)->accept();   // as the OK button does
+        static_cast<QDialog*>(dlg)->accept();  // as the OK button does
     });
     ASSERT_TRUE(qt.SaveDialog(params));
     EXPECT_EQ(filters, QStringList{"Memo string files (*.txt)"});
@@ -219,7 +228,7 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
     params.FileName.clear();
     AnswerNextModal(look);
     EXPECT_FALSE(qt.SaveDialog(params));
-    EXPECT_EQ(opened, (gone).string());   // still there: its own folder
+    EXPECT_EQ(opened, (gone).string());  // still there: its own folder
     std::filesystem::remove(gone);
     AnswerNextModal(look);
     EXPECT_FALSE(qt.SaveDialog(params));
@@ -227,7 +236,10 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
 }
 
 TEST(QtDialogsTest, FiltersTranslateToQtForm) {
-    struct TCase { const char* filter; QStringList expected; };
+    struct TCase {
+        const char* filter;
+        QStringList expected;
+    };
     const TCase cases[] = {
         {"Graphics files (*.jpg)|*.JPG", {"Graphics files (*.jpg)"}},
         {"Memo string files (*.txt)|*.TXT", {"Memo string files (*.txt)"}},
