@@ -36,8 +36,8 @@ constexpr int H = 501;
 const QRgb kGrey = qRgb(128, 128, 128);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kOrange = qRgb(255, 127, 0);
-const TColor kGreenColour = RGB(0, 127, 0);
-const TColor kBlueColour = RGB(0, 0, 127);
+const TColor kGreenColor = RGB(0, 127, 0);
+const TColor kBlueColor = RGB(0, 0, 127);
 
 // y = sin(2 pi x) + offset at 101 points of [xb, xb + 1].
 TGraphArr Sine(Extended xb = 0, Extended offset = 0) {
@@ -137,7 +137,7 @@ TEST_F(GraphPictureTest, TheContextMenuHasItsThreeItemsAndLeavesTheHostsControls
 TEST_F(GraphPictureTest, ARightClickOpensTheMenuAndEndsItsInspectionAtTheClickedColumn) {
     TGraphArr pts = Sine();
     graph->SetTitle(expected::kGraphITitle);
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     RightClick(278);
     EXPECT_TRUE(graph->ContextMenu()->isVisible());
     // The press showed the line as any button does; the menu took the release, which the
@@ -169,7 +169,7 @@ TEST_F(GraphPictureTest, TheSaveItemsAskTheOwnerWithTheirFactor) {
 
 TEST_F(GraphPictureTest, TheClipboardHoldsThePixelsOfTheSavedPictureCursorIncluded) {
     TGraphArr pts = Sine();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     Click(300);
     ASSERT_TRUE(graph->CursorShown());
     ASSERT_EQ(graph->Bitmap().pixel(300, 5), kOrange);
@@ -189,7 +189,7 @@ TEST_F(GraphPictureTest, TheClipboardHoldsThePixelsOfTheSavedPictureCursorInclud
 
 TEST_F(GraphPictureTest, PngFilesFollowTheNameRuleOfTheJpegFiles) {
     TGraphArr pts = Sine();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     struct Case {
         const char* name;
         const char* written;  // "" = nothing
@@ -220,8 +220,8 @@ TEST_F(GraphPictureTest, PngFilesFollowTheNameRuleOfTheJpegFiles) {
 TEST_F(GraphPictureTest, APngDecodesToThePixelsInMemoryAtBothSizes) {
     TGraphArr table = Sine();
     TGraphArr series = Sine(0, 0.1L);
-    graph->PlotCurve(table, kGreenColour);
-    graph->DrawCurve(series, kBlueColour);
+    graph->PlotCurve(table, kGreenColor);
+    graph->DrawCurve(series, kBlueColor);
     Click(123);
     TTempDir dir;
     WriteAllBytes(dir.File("graph.png"), "old");
@@ -244,7 +244,7 @@ TEST_F(GraphPictureTest, APngDecodesToThePixelsInMemoryAtBothSizes) {
 
 TEST_F(GraphPictureTest, APngThatCannotBeWrittenThrowsWithItsNameAndKeepsTheOldFile) {
     TGraphArr pts = Sine();
-    graph->PlotCurve(pts, kGreenColour);
+    graph->PlotCurve(pts, kGreenColor);
     TTempDir dir;
     const std::string missing = dir.File("no/such/folder/graph");
     try {
@@ -277,7 +277,7 @@ TEST_F(GraphPictureTest, TheDoubleSizePictureIsDrawnAgainWithTheSameGeometry) {
         graph->ClearGraph();
         if (c.format) graph->SetNumberFormat(c.format);
         TGraphArr pts = Sine(c.xb, c.offset);
-        graph->PlotCurve(pts, kGreenColour);
+        graph->PlotCurve(pts, kGreenColor);
         Click(200);
         const QImage one = graph->RenderImage(1);
         const QImage two = graph->RenderImage(2);
