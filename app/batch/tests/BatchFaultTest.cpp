@@ -467,7 +467,7 @@ TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
 // A line break or a tab in the export's file name is written as "?" in its second line, so
 // that every header line still starts with "//".
 TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
-    const std::string name = "spec\ntrum\t\r\x01.txt";
+    const std::string name = "har\nmonics\t\r\x01.txt";
     const std::string path = dir.File(name);
     for (const char* format : {"--export-lumenar", "--export-vexilor"}) {
         SCOPED_TRACE(format);
@@ -479,7 +479,7 @@ TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
             lines.push_back(bytes.substr(start, end - start));
         ASSERT_GT(lines.size(), 10u);
         for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[i].substr(0, 2), "//") << "line " << i + 1;
-        const std::string shown = " : " + dir.File("spec?trum???.txt");
+        const std::string shown = " : " + dir.File("har?monics???.txt");
         EXPECT_EQ(lines[1].substr(lines[1].size() - shown.size()), shown);
         EXPECT_EQ(lines.back(), "// \xCA\xCE\xCD\xC5\xD6");  // "// КОНЕЦ" in Windows-1251
         const size_t fields = std::string(format) == "--export-vexilor" ? 3 : 2;
