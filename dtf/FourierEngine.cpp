@@ -293,6 +293,9 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
         }
         if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
         swept = true;
+        // The first harmonic in order whose sums are not finite ends the computation.
+        for (const TDTFHarmonic& h : table)
+            if (!SumsFinite(h)) ThrowValueFault(y);
     }
     for (size_t n = 0; n < table.size(); ++n) {
         HarmonicCoefficients(table[n], static_cast<int32_t>(n), N);
@@ -308,7 +311,7 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
     grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
     const TDTFGrid g = grid;
     // Harmonics side by side: each record depends only on the samples, n and the grid.
-    const bool complete = ParallelFor(
+    return ParallelFor(
         table.size(), static_cast<double>(y.size()),
         [&](size_t n) {
             // Summed into a record of this thread's own: neighbouring records of the table
@@ -318,16 +321,10 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
             table[n] = h;
         },
         progress, kStageHarmonics);
-    if (!complete) return false;
-    // The first harmonic in order whose sums are not finite ends the computation.
-    for (const TDTFHarmonic& h : table)
-        if (!SumsFinite(h)) ThrowValueFault(y);
-    return true;
 }
 
 bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
                            IProgress* progress) const {
-    ClearHarmonics(table);
     const auto N = static_cast<int32_t>(y.size());
     grid = SetStepAndOmega(N);
     const auto L = static_cast<size_t>(N - 1);
@@ -359,7 +356,7 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     const TDTFGrid g = grid;
     // F_n = sum f_k e^(-2 pi i n k / L), and theta_nk = phi_n + 2 pi n k / L with
     // e^(i phi_n) = c + i s: SCs + i SSn = e^(i phi_n) conj(F_n) / divisor.
-    const bool complete = ParallelFor(
+    return ParallelFor(
         table.size(), block ? 5.0 : 1.0,
         [&](size_t n) {
             TDTFHarmonic h;
@@ -382,10 +379,6 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
             table[n] = h;
         },
         progress, kStageHarmonics);
-    if (!complete) return false;
-    for (const TDTFHarmonic& h : table)
-        if (!SumsFinite(h)) ThrowValueFault(y);
-    return true;
 }
 
 void TDTF03::SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid) {

@@ -118,13 +118,8 @@ void PrepareTransforms(size_t L) {
 bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward) {
     const size_t L = f.size();
     if (L == 0 || !FitsInt(L)) return false;
-    try {
-        F.assign(L / 2 + 1, TComplexExt{});
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    F.clear();
+    if (!Resize(F, L / 2 + 1)) return false;
     const TPlan plan = PlanFor(kForward, L, f.data(), F.data());
     if (!plan) return false;
     // The series' plan is made while this transform runs.
