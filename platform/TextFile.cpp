@@ -347,12 +347,18 @@ bool LinkUnnamed(int fd, const std::string& name, int& err) {
     return false;
 }
 
-bool Finish(int fd, int& err) {
+// Flushes fd to the disk (a file system that cannot is no failure); on failure closes fd.
+bool Sync(int fd, int& err) {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         err = errno;
         ::close(fd);
         return false;
     }
+    return true;
+}
+
+bool Finish(int fd, int& err) {
+    if (!Sync(fd, err)) return false;
     if (::close(fd) != 0) {
         err = errno;
         return false;
@@ -418,11 +424,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
         ::close(fd);
         return fail(err);
     }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        err = errno;
-        ::close(fd);
-        return fail(err);
-    }
+    if (!Sync(fd, err)) return fail(err);
     // Complete: a name beside the target, then the rename over it.
     unsigned long long seed = Seed();
     std::string tmp;

@@ -47,6 +47,16 @@ bool PowerSum(size_t count, GetCoeff getCoeff, Extended& P, Extended X, bool sho
     return true;
 }
 
+bool ArrayPowerSum(const TD1ArrA& coeffs, Extended& P, Extended X, bool showFault) {
+    return PowerSum(
+        coeffs.size(),
+        [&](size_t i, Extended& c) {
+            c = coeffs[i];
+            return true;
+        },
+        P, X, showFault);
+}
+
 }  // namespace
 
 bool ListToCoefficients(const TCoeffTexts& list, TD1ArrA& coeffs) {
@@ -62,25 +72,9 @@ bool ListToCoefficients(const TCoeffTexts& list, TD1ArrA& coeffs) {
     return allConverted;
 }
 
-bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X) {
-    return PowerSum(
-        coeffs.size(),
-        [&](size_t i, Extended& c) {
-            c = coeffs[i];
-            return true;
-        },
-        P, X);
-}
+bool PolynomialValue(const TD1ArrA& coeffs, Extended& P, Extended X) { return ArrayPowerSum(coeffs, P, X, true); }
 
-bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X) {
-    return PowerSum(
-        coeffs.size(),
-        [&](size_t i, Extended& c) {
-            c = coeffs[i];
-            return true;
-        },
-        P, X, false);
-}
+bool PolynomialValueQuiet(const TD1ArrA& coeffs, Extended& P, Extended X) { return ArrayPowerSum(coeffs, P, X, false); }
 
 bool ListPolynomialValue(const TCoeffTexts& list, Extended& P, Extended X) {
     return PowerSum(

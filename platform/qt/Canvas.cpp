@@ -48,6 +48,15 @@ bool SmallCoordinate(std::int64_t v) {
     return v > -kSmall && v < kSmall;
 }
 
+// One pixel painted with the pen's color in the pen's mode.
+inline void PaintPixel(QRgb& px, TPenMode mode, QRgb pen) {
+    switch (mode) {
+    case pmCopy: px = pen; break;
+    case pmXor: px = ((px ^ pen) & 0x00FFFFFFu) | kOpaque; break;
+    case pmNotXor: px = (~(px ^ pen) & 0x00FFFFFFu) | kOpaque; break;
+    }
+}
+
 }  // namespace
 
 QRgb ColorToRgb(TColor color) {
@@ -83,12 +92,7 @@ TCanvas::TCanvas(QImage& bitmap) : bitmap_(&bitmap) {
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { penPos_ = {x, y}; }
 
 void TCanvas::Plot(std::int64_t x, std::int64_t y, QRgb pen) {
-    QRgb* px = reinterpret_cast<QRgb*>(bitmap_->scanLine(static_cast<int>(y))) + x;
-    switch (Pen.Mode) {
-    case pmCopy: *px = pen; break;
-    case pmXor: *px = ((*px ^ pen) & 0x00FFFFFFu) | kOpaque; break;
-    case pmNotXor: *px = (~(*px ^ pen) & 0x00FFFFFFu) | kOpaque; break;
-    }
+    PaintPixel(reinterpret_cast<QRgb*>(bitmap_->scanLine(static_cast<int>(y)))[x], Pen.Mode, pen);
 }
 
 // The same pixels as the general path below, for the lines of every picture that fits the
@@ -134,12 +138,7 @@ void TCanvas::SmallLineTo(const TPenPos& from, std::int64_t x, std::int64_t y) {
         if (n < 0 || n >= minorSize) continue;
         const std::int64_t px = xMajor ? m : n;
         const std::int64_t py = xMajor ? n : m;
-        QRgb* pixel = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride) + px;
-        switch (Pen.Mode) {
-        case pmCopy: *pixel = pen; break;
-        case pmXor: *pixel = ((*pixel ^ pen) & 0x00FFFFFFu) | kOpaque; break;
-        case pmNotXor: *pixel = (~(*pixel ^ pen) & 0x00FFFFFFu) | kOpaque; break;
-        }
+        PaintPixel(reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(py) * stride)[px], Pen.Mode, pen);
     }
 }
 
