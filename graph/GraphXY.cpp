@@ -2,13 +2,11 @@
 #include "graph/GraphXY.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -219,9 +217,10 @@ TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : canvas_(bitmap_) {
 
     canvas_.Brush.Color = backColour_;
     canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
-    if (Source.gridDrawn_ && xScale_ > 0 && yScale_ > 0) DrawGrid();
-    for (const auto& [points, colour] : Source.drawnCurves_)
-        if (xScale_ > 0 && yScale_ > 0) DrawPoints(*points, colour);
+    if (xScale_ > 0 && yScale_ > 0) {
+        if (Source.gridDrawn_) DrawGrid();
+        for (const auto& [points, colour] : Source.drawnCurves_) DrawPoints(*points, colour);
+    }
     if (Source.cursorShown_) {
         canvas_.Pen.Mode = pmNotXor;
         canvas_.Pen.Color = cursorColour_;

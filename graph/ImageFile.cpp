@@ -16,6 +16,9 @@
 namespace imagefile {
 namespace {
 
+// The resolution written into BMP and PNG files: 96 dots per inch.
+constexpr int kDotsPerMeter = 3780;
+
 struct TJpegError {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -94,7 +97,6 @@ bool EncodeJpeg(const unsigned char* rgb, int width, int height, int quality, st
 
 std::string EncodeBmp24(const unsigned char* rgb, int width, int height) {
     constexpr unsigned kHeaderSize = 14 + 40;
-    constexpr unsigned long kPixelsPerMeter = 3780;  // 96 dots per inch
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
 
@@ -114,8 +116,8 @@ std::string EncodeBmp24(const unsigned char* rgb, int width, int height) {
     Put16(s, 24);
     Put32(s, 0);
     Put32(s, imageBytes);
-    Put32(s, kPixelsPerMeter);
-    Put32(s, kPixelsPerMeter);
+    Put32(s, kDotsPerMeter);
+    Put32(s, kDotsPerMeter);
     Put32(s, 0);
     Put32(s, 0);
 
@@ -134,12 +136,11 @@ std::string EncodeBmp24(const unsigned char* rgb, int width, int height) {
 
 bool EncodePng(const unsigned char* rgb, int width, int height, std::string& bytes, std::string* errorText) {
     bytes.clear();
-    constexpr int kDotsPerMeter96Dpi = 3780;
     // The rows are borrowed by the first image; the copy owns its pixels and the resolution.
     const QImage rows(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
     QImage withResolution = rows.copy();
-    withResolution.setDotsPerMeterX(kDotsPerMeter96Dpi);
-    withResolution.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    withResolution.setDotsPerMeterX(kDotsPerMeter);
+    withResolution.setDotsPerMeterY(kDotsPerMeter);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);

@@ -23,6 +23,7 @@
 
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
+#include "graph/tests/GraphTestSupport.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -31,23 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int W = 557;
-constexpr int H = 501;
-const QRgb kGrey = qRgb(128, 128, 128);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kOrange = qRgb(255, 127, 0);
-const TColor kGreenColor = RGB(0, 127, 0);
-const TColor kBlueColor = RGB(0, 0, 127);
+using namespace graphtest;
 
-// y = sin(2 pi x) + offset at 101 points of [xb, xb + 1].
-TGraphArr Sine(Extended xb = 0, Extended offset = 0) {
-    TGraphArr a(101);
-    for (int i = 0; i < 101; ++i) {
-        a[i].X = xb + i / 100.0L;
-        a[i].Y = offset + std::sin(2 * 3.14159265358979323846264338327950288L * (i / 100.0L));
-    }
-    return a;
-}
+const QRgb kOrange = qRgb(255, 127, 0);
 
 QImage Rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
@@ -93,10 +80,7 @@ protected:
     }
 
     void Mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* image = graph->Image();
-        const QPointF local(x, 40);
-        QMouseEvent e(type, local, image->mapToGlobal(local), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(image, &e);
+        graphtest::SendMouse(*graph, type, x, button, held);
     }
     void Click(int x, Qt::MouseButton b = Qt::LeftButton) {
         Mouse(QEvent::MouseButtonPress, x, b, b);

@@ -21,6 +21,7 @@
 
 #include "calc/NumberText.h"
 #include "graph/GraphXY.h"
+#include "graph/tests/GraphTestSupport.h"
 #include "graph/tests/JpegRead.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
@@ -34,14 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int W = 557;
-constexpr int H = 501;
-const QRgb kGrey = qRgb(128, 128, 128);
-const QRgb kBlack = qRgb(0, 0, 0);
+using namespace graphtest;
+
 const QRgb kGreen = qRgb(0, 127, 0);
 const QRgb kBlue = qRgb(0, 0, 127);
-const TColor kGreenColor = RGB(0, 127, 0);
-const TColor kBlueColor = RGB(0, 0, 127);
 
 QRgb Background() { return ColorToRgb(clWindow); }
 
@@ -142,16 +139,6 @@ void ExpectBoxes(const TScriptedDialogs& dialogs, const std::vector<TBox>& expec
 
 TGraphArr Square() { return {{-1, -1}, {1, 1}}; }
 
-// y = sin(2 pi x) at 101 points of [0, 1].
-TGraphArr Sine() {
-    TGraphArr a(101);
-    for (int i = 0; i < 101; ++i) {
-        a[i].X = i / 100.0L;
-        a[i].Y = std::sin(2 * 3.14159265358979323846264338327950288L * a[i].X);
-    }
-    return a;
-}
-
 class GraphTest : public ::testing::Test {
 protected:
     GraphTest() {
@@ -165,10 +152,7 @@ protected:
     const QImage& Bitmap() const { return graph->Bitmap(); }
 
     void Mouse(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* image = graph->Image();
-        const QPointF local(x, 40);
-        QMouseEvent e(type, local, image->mapToGlobal(local), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(image, &e);
+        graphtest::SendMouse(*graph, type, x, button, held);
     }
     void Press(int x, Qt::MouseButton b = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, x, b, b); }
     void Drag(int x) { Mouse(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton); }
