@@ -146,6 +146,13 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
     return TTabulation::Replaced;
 }
 
+// Hands the table of fresh run arrays over to the run state (the arrays keep their identity).
+void TakeTable(TRunState& state, TRunArrays& fresh) {
+    state.ArrY.swap(fresh.ArrY);
+    state.ArrP.swap(fresh.ArrP);
+    state.GraphArrP.swap(fresh.GraphArrP);
+}
+
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
     if (state.GraphArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();
@@ -201,20 +208,10 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
 void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunState& state,
                         IRunGraph* GraphP) {
     TRunArrays fresh;
-    switch (TabulateInto(Coeffs, N, Xb, Xe, fresh)) {
-    case TTabulation::Kept: return;
-    case TTabulation::Emptied:
-        state.ArrY.clear();
-        state.ArrP.clear();
-        state.GraphArrP.clear();
-        return;
-    case TTabulation::Replaced:
-        state.ArrY.swap(fresh.ArrY);
-        state.ArrP.swap(fresh.ArrP);
-        state.GraphArrP.swap(fresh.GraphArrP);
-        PlotTable(state, GraphP);
-        return;
-    }
+    const TTabulation tabulation = TabulateInto(Coeffs, N, Xb, Xe, fresh);
+    if (tabulation == TTabulation::Kept) return;
+    TakeTable(state, fresh);  // emptied: the arrays come out of it empty
+    if (tabulation == TTabulation::Replaced) PlotTable(state, GraphP);
 }
 
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
@@ -288,11 +285,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     auto commitTable = [&] {
         TLog::TLines lines = tableLines.get();  // before the table changes hands
         state.ArrCoeff.swap(coeffs);
-        if (newTable) {
-            state.ArrY.swap(fresh.ArrY);
-            state.ArrP.swap(fresh.ArrP);
-            state.GraphArrP.swap(fresh.GraphArrP);
-        }
+        if (newTable) TakeTable(state, fresh);
         if (engine) *engine = std::move(*work);
         if (tabulation == TTabulation::Replaced) PlotTable(state, graphs.GraphP);
         log.Clear();

@@ -64,11 +64,16 @@ std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, cons
     return lines;
 }
 
+std::string ExportExistsQuestion(const std::string& fileName) {
+    return kSpectrumExistsHead + fileName + kSpectrumExistsTail;
+}
+
+std::string ExportSaveErrorMessage(const std::string& fileName) { return kSpectrumSaveErrorHead + fileName; }
+
 bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int kind, bool askOverwrite) {
     if (!engine || engine->MaxHarmonic <= 0) return false;
     if (askOverwrite && textfile::FileExists(fileName)) {
-        const std::string question = kSpectrumExistsHead + fileName + kSpectrumExistsTail;
-        if (MessageDlg(question, mtInformation, {mbYes, mbNo}, 0) != mrYes) return false;
+        if (MessageDlg(ExportExistsQuestion(fileName), mtInformation, {mbYes, mbNo}, 0) != mrYes) return false;
     }
     bool written = false;
     try {
@@ -78,7 +83,7 @@ bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int k
     } catch (const std::exception&) {
         written = false;  // the lines built so far are dropped
     }
-    if (!written) MessageDlg(kSpectrumSaveErrorHead + fileName, mtError, {mbOK}, 0);
+    if (!written) MessageDlg(ExportSaveErrorMessage(fileName), mtError, {mbOK}, 0);
     return written;
 }
 

@@ -18,6 +18,11 @@ inline constexpr int kSpectrumVexilor = 1;
 std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
                                             const std::string& dateText);
 
+// The export's overwrite question and its error box, with the file's name (the CSV tables
+// share them).
+std::string ExportExistsQuestion(const std::string& fileName);
+std::string ExportSaveErrorMessage(const std::string& fileName);
+
 // Writes the file of that kind: nothing without harmonics (M <= 0); the overwrite question
 // when the file exists (unless askOverwrite is false); the error box when writing fails.
 // An existing file is replaced only once the new one is complete. True when written.

@@ -8,6 +8,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Run.h"
+#include "app/SpectrumExport.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
@@ -19,12 +20,6 @@ using enum TModalResult;
 namespace {
 
 const std::string kCsvExt = ".csv";
-
-// The harmonics export's question and failure box, with the name.
-std::string OverwriteQuestion(const std::string& fileName) {
-    return kSpectrumExistsHead + fileName + kSpectrumExistsTail;
-}
-std::string SaveFailedMessage(const std::string& fileName) { return kSpectrumSaveErrorHead + fileName; }
 
 // Whether the approximation arrays were computed for this table.
 bool ApproximationFits(const TRunState& state) {
@@ -89,7 +84,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
     if (askOverwrite)
         for (const std::string& name : names)
             if (textfile::FileExists(name) &&
-                MessageDlg(OverwriteQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
+                MessageDlg(ExportExistsQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
                 return false;
     for (int k = 0; k < 2; ++k) {
         bool written = false;
@@ -100,7 +95,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
             written = false;  // a table too large for the memory left: nothing is written
         }
         if (!written) {
-            MessageDlg(SaveFailedMessage(names[k]), mtError, {mbOK}, 0);
+            MessageDlg(ExportSaveErrorMessage(names[k]), mtError, {mbOK}, 0);
             return false;
         }
     }
