@@ -220,100 +220,104 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         b[n] = h.Cn * s;
     }
     const Extended mean = engine.Harmonics[0].Cn * std::sin(engine.Harmonics[0].Pn);
+    std::vector<Extended> inverse(D + 1);  // 1/n for the means
+    for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
-    // Per block and K: the two largest errors and the two sums of squares.
-    std::vector<Extended> partial(blocks * D * 4, 0);
-    bool complete = ParallelFor(
-        blocks, static_cast<double>(kConvergenceBlock * D),
-        [&](size_t blk) {
-            Extended* p = &partial[blk * D * 4];
-            const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
-            for (size_t i = blk * kConvergenceBlock; i < end; ++i) {
-                const Extended x = xs[i];
-                Extended s1 = 0, c1 = 0;
-                SinCosExt(w * x, s1, c1);
-                Extended sn = 0, cn = 1;
-                Extended S = mean, T = 0;
-                for (size_t n = 1; n <= D; ++n) {
-                    if ((n - 1) % kReseedEvery == 0) {
-                        SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
-                    } else {
-                        const Extended c2 = cn * c1 - sn * s1;
-                        sn = sn * c1 + cn * s1;
-                        cn = c2;
-                    }
-                    T = T + S;  // S_0 + ... + S_(n-1)
-                    const Extended sigma = T / static_cast<Extended>(n);
-                    S = (a[n] * sn + b[n] * cn) + S;
-                    const Extended e = S - y[i], f = sigma - y[i];
-                    Extended* q = p + (n - 1) * 4;
-                    q[0] = std::max(q[0], std::fabs(e));
-                    q[1] = q[1] + e * e;
-                    q[2] = std::max(q[2], std::fabs(f));
-                    q[3] = q[3] + f * f;
+    // Per block and K: the two largest errors and the two sums of squares. The errors are
+    // formed in 80-bit; their largest and their squares are kept in double, which has the
+    // range for them and more than the picture's precision.
+    std::vector<double> partial(blocks * D * 4, 0);
+    auto denseBlock = [&](size_t blk) {
+        double* p = &partial[blk * D * 4];
+        const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
+        for (size_t i = blk * kConvergenceBlock; i < end; ++i) {
+            const Extended x = xs[i];
+            Extended s1 = 0, c1 = 0;
+            SinCosExt(w * x, s1, c1);
+            Extended sn = 0, cn = 1;
+            Extended S = mean, T = 0;
+            for (size_t n = 1; n <= D; ++n) {
+                if ((n - 1) % kReseedEvery == 0) {
+                    SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
+                } else {
+                    const Extended c2 = cn * c1 - sn * s1;
+                    sn = sn * c1 + cn * s1;
+                    cn = c2;
                 }
+                T = T + S;  // S_0 + ... + S_(n-1)
+                const auto f = static_cast<double>(T * inverse[n] - y[i]);
+                S = (a[n] * sn + b[n] * cn) + S;
+                const auto e = static_cast<double>(S - y[i]);
+                double* q = p + (n - 1) * 4;
+                q[0] = std::max(q[0], std::fabs(e));
+                q[1] = q[1] + e * e;
+                q[2] = std::max(q[2], std::fabs(f));
+                q[3] = q[3] + f * f;
             }
+        }
+    };
+
+    // Beyond the dense part: one backward transform per K and kind on the table's grid (or
+    // the kernel where the table is not the grid). The transforms go first, the blocks of
+    // the dense part fill the threads after them.
+    const size_t tasks = (G - D) * 2;
+    const bool grid = tasks > 0 && OnGrid(engine, xs.first(N));
+    std::vector<TComplexExt> unit;
+    if (grid) {
+        bool complete = false;
+        unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
+                                     complete);
+        if (!complete) return false;
+    }
+    const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
+    auto geometricK = [&](size_t t) {
+        const size_t g = D + t / 2;
+        const bool fejer = t % 2 == 1;
+        const int32_t K = result.K[g];
+        const std::vector<Extended> c = Amplitudes(engine, K, fejer);
+        std::vector<Extended> s(N);
+        if (grid) {
+            TransformPartialSum(unit, c, K, s);
+        } else {
+            for (size_t i = 0; i < N; ++i) {
+                Extended total = c[0] * std::sin(engine.Harmonics[0].Pn);
+                for (size_t n = 1; n < c.size(); ++n)
+                    total = FastSin((static_cast<Extended>(n) * w) * xs[i] + engine.Harmonics[n].Pn) * c[n] + total;
+                s[i] = total;
+            }
+        }
+        Extended m = 0, sq = 0;
+        for (size_t i = 0; i < N; ++i) {
+            const Extended e = s[i] - y[i];
+            m = std::max(m, std::fabs(e));
+            sq = sq + e * e;
+        }
+        (fejer ? result.FejerMaxAbs : result.MaxAbs)[g] = m;
+        (fejer ? result.FejerRms : result.Rms)[g] = rootMean(sq);
+    };
+    const bool complete = ParallelFor(
+        tasks + blocks, static_cast<double>(kConvergenceBlock * D),
+        [&](size_t item) {
+            if (item < tasks)
+                geometricK(item);
+            else
+                denseBlock(item - tasks);
         },
         progress, kStageSeries);
     if (!complete) return false;
-    const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
     for (size_t k = 0; k < D; ++k) {
         Extended m = 0, sq = 0, fm = 0, fsq = 0;
         for (size_t blk = 0; blk < blocks; ++blk) {
-            const Extended* q = &partial[(blk * D + k) * 4];
-            m = std::max(m, q[0]);
+            const double* q = &partial[(blk * D + k) * 4];
+            m = std::max(m, static_cast<Extended>(q[0]));
             sq = sq + q[1];
-            fm = std::max(fm, q[2]);
+            fm = std::max(fm, static_cast<Extended>(q[2]));
             fsq = fsq + q[3];
         }
         result.MaxAbs[k] = m;
         result.Rms[k] = rootMean(sq);
         result.FejerMaxAbs[k] = fm;
         result.FejerRms[k] = rootMean(fsq);
-    }
-    std::vector<Extended>().swap(partial);
-
-    // The geometric part: one backward transform per K and kind on the table's grid (or the
-    // kernel where the table is not the grid).
-    if (G > D) {
-        const size_t tasks = (G - D) * 2;
-        const bool grid = OnGrid(engine, xs.first(N));
-        std::vector<TComplexExt> unit;
-        if (grid) {
-            unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
-                                         complete);
-            if (!complete) return false;
-        }
-        complete = ParallelFor(
-            tasks, static_cast<double>(N) * 8,
-            [&](size_t t) {
-                const size_t g = D + t / 2;
-                const bool fejer = t % 2 == 1;
-                const int32_t K = result.K[g];
-                const std::vector<Extended> c = Amplitudes(engine, K, fejer);
-                std::vector<Extended> s(N);
-                if (grid) {
-                    TransformPartialSum(unit, c, K, s);
-                } else {
-                    for (size_t i = 0; i < N; ++i) {
-                        Extended total = c[0] * std::sin(engine.Harmonics[0].Pn);
-                        for (size_t n = 1; n < c.size(); ++n)
-                            total = FastSin((static_cast<Extended>(n) * w) * xs[i] + engine.Harmonics[n].Pn) * c[n] +
-                                    total;
-                        s[i] = total;
-                    }
-                }
-                Extended m = 0, sq = 0;
-                for (size_t i = 0; i < N; ++i) {
-                    const Extended e = s[i] - y[i];
-                    m = std::max(m, std::fabs(e));
-                    sq = sq + e * e;
-                }
-                (fejer ? result.FejerMaxAbs : result.MaxAbs)[g] = m;
-                (fejer ? result.FejerRms : result.Rms)[g] = rootMean(sq);
-            },
-            progress, kStageSeries);
-        if (!complete) return false;
     }
     out = std::move(result);
     return true;

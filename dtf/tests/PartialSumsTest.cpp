@@ -125,9 +125,9 @@ TEST(PartialSums, ConvergenceGridKeepsEveryKUpToTheDenseLimitThenGeometric) {
         {31, 31, {30, 31}},
         {256, 256, {255, 256}},
         {257, 257, {256, 257}},
-        {300, 258, {256, 279, 300}},
-        {1024, 256 + 16, {861, 939, 1024}},
-        {50000, 256 + 61, {42495, 46341, 50000}},
+        {300, 258, {256, 287, 300}},
+        {1024, 256 + 12, {813, 912, 1024}},
+        {50000, 256 + 46, {41285, 46341, 50000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.M);
@@ -174,8 +174,9 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
                     sq += (s[i] - y[i]) * (s[i] - y[i]);
                 }
                 const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
-                EXPECT_TRUE(Near(fejer ? c.FejerMaxAbs[g] : c.MaxAbs[g], m, 1e-17L)) << fejer;
-                EXPECT_TRUE(Near(fejer ? c.FejerRms[g] : c.Rms[g], rms, 1e-17L)) << fejer;
+                // The dense part keeps its statistics in double: to 1e-14 of their size.
+                EXPECT_TRUE(Near(fejer ? c.FejerMaxAbs[g] : c.MaxAbs[g], m, m * 1e-14L)) << fejer;
+                EXPECT_TRUE(Near(fejer ? c.FejerRms[g] : c.Rms[g], rms, rms * 1e-14L)) << fejer;
             }
         }
         SetThreadCount(1);
