@@ -88,11 +88,27 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
         graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
     if (last.ReportStyle != 1) return true;  // the sums report (or none) does not show the series
+    TApproximationReport report = ApproximationTableLines(state.ArrP, state.GraphArrDTF);
     TLogUpdate update(log);
-    log.Clear();
-    log.AddLines(PolynomialTableLines(state.ArrP, last.Xb, last.Xe));
-    log.AddLines(HarmonicsTableLines(engine, last.CoeffStyle));
-    WriteApproximationReport(ApproximationTableLines(state.ArrP, state.GraphArrDTF), log);
+    // The run's approximation report begins with an empty line and its title: the tables
+    // before it stay as they are, and only the report is written again. A log without it
+    // (cleared since) is written again from its start, as the run writes it.
+    const TLog::TLines& lines = log.Lines();
+    size_t keep = lines.size();
+    for (size_t i = lines.size(); i-- > 1;) {
+        if (lines[i] == kApproximationTableTitle && lines[i - 1].empty()) {
+            keep = i - 1;
+            break;
+        }
+    }
+    if (keep < lines.size()) {
+        log.SetLines(TLog::TLines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(keep)));
+    } else {
+        log.Clear();
+        log.AddLines(PolynomialTableLines(state.ArrP, last.Xb, last.Xe));
+        log.AddLines(HarmonicsTableLines(engine, last.CoeffStyle));
+    }
+    WriteApproximationReport(std::move(report), log);
     const std::string line = SeriesChoiceLine(engine, last.Harmonics, last.Fejer);
     if (!line.empty()) log.Add(line);
     return true;
