@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <exception>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "app/AppTexts.h"
@@ -78,6 +80,17 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
     // The arrays keep their identity, so a graph that holds them sees the new points.
     state.GraphArrDTF.swap(dtf);
     state.GraphArrErr.swap(err);
+    // The report only reads the table and the series, which drawing leaves as they are: it
+    // is formatted beside the graphs, as the run does it.
+    std::future<TApproximationReport> formatted;
+    if (last.ReportStyle == 1) {
+        auto work = [&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); };
+        try {
+            formatted = std::async(ThreadCount() > 1 ? std::launch::async : std::launch::deferred, work);
+        } catch (const std::system_error&) {
+            formatted = std::async(std::launch::deferred, work);
+        }
+    }
     if (graphs.GraphI) {
         graphs.GraphI->ClearGraph();
         graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
@@ -88,7 +101,7 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
         graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
     if (last.ReportStyle != 1) return true;  // the sums report (or none) does not show the series
-    TApproximationReport report = ApproximationTableLines(state.ArrP, state.GraphArrDTF);
+    TApproximationReport report = formatted.get();
     TLogUpdate update(log);
     // The run's approximation report begins with an empty line and its title: the tables
     // before it stay as they are, and only the report is written again. A log without it
