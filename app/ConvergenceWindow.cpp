@@ -15,7 +15,7 @@
 namespace {
 
 // Places in pixels: two graph hosts of the main window's size side by side under a row of
-// controls, the rates and the legend below them.
+// controls, the legend and the rates below them across the window.
 constexpr int kHostWidth = 577;
 constexpr int kHostHeight = 545;
 constexpr int kMargin = 8;
@@ -41,22 +41,22 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
 
     auto* label = new QLabel(QString::fromUtf8(kHarmonicsChoiceLabel), this);
     label->setObjectName(QStringLiteral("LabelHarmonics"));
-    label->setGeometry(kMargin, 12, 120, 17);
+    label->setGeometry(kMargin, 12, 136, 17);
     harmonics_ = new QSpinBox(this);
     harmonics_->setObjectName(QStringLiteral("SpinHarmonics"));
-    harmonics_->setGeometry(kMargin + 124, 9, 81, 22);
+    harmonics_->setGeometry(kMargin + 140, 9, 81, 22);
     harmonics_->setRange(0, 0);  // 0 is "все"; a run sets the top to its M
     harmonics_->setSpecialValueText(QString::fromUtf8(kAllHarmonicsItem));
     harmonics_->setKeyboardTracking(false);
     fejer_ = new QCheckBox(QString::fromUtf8(kFejerCheckText), this);
     fejer_->setObjectName(QStringLiteral("CheckBoxFejer"));
-    fejer_->setGeometry(kMargin + 220, 11, 140, 17);
+    fejer_->setGeometry(kMargin + 240, 11, 160, 17);
     auto* legend = new QLabel(QString::fromUtf8(kConvergenceLegend), this);
     legend->setObjectName(QStringLiteral("LabelLegend"));
-    legend->setGeometry(kMargin + kHostWidth + kMargin, kTop + kHostHeight + 6, kHostWidth, 17);
+    legend->setGeometry(kMargin, kTop + kHostHeight + 6, kWidth - 2 * kMargin, 17);
     rates_ = new QLabel(this);
     rates_->setObjectName(QStringLiteral("LabelRates"));
-    rates_->setGeometry(kMargin + kHostWidth + kMargin, kTop + kHostHeight + 25, kHostWidth, 17);
+    rates_->setGeometry(kMargin, kTop + kHostHeight + 25, kWidth - 2 * kMargin, 17);
 
     graphS_ = TGraphXY::Create(Host(this, "PanelS", kMargin));
     graphS_->SetTitle(kSpectrumGraphTitle);
