@@ -70,12 +70,18 @@ std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, in
     return X;
 }
 
+// Each thread's work arrays of the convergence curves' transforms stay from one K to the
+// next (their pages are not mapped again for every K).
+thread_local std::vector<Extended> tWorkSums;
+thread_local std::vector<TComplexExt> tWorkCoefficients;
+
 // The series of harmonics 0 .. K with amplitudes c at the N grid points into s, by one
-// backward transform; unit holds the coefficients of TransformCoefficients.
+// backward transform; unit holds the coefficients of TransformCoefficients. X is work
+// space (a thread's own, kept from one K to the next: its pages are not mapped again).
 void TransformPartialSum(const std::vector<TComplexExt>& unit, const std::vector<Extended>& c, int32_t K,
-                         std::span<Extended> s) {
+                         std::span<Extended> s, std::vector<TComplexExt>& X) {
     const size_t L = s.size() - 1;
-    std::vector<TComplexExt> X(static_cast<size_t>(K) + 1);
+    X.resize(static_cast<size_t>(K) + 1);
     X[0] = TComplexExt(unit[0].real(), 0);  // the mean, weight 1 in both
     for (size_t n = 1; n < X.size(); ++n) {
         const Extended half = c[n] / 2;
@@ -129,7 +135,8 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
                 TransformCoefficients(engine, static_cast<size_t>(K) + 1, static_cast<int32_t>(count) - 1, progress,
                                       complete);
             if (!complete) return false;
-            TransformPartialSum(unit, c, K, values);
+            std::vector<TComplexExt> work;
+            TransformPartialSum(unit, c, K, values, work);
             for (Extended v : values)
                 if (!std::isfinite(v)) throw EDTFMathError(TDTFFault::Overflow);
             std::copy(values.begin(), values.end(), out.begin());
@@ -275,9 +282,11 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         const bool fejer = t % 2 == 1;
         const int32_t K = result.K[g];
         const std::vector<Extended> c = Amplitudes(engine, K, fejer);
-        std::vector<Extended> s(N);
+        std::vector<Extended>& s = tWorkSums;
+        std::vector<TComplexExt>& work = tWorkCoefficients;
+        s.resize(N);
         if (grid) {
-            TransformPartialSum(unit, c, K, s);
+            TransformPartialSum(unit, c, K, s, work);
         } else {
             for (size_t i = 0; i < N; ++i) {
                 Extended total = c[0] * std::sin(engine.Harmonics[0].Pn);
@@ -304,6 +313,9 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                 denseBlock(item - tasks);
         },
         progress, kStageSeries);
+    // The calling thread lives on: its work arrays go (the workers' go with them).
+    std::vector<Extended>().swap(tWorkSums);
+    std::vector<TComplexExt>().swap(tWorkCoefficients);
     if (!complete) return false;
     for (size_t k = 0; k < D; ++k) {
         Extended m = 0, sq = 0, fm = 0, fsq = 0;
