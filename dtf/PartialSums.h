@@ -41,7 +41,7 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
 // geometric grid of kConvergenceStepsPerOctave steps per doubling, and M itself.
 // The root-mean-square error is sqrt(sum of e^2 / N) over the N table points.
 inline constexpr int32_t kDenseConvergenceK = 256;
-inline constexpr int kConvergenceStepsPerOctave = 6;
+inline constexpr int kConvergenceStepsPerOctave = 4;
 
 struct TConvergence {
     std::vector<int32_t> K;

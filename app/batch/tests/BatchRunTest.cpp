@@ -635,13 +635,13 @@ TEST(BatchRun, ConvergenceTableAndPictures) {
     EXPECT_EQ(r.err, "");
     const std::string csv = ReadAllBytes(dir.File("conv.csv"));
     ASSERT_EQ(csv.substr(0, 64), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error\n1,");
-    // The grid of M = 1024: every K up to 256, then six steps per doubling up to M.
+    // The grid of M = 1024: every K up to 256, then four steps per doubling up to M.
     std::vector<int> K;
     for (size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1)
         K.push_back(std::stoi(csv.substr(at, csv.find(',', at) - at)));
-    ASSERT_EQ(K.size(), 268u);
+    ASSERT_EQ(K.size(), 264u);
     EXPECT_EQ(K[255], 256);
-    EXPECT_EQ(K[256], 287);
+    EXPECT_EQ(K[256], 304);
     EXPECT_EQ(K.back(), 1024);
     EXPECT_EQ(ReadAllBytes(dir.File("s.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(ReadAllBytes(dir.File("c.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
