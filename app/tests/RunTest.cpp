@@ -666,7 +666,7 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
         const TD1ArrP table{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, top}};
         const TGraphArr approx{{0, e}, {1, e}, {2, e}, {3, e}, {4, top}};
         TLog log;
-        WriteApproximationTable(table, approx, log);
+        WriteApproximationReport(ApproximationTableLines(table, approx), log);
         ASSERT_GE(log.Count(), 5);
         const TLines& lines = log.Lines();
         EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
@@ -731,7 +731,7 @@ TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
         const TD1ArrP table{{0, 0}, {1, c.ymax}};
         const TGraphArr approx{{0, c.emax}, {1, c.ymax}};
         TLog log;
-        WriteApproximationTable(table, approx, log);
+        WriteApproximationReport(ApproximationTableLines(table, approx), log);
         ASSERT_GE(log.Count(), 1);
         ASSERT_STRNE(c.relative, c.otherGrouping);
         EXPECT_EQ(log.Lines().back(), expected::kRelativeError + c.relative + "(%)");

@@ -44,18 +44,18 @@ TEST(Log, SnapshotKeepsTheLinesOfItsMoment) {
     const auto first = log.Snapshot();
     log.Add("c");  // copies: the snapshot is still held
     log.AddLines({"d", "e\r\nf"});
-    EXPECT_EQ(*first, (TLines{"a", "b"}));
+    EXPECT_EQ(first->ToVector(), (TLines{"a", "b"}));
     EXPECT_EQ(log.Lines(), (TLines{"a", "b", "c", "d", "e", "f"}));
 
     const auto second = log.Snapshot();
     log.Clear();
     log.AddText("x\ny");
-    EXPECT_EQ(*second, (TLines{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(second->ToVector(), (TLines{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(log.Lines(), (TLines{"x", "y"}));
 
     const auto third = log.Snapshot();
     log.SetLines({"z"});
-    EXPECT_EQ(*third, (TLines{"x", "y"}));
+    EXPECT_EQ(third->ToVector(), (TLines{"x", "y"}));
     EXPECT_EQ(log.Lines(), (TLines{"z"}));
-    EXPECT_EQ(*first, (TLines{"a", "b"}));
+    EXPECT_EQ(first->ToVector(), (TLines{"a", "b"}));
 }
