@@ -81,7 +81,7 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
     state.GraphArrDTF.swap(dtf);
     state.GraphArrErr.swap(err);
     // The report only reads the table and the series, which drawing leaves as they are: it
-    // is formatted beside the graphs, as the run does it.
+    // is made (its statistics, its copies of the arrays) beside the graphs, as the run does it.
     std::future<TApproximationReport> formatted;
     if (last.ReportStyle == 1) {
         auto work = [&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); };
@@ -102,25 +102,12 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
     }
     if (last.ReportStyle != 1) return true;  // the sums report (or none) does not show the series
     TApproximationReport report = formatted.get();
+    // The log as the run writes it: its tables are row makers over copies of the arrays,
+    // formatted only when read.
     TLogUpdate update(log);
-    // The run's approximation report begins with an empty line and its title: the tables
-    // before it stay as they are, and only the report is written again. A log without it
-    // (cleared since) is written again from its start, as the run writes it.
-    const TLog::TLines& lines = log.Lines();
-    size_t keep = lines.size();
-    for (size_t i = lines.size(); i-- > 1;) {
-        if (lines[i] == kApproximationTableTitle && lines[i - 1].empty()) {
-            keep = i - 1;
-            break;
-        }
-    }
-    if (keep < lines.size()) {
-        log.SetLines(TLog::TLines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(keep)));
-    } else {
-        log.Clear();
-        log.AddLines(PolynomialTableLines(state.ArrP, last.Xb, last.Xe));
-        log.AddLines(HarmonicsTableLines(engine, last.CoeffStyle));
-    }
+    log.Clear();
+    log.AddLines(PolynomialTableLines(state.ArrP, last.Xb, last.Xe));
+    log.AddLines(HarmonicsTableLines(engine, last.CoeffStyle));
     WriteApproximationReport(std::move(report), log);
     const std::string line = SeriesChoiceLine(engine, last.Harmonics, last.Fejer);
     if (!line.empty()) log.Add(line);
