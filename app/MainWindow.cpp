@@ -390,6 +390,9 @@ bool TForm1::UpdateConvergenceView() {
     } catch (const std::bad_alloc&) {
         MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
         return false;
+    } catch (const EDTFMathError& e) {
+        MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
+        return false;
     }
     viewStale_ = false;
     form->ShowView(std::move(view), harmonics_, fejer_);

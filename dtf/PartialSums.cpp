@@ -10,9 +10,10 @@
 
 namespace {
 
-// The engine's own limit of the sweep: K terms at N points above this cost more than a
-// transform of length N - 1.
-constexpr int64_t kKernelPairLimit = int64_t{1} << 22;
+// K + 1 terms at N points above this cost more than one backward transform of length N - 1
+// (measured: a term of the kernel about 90 ns, the transform about 100 ns a point, in 80-bit;
+// the kernel runs on every core, the transform on one).
+constexpr int64_t kKernelPairLimit = int64_t{1} << 20;
 // The shortest interval the series is evaluated on, as the engine widens it.
 constexpr Extended kMinLength = 1e-10L;
 // Points of one block of the convergence sums: each block's sums are formed apart and
