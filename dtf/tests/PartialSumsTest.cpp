@@ -248,3 +248,36 @@ TEST(PartialSums, FejerMeansStayWithinTheTableWhileThePartialSumsOvershoot) {
         }
     }
 }
+
+TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
+    // On one thread the observer is asked after the first item: a no there cancels the
+    // series (kernel and transform) and the curves, and their outputs stay as they were.
+    struct TCancel : IProgress {
+        int asked = 0;
+        bool Continue(int stage, int64_t, int64_t) override {
+            EXPECT_EQ(stage, kStageSeries);
+            ++asked;
+            return false;
+        }
+    };
+    TD1ArrExt xs, y;
+    Tabulate(kDefaultPolynomial, 4097, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    SetThreadCount(1);
+    for (int K : {3, 600}) {
+        SCOPED_TRACE(K);
+        std::vector<Extended> s(xs.size(), 7);
+        TCancel cancel;
+        EXPECT_FALSE(PartialSeriesValues(e, xs, K, false, s, &cancel));
+        EXPECT_GT(cancel.asked, 0);
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](Extended v) { return v == 7; }));
+    }
+    TConvergence c;
+    c.K = {42};
+    TCancel cancel;
+    EXPECT_FALSE(ConvergenceCurves(e, xs, y, c, &cancel));
+    SetThreadCount(0);
+    EXPECT_EQ(c.K, std::vector<int32_t>{42});
+    EXPECT_TRUE(c.MaxAbs.empty());
+}
