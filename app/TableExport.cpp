@@ -11,6 +11,7 @@
 #include "app/SpectrumExport.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -90,7 +91,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
         bool written = false;
         try {
             const std::string text = k == 0 ? PointsCsvText(state) : HarmonicsCsvText(state.DTFEngine.get());
-            written = textfile::WriteFileReplacing(names[k], text);
+            written = filesave::WriteFileReplacing(names[k], text);
         } catch (const std::exception&) {
             written = false;  // a table too large for the memory left: nothing is written
         }

@@ -21,6 +21,7 @@
 #include "testing/TempDir.h"
 
 using namespace textfile;
+using namespace filesave;
 
 namespace {
 
@@ -126,9 +127,10 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(ReadFileBytes(dir.File("folder"), bytes, &err));
 }
 
-// A read-only file in a writable folder, and a file in a folder without write permission:
-// neither is replaced, and the write says why. Root ignores permissions, so as root the
-// writes run in a child process as "nobody".
+// A read-only file in a writable folder is not written, and the write says why; a writable
+// file in a folder without write permission cannot be replaced, so it is written in place,
+// as a plain write would. Root ignores permissions, so as root the writes run in a child
+// process as "nobody".
 TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
     TTempDir dir;
     const std::filesystem::path folder = dir.Path() / "user";
@@ -138,9 +140,11 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
     struct Case {
         const char* what;
         mode_t fileMode, folderMode;
+        int expected;
+        const char* bytes;
     } cases[] = {
-        {"read-only file in a writable folder", 0444, 0755},
-        {"file in a folder without write permission", 0644, 0555},
+        {"read-only file in a writable folder", 0444, 0755, kKept, "old"},
+        {"file in a folder without write permission", 0644, 0555, kReplaced, "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,8 +162,8 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
             return err == std::strerror(EACCES) ? int(kKept) : int(kNoMessage);
         });
         if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
-        EXPECT_EQ(status, kKept);
-        EXPECT_EQ(ReadAllBytes((folder / "old.txt").string()), "old");
+        EXPECT_EQ(status, c.expected);
+        EXPECT_EQ(ReadAllBytes((folder / "old.txt").string()), c.bytes);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
     }
 }
