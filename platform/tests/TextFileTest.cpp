@@ -102,6 +102,15 @@ TEST(TextFile, NameHelpers) {
         {"coeffs.Lbx", ".Lbx"}, {"graph.", "."},        {"a.b.c", ".c"},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    // The save commands' name rule; a name ending in "/" is a folder's and stays as it is.
+    struct {
+        const char* chosen;
+        const char* saved;
+    } names[] = {
+        {"log", "log.txt"},    {"log.TXT", "log.TXT"}, {"log.csv", "log.csv.txt"},
+        {"d.txt/", "d.txt/"},  {"a.b/c", "a.b/c.txt"}, {"/", "/"},
+    };
+    for (const auto& n : names) EXPECT_EQ(WithExtension(n.chosen, ".txt"), n.saved) << n.chosen;
     EXPECT_EQ(UpperCase("abc.Txt"), "ABC.TXT");
     EXPECT_EQ(LowerCase("ABC.Txt"), "abc.txt");
     TTempDir dir;
