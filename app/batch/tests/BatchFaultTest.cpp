@@ -343,6 +343,25 @@ TEST_F(BatchFaultTest, MemoryLimitGivesTheMemoryMessage) {
     EXPECT_EQ(r.out, "");
 }
 
+// A coefficient file of ten million empty lines is more than the list box can hold in a
+// gigabyte or two of address space: the load gives its message and ends normally, never
+// with a signal or the text of an exception.
+TEST_F(BatchFaultTest, AListTooLargeForTheMemoryGivesTheLoadMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+    const std::string path = dir.File("huge.lbx");
+    WriteAllBytes(path, std::string(20000000, '\n'));
+    for (const char* limit : {"1048576", "2097152"}) {
+        SCOPED_TRACE(std::string("ulimit -v ") + limit);
+        TArgs command = {"/bin/sh", "-c", std::string("ulimit -v ") + limit + " && exec \"$0\" \"$@\""};
+        for (const std::string& a : BatchCommand({"--load-coeffs", path, "--print-log"})) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::kCoeffLoadError + path) + "\n");
+    }
+}
+
 // ---- Threads -----------------------------------------------------------------------------
 
 // A limit on the processes of the user (ulimit -u, which counts threads too) refuses every
