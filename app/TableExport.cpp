@@ -82,6 +82,13 @@ std::string HarmonicsCsvName(const std::string& pointsFileName) {
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite) {
     if (state.ArrP.empty()) return false;
     const std::string names[2] = {fileName, HarmonicsCsvName(fileName)};
+    // Both names are checked before either file is written: a pair is saved whole or not at
+    // all when a name cannot be.
+    for (const std::string& name : names)
+        if (!filesave::CheckSaveName(name)) {
+            MessageDlg(ExportSaveErrorMessage(name), mtError, {mbOK}, 0);
+            return false;
+        }
     if (askOverwrite)
         for (const std::string& name : names)
             if (textfile::FileExists(name) &&
