@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -655,6 +657,45 @@ TEST(FileSave, AnInPlaceWriteWithoutRoomKeepsTheOldContents) {
     if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadAllBytes((folder / "f.txt").string()), old);
+}
+
+// The same on a disk that is full: a file system of 64 kB of its own, mounted in a child's
+// own mount namespace (so it goes with the child), filled to the last block. The file has a
+// second link, so it is written in place; without the room for the larger contents the save
+// fails at once, and the old contents stay whole.
+TEST(FileSave, AnInPlaceWriteOnAFullDiskKeepsTheOldContents) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file system of the test's own needs root";
+    TTempDir dir;
+    const fs::path disk = dir.Path() / "disk";
+    fs::create_directory(disk);
+    const std::string old(20000, 'o');
+    enum { kKept = 0, kWritten = 1, kTorn = 2, kCannotMount = 3 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            ::_exit(kCannotMount);
+        const std::string path = (disk / "f.txt").string();
+        WriteAllBytes(path, old);
+        if (::link(path.c_str(), (disk / "g.txt").c_str()) != 0) ::_exit(kCannotMount);
+        // The rest of the disk taken by another file.
+        const int fill = ::open((disk / "fill").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'f');
+        while (fill >= 0 && ::write(fill, block.data(), block.size()) > 0) {
+        }
+        while (fill >= 0 && ::write(fill, block.data(), 1) > 0) {
+        }
+        std::string err;
+        const bool written = WriteFileReplacing(path, std::string(40000, 'n'), &err);
+        if (written) ::_exit(kWritten);
+        ::_exit(err == std::strerror(ENOSPC) && ReadAllBytes(path) == old ? kKept : kTorn);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "cannot mount a file system of the test's own";
+    EXPECT_EQ(WEXITSTATUS(status), kKept);
 }
 
 // The replacement gets the old file's extended attributes: the user's own and the access
