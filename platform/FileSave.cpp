@@ -87,10 +87,10 @@ void PushComponents(std::deque<std::string>& rest, const std::string& path) {
 
 // What a save's name led to.
 struct TTarget {
-    TFd folder;           // the folder holding the name; -1 when reached through a kernel link
-    std::string name;     // the name in that folder
-    TFd file;             // the existing file as opened (for writing, or O_PATH when checking)
-    bool exists = false;  // file is open
+    TFd folder;                   // the folder holding the name; -1 when reached through a kernel link
+    std::string name;             // the name in that folder
+    TFd file;                     // the existing file as opened (for writing, or O_PATH when checking)
+    bool exists = false;          // file is open
     bool standardOutput = false;  // the file this process's standard output goes to
     struct stat st {};            // of file
     struct stat folderSt {};      // of folder
@@ -199,7 +199,8 @@ bool Resolve(const std::string& path, TOpenMode mode, TTarget& t, int& err) {
             err = ELOOP;
             return false;
         }
-        struct stat link {}, folder {};
+        struct stat link {
+        }, folder{};
         struct statfs fsInfo {};
         if (::fstatat(dir.fd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(dir.fd, &folder) != 0) {
             err = errno;
@@ -610,8 +611,7 @@ bool IsTemporaryFileName(std::string_view name, pid_t& pid) {
     size_t digits = 0;
     while (digits < name.size() && digits < 10 && name[digits] >= '0' && name[digits] <= '9')
         value = value * 10 + (name[digits++] - '0');
-    if (digits == 0 || value <= 0 || value > INT_MAX || name.size() != digits + 7 || name[digits] != '-')
-        return false;
+    if (digits == 0 || value <= 0 || value > INT_MAX || name.size() != digits + 7 || name[digits] != '-') return false;
     for (char c : name.substr(digits + 1))
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     pid = static_cast<pid_t>(value);

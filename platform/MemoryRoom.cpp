@@ -23,9 +23,8 @@ long double MemoryRoomBytes() {
         rlimit limit{};
         if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
         const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
-        const long double left = static_cast<long double>(limit.rlim_cur) > used
-                                     ? static_cast<long double>(limit.rlim_cur) - used
-                                     : 0.0L;
+        const long double left =
+            static_cast<long double>(limit.rlim_cur) > used ? static_cast<long double>(limit.rlim_cur) - used : 0.0L;
         if (room < 0 || left < room) room = left;
     }
     return room;

@@ -499,7 +499,7 @@ TEST_F(RunTest, AnIntervalWhoseLengthOverflowsIsRefusedAndChangesNothing) {
     };
     const TCase cases[] = {
         {{"1"}, "-1E4932", "1E4932"},
-        {{"1"}, "-6E4931", "6E4931"},   // 1.2E4932: just past the largest number
+        {{"1"}, "-6E4931", "6E4931"},  // 1.2E4932: just past the largest number
         {{"0,8", "1,2"}, "-1E4932", "1E4932"},
     };
     for (const TCase& c : cases) {

@@ -251,11 +251,15 @@ TEST(TextFileTargets, TheReplacementKeepsOwnerGroupAndMode) {
 }
 
 // A link in a shared scratch folder (sticky, anyone may write) is followed only when it is
-// ours or the folder owner's: another user's link cannot redirect the save.
+// ours or the folder owner's: another user's link cannot redirect the save, whether it is the
+// file's name or a folder of the path (here to a folder only root may enter).
 TEST(TextFileTargets, AStrangersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
     TTempDir dir;
-    const std::string victim = dir.File("victim.txt");
+    const fs::path closed = dir.Path() / "root-only";
+    fs::create_directory(closed);
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    const std::string victim = (closed / "v.txt").string();
     WriteAllBytes(victim, "precious");
     struct {
         const char* what;
@@ -269,21 +273,29 @@ TEST(TextFileTargets, AStrangersLinkInASharedFolderIsNotFollowed) {
     };
     int number = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         const fs::path shared = dir.Path() / ("shared" + std::to_string(++number));
         fs::create_directory(shared);
         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
         ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
-        const std::string link = (shared / "log.txt").string();
-        ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-        std::string err;
-        EXPECT_EQ(WriteFileReplacing(link, "redirected", &err), c.followed);
-        EXPECT_EQ(err, c.followed ? "" : std::strerror(EACCES));
-        EXPECT_EQ(ReadAllBytes(victim), c.followed ? "redirected" : "precious");
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(EntryCount(shared), 1u);
-        WriteAllBytes(victim, "precious");
+        const std::string fileLink = (shared / "log.txt").string(), folderLink = (shared / "d").string();
+        ASSERT_EQ(::symlink(victim.c_str(), fileLink.c_str()), 0);
+        ASSERT_EQ(::symlink(closed.c_str(), folderLink.c_str()), 0);
+        for (const std::string& link : {fileLink, folderLink})
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        const std::string paths[] = {fileLink, folderLink + "/v.txt",
+                                     folderLink + "/../" + closed.filename().string() + "/v.txt"};
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(std::string(c.what) + ": " + path);
+            std::string err;
+            EXPECT_EQ(WriteFileReplacing(path, "redirected", &err), c.followed);
+            EXPECT_EQ(err, c.followed ? "" : std::strerror(EACCES));
+            EXPECT_EQ(ReadAllBytes(victim), c.followed ? "redirected" : "precious");
+            EXPECT_EQ(CheckSaveName(path, &err), c.followed);
+            EXPECT_TRUE(fs::is_symlink(fileLink));
+            EXPECT_EQ(EntryCount(shared), 2u);
+            EXPECT_EQ(EntryCount(closed), 1u);
+            WriteAllBytes(victim, "precious");
+        }
     }
 }
 
@@ -439,45 +451,6 @@ TEST(FileSave, ANameSwappedForAStrangersLinkIsRefused) {
     }
 }
 
-// The link rule holds for every link of the path, folders included: another user's link to
-// a folder only root may enter, standing in a shared folder, is not followed.
-TEST(FileSave, AStrangersLinkAsAFolderOfThePathIsNotFollowed) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
-    struct {
-        const char* what;
-        uid_t folderOwner, linkOwner;
-        bool followed;
-    } cases[] = {
-        {"another user's link in our shared folder", 0, kNobody, false},
-        {"our own link", 0, 0, true},
-        {"the folder owner's link", kNobody, kNobody, true},
-    };
-    int number = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TTempDir dir;
-        const fs::path closed = dir.Path() / "root-only";
-        fs::create_directory(closed);
-        ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
-        WriteAllBytes((closed / "v.txt").string(), "precious");
-        const fs::path shared = MakeSharedFolder(dir, "shared" + std::to_string(++number));
-        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
-        const std::string link = (shared / "d").string();
-        ASSERT_EQ(::symlink(closed.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-        for (const std::string& path : {link + "/v.txt", link + "/../" + closed.filename().string() + "/v.txt"}) {
-            SCOPED_TRACE(path);
-            std::string err;
-            EXPECT_EQ(WriteFileReplacing(path, "redirected", &err), c.followed);
-            EXPECT_EQ(err, c.followed ? "" : std::strerror(EACCES));
-            EXPECT_EQ(ReadAllBytes((closed / "v.txt").string()), c.followed ? "redirected" : "precious");
-            EXPECT_EQ(CheckSaveName(path, &err), c.followed);
-            WriteAllBytes((closed / "v.txt").string(), "precious");
-        }
-        EXPECT_EQ(EntryCount(closed), 1u);
-    }
-}
-
 // A save removes the temporary files of ours in its folder whose process is gone, and
 // nothing else.
 TEST(FileSave, StrayTemporaryFilesOfAGoneProcessAreRemoved) {
@@ -499,7 +472,9 @@ TEST(FileSave, StrayTemporaryFilesOfAGoneProcessAreRemoved) {
     for (const auto& c : cases) {
         if (c.owner != 0 && ::geteuid() != 0) continue;
         WriteAllBytes(dir.File(c.name), "stray");
-        if (c.owner != 0) { ASSERT_EQ(::chown(dir.File(c.name).c_str(), c.owner, c.owner), 0); }
+        if (c.owner != 0) {
+            ASSERT_EQ(::chown(dir.File(c.name).c_str(), c.owner, c.owner), 0);
+        }
         ++present;
     }
     std::string err;
@@ -602,9 +577,15 @@ TEST(FileSave, WhatAReplacementCannotKeepIsWrittenInPlace) {
         fs::remove(path);
         fs::remove(second);
         WriteAllBytes(path, "old contents");
-        if (c.rootsFile) { ASSERT_EQ(::chmod(path.c_str(), 0666), 0); }
-        if (c.secondLink) { ASSERT_EQ(::link(path.c_str(), second.c_str()), 0); }
-        if (root && !c.rootsFile) { ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0); }
+        if (c.rootsFile) {
+            ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        }
+        if (c.secondLink) {
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        }
+        if (root && !c.rootsFile) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         const int status = AsUnprivilegedUser(folder, [&](const std::string& f) {
@@ -626,7 +607,9 @@ TEST(FileSave, WhatAReplacementCannotKeepIsWrittenInPlace) {
         EXPECT_EQ(st.st_uid, before.st_uid);
         EXPECT_EQ(st.st_gid, before.st_gid);
         EXPECT_EQ(st.st_mode & 07777, before.st_mode & 07777);
-        if (c.secondLink) { EXPECT_EQ(ReadAllBytes(second), c.expected == kInPlace ? "new" : "old contents"); }
+        if (c.secondLink) {
+            EXPECT_EQ(ReadAllBytes(second), c.expected == kInPlace ? "new" : "old contents");
+        }
         EXPECT_EQ(EntryCount(folder), c.secondLink ? 2u : 1u);
     }
 }
@@ -713,15 +696,16 @@ TEST(FileSave, TheReplacementKeepsExtendedAttributes) {
         uint32_t id;
     };
     const uint32_t version = 2;
-    const Entry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 4, kNobody}, {0x04, 4, 0xFFFFFFFF},
-                             {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+    const Entry entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 4, kNobody}, {0x04, 4, 0xFFFFFFFF}, {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
     std::string acl(reinterpret_cast<const char*>(&version), 4);
     acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
     const bool withAcl = ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     for (bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
         UseUnnamedTemporaryFiles(unnamed);
-        struct stat before {}, st {};
+        struct stat before {
+        }, st{};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         std::string err;
         ASSERT_TRUE(WriteFileReplacing(path, "new", &err)) << err;

@@ -107,8 +107,8 @@ TEST(TextFile, NameHelpers) {
         const char* chosen;
         const char* saved;
     } names[] = {
-        {"log", "log.txt"},    {"log.TXT", "log.TXT"}, {"log.csv", "log.csv.txt"},
-        {"d.txt/", "d.txt/"},  {"a.b/c", "a.b/c.txt"}, {"/", "/"},
+        {"log", "log.txt"},   {"log.TXT", "log.TXT"}, {"log.csv", "log.csv.txt"},
+        {"d.txt/", "d.txt/"}, {"a.b/c", "a.b/c.txt"}, {"/", "/"},
     };
     for (const auto& n : names) EXPECT_EQ(WithExtension(n.chosen, ".txt"), n.saved) << n.chosen;
     EXPECT_EQ(UpperCase("abc.Txt"), "ABC.TXT");

@@ -467,7 +467,8 @@ TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
     const std::string refused =
         "dtf-batch: option --decimal-separator takes one printable character that is not "
         "a digit, sign, E, ';' or blank\nTry 'dtf-batch --help'.\n";
-    for (const std::string bad : {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;", ";"}) {
+    for (const std::string bad :
+         {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;", ";"}) {
         SCOPED_TRACE("separator byte " + std::to_string(static_cast<unsigned char>(bad[0])));
         const TResult r = Spawn(BatchCommand({"--decimal-separator", bad, "--run", "--save-log", log}), dir.Path());
         EXPECT_EQ(r.status, 2);
