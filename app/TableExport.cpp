@@ -21,13 +21,12 @@ namespace {
 
 const std::string kCsvExt = ".csv";
 
-// Whether the approximation arrays were computed for this table.
+// Whether the approximation arrays were computed from this very table (the same x values
+// are not enough: a run that faults after its table keeps the previous approximation).
 bool ApproximationFits(const TRunState& state) {
     const size_t n = state.ArrP.size();
-    if (state.GraphArrDTF.size() != n || state.GraphArrErr.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!(state.GraphArrDTF[i].X == state.ArrP[i].X) || !(state.GraphArrErr[i].X == state.ArrP[i].X)) return false;
-    return true;
+    return state.ApproximationTableId == state.TableId && state.GraphArrDTF.size() == n &&
+           state.GraphArrErr.size() == n;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class TDTF03;
 std::string CsvNumber(Extended v);
 
 // The files' texts. The series and error columns are empty unless the run's approximation
-// belongs to the table (as many points, at the same x).
+// was computed from the table the run state holds.
 std::string PointsCsvText(const TRunState& state);
 std::string HarmonicsCsvText(const TDTF03* engine);
 
