@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <charconv>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/Run.h"
@@ -34,10 +35,11 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+// The whole field as a number, whatever the C library's locale.
 long double Read(const std::string& text) {
-    char* end = nullptr;
-    const long double v = std::strtold(text.c_str(), &end);  // the tests run in the C locale
-    EXPECT_EQ(*end, '\0') << text;
+    long double v = 0;
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
     return v;
 }
 
@@ -125,6 +127,35 @@ TEST(TableExportTest, TheSeriesStandsOnlyBesideTheTableItWasComputedFrom) {
         }
     }
     SetThreadCount(0);
+}
+
+TEST(TableExportTest, RowsFormattedSideBySideComeInOrderWithTheSameBytesOnAnyNumberOfThreads) {
+    // 9001 points and 2251 harmonics: several blocks of rows each.
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 9001;
+    RunApproximation(in, state, {}, log);
+    ASSERT_EQ(state.ArrP.size(), 9001u);
+    std::string points[2], harmonics[2];
+    for (int k = 0; k < 2; ++k) {
+        SetThreadCount(k == 0 ? 1 : 7);
+        points[k] = PointsCsvText(state);
+        harmonics[k] = HarmonicsCsvText(state.DTFEngine.get());
+    }
+    SetThreadCount(0);
+    EXPECT_TRUE(points[1] == points[0]);
+    EXPECT_TRUE(harmonics[1] == harmonics[0]);
+    ExpectPoints(points[1], state, true);
+    // The harmonics' rows in order, each with its number.
+    size_t start = harmonics[1].find('\n') + 1, n = 0;
+    for (size_t end; (end = harmonics[1].find('\n', start)) != std::string::npos; start = end + 1, ++n)
+        ASSERT_EQ(harmonics[1].substr(start, harmonics[1].find(',', start) - start), std::to_string(n));
+    EXPECT_EQ(n, 2251u);
 }
 
 TEST(TableExportTest, ThePhaseIsInRadiansWhateverThePhaseUnit) {
