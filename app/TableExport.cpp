@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/AppTexts.h"
@@ -71,6 +74,17 @@ std::string CsvText(const char* header, size_t count, const TRow& row) {
     return text;
 }
 
+// Work run on a thread of its own when the system starts one, otherwise where its result
+// is asked for: the same result either way.
+template <class F>
+auto Beside(F work) -> std::future<decltype(work())> {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+
 }  // namespace
 
 std::string CsvNumber(Extended v) {
@@ -126,10 +140,18 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
             if (textfile::FileExists(name) &&
                 MessageDlg(ExportExistsQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
                 return false;
+    // The harmonics' text is formatted while the points' file is written.
+    std::future<std::string> harmonicsText;
     for (int k = 0; k < 2; ++k) {
         bool written = false;
         try {
-            const std::string text = k == 0 ? PointsCsvText(state) : HarmonicsCsvText(state.DTFEngine.get());
+            std::string text;
+            if (k == 0) {
+                text = PointsCsvText(state);
+                harmonicsText = Beside([engine = state.DTFEngine.get()] { return HarmonicsCsvText(engine); });
+            } else {
+                text = harmonicsText.get();
+            }
             written = textfile::WriteFileReplacing(names[k], text);
         } catch (const std::exception&) {
             written = false;  // a table too large for the memory left: nothing is written
