@@ -3,14 +3,12 @@
 // sweep and term by term instead, with their bits; a worker that runs out of memory while
 // an observer watches ends the computation with that failure, not as a cancel.
 //
-// This binary replaces the global operator new: while a TRefuse is alive, allocations of
-// the sizes it names fail with std::bad_alloc, as on a machine whose memory is used up.
+// The binary's operator new refuses the sizes a TRefusedAllocations names
+// (testing/RefusedAllocations.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -19,51 +17,9 @@
 #include "dtf/RealTransform.h"
 #include "dtf/tests/DTFTestUtil.h"
 #include "platform/Parallel.h"
+#include "testing/RefusedAllocations.h"
 
 namespace {
-
-// Sizes refused: multiples of gRefusedUnit between gRefusedLow and gRefusedHigh units.
-std::atomic<std::size_t> gRefusedUnit{0};
-std::atomic<std::size_t> gRefusedLow{0};
-std::atomic<std::size_t> gRefusedHigh{0};
-std::atomic<int> gRefusals{0};
-
-bool Refused(std::size_t bytes) {
-    const std::size_t unit = gRefusedUnit.load(std::memory_order_relaxed);
-    if (unit == 0 || bytes % unit != 0) return false;
-    const std::size_t count = bytes / unit;
-    return count >= gRefusedLow.load(std::memory_order_relaxed) && count <= gRefusedHigh.load(std::memory_order_relaxed);
-}
-
-}  // namespace
-
-// Out of line, so that the compiler never pairs a free() it sees with a new it sees.
-[[gnu::noinline]] void* operator new(std::size_t bytes) {
-    if (Refused(bytes)) {
-        gRefusals.fetch_add(1, std::memory_order_relaxed);
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-// While alive, every array of low ... high elements of size unit fails to be allocated.
-class TRefuse {
-public:
-    TRefuse(std::size_t unit, std::size_t low, std::size_t high) {
-        gRefusals = 0;
-        gRefusedLow = low;
-        gRefusedHigh = high;
-        gRefusedUnit = unit;
-    }
-    ~TRefuse() { gRefusedUnit = 0; }
-    TRefuse(const TRefuse&) = delete;
-    TRefuse& operator=(const TRefuse&) = delete;
-};
 
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
@@ -79,7 +35,7 @@ TD1ArrExt Samples(TD1ArrExt& xs) {
 
 // The transforms' arrays: between L/2 + 1 complex values (the forward transform's result,
 // the series' coefficients) and L of them.
-TRefuse RefuseTransformArrays() { return TRefuse(sizeof(TComplexExt), (kN - 1) / 2 + 1, kN - 1); }
+TRefusedAllocations RefuseTransformArrays() { return TRefusedAllocations(sizeof(TComplexExt), (kN - 1) / 2 + 1, kN - 1); }
 
 TEST(DTFAllocation, WithoutRoomForTheTransformTheSweepGivesTheHarmonics) {
     TD1ArrExt xs;
@@ -92,9 +48,9 @@ TEST(DTFAllocation, WithoutRoomForTheTransformTheSweepGivesTheHarmonics) {
         TDTF03 e;
         e.FFTMode = TDTFFFTMode::On;
         {
-            TRefuse refuse = RefuseTransformArrays();
+            TRefusedAllocations refuse = RefuseTransformArrays();
             RunEngine(e, method, -1, 1, y);
-            EXPECT_GT(gRefusals.load(), 0) << "the transform asked for no array";
+            EXPECT_GT(TRefusedAllocations::Refusals(), 0) << "the transform asked for no array";
         }
         EXPECT_FALSE(e.TableByTransform());
         ASSERT_EQ(e.Harmonics.size(), sweep.Harmonics.size());
@@ -115,9 +71,9 @@ TEST(DTFAllocation, WithoutRoomForTheTransformTheSeriesIsSummedTermByTerm) {
     ASSERT_TRUE(e.TableByTransform());
     std::vector<Extended> s(xs.size());
     {
-        TRefuse refuse = RefuseTransformArrays();
+        TRefusedAllocations refuse = RefuseTransformArrays();
         ASSERT_TRUE(e.SeriesValues(xs, s));
-        EXPECT_GT(gRefusals.load(), 0) << "the series asked for no array";
+        EXPECT_GT(TRefusedAllocations::Refusals(), 0) << "the series asked for no array";
     }
     for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(SameBits(s[i], e.SeriesValue(xs[i]))) << "point " << i;
 }
@@ -136,7 +92,7 @@ TEST(DTFAllocation, AWatchedWorkerOutOfMemoryEndsTheComputationWithThatFailure) 
         SCOPED_TRACE(threads);
         SetThreadCount(threads);
         TWatch watch;
-        TRefuse refuse(16, 12345, 12345);
+        TRefusedAllocations refuse(16, 12345, 12345);
         bool returned = false;
         EXPECT_THROW(returned = ParallelFor(
                          64, 1e6,
@@ -147,7 +103,7 @@ TEST(DTFAllocation, AWatchedWorkerOutOfMemoryEndsTheComputationWithThatFailure) 
                          &watch),
                      std::bad_alloc);
         EXPECT_FALSE(returned);
-        EXPECT_EQ(gRefusals.load(), 1);
+        EXPECT_EQ(TRefusedAllocations::Refusals(), 1);
     }
     SetThreadCount(0);
 }
