@@ -80,6 +80,7 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
     // The arrays keep their identity, so a graph that holds them sees the new points.
     state.GraphArrDTF.swap(dtf);
     state.GraphArrErr.swap(err);
+    if (state.ArrP.size() >= kMinApproximationPoints) state.ApproximationTableId = state.TableId;  // formed anew
     // The report only reads the table and the series, which drawing leaves as they are: it
     // is made (its statistics, its copies of the arrays) beside the graphs, as the run does it.
     std::future<TApproximationReport> formatted;

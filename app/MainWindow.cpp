@@ -417,6 +417,10 @@ void TForm1::SaveConvergenceGraphic() {
 
 void TForm1::ExportConvergenceCsv() {
     if (!UpdateConvergenceView()) return;
+    if (!convergence_->View().Valid) {
+        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);  // no curves without a run
+        return;
+    }
     TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
     dialog.Filter = kTablesCsvFileFilter;
     if (!ExecuteSaveDialog(dialog)) return;

@@ -645,10 +645,11 @@ TEST(BatchRun, ConvergenceTableAndPictures) {
     EXPECT_EQ(K.back(), 1024);
     EXPECT_EQ(ReadAllBytes(dir.File("s.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(ReadAllBytes(dir.File("c.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
-    // Without a run there are no curves: no file, no message.
+    // Without a run there are no curves: no file, the information of the tables' CSV.
     TTempDir empty;
     const TBatchResult none = Batch({"--export-convergence", empty.File("c.csv")});
     EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "information: НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ. / Сначала вычислите DTF.\n");
     EXPECT_FALSE(std::filesystem::exists(empty.File("c.csv")));
 }
 
