@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "graph/CurveRaster.h"
 #include "graph/GraphTexts.h"
 #include "graph/ImageFile.h"
 #include "platform/Dialogs.h"
@@ -46,43 +47,6 @@ const Extended kLimitTest = std::nextafter(1e4000L, HUGE_VALL);
 
 const char* const kZeroCurveFormat = "%2.1e";
 constexpr int kJpegQuality = 90;
-
-// A mapped coordinate that cannot become a pixel: it ends the drawing of a curve.
-struct EPixelOverflow {};
-
-constexpr Extended kTwoTo63 = 9223372036854775808.0L;
-
-// Nearest integer, halves to even, as a 64-bit pixel; throws when the value is not finite
-// or its nearest integer needs more than 64 bits.
-std::int64_t RoundPixel(Extended v) {
-    // Below 2^62 in magnitude, adding and taking away 2^63 leaves the nearest integer (the
-    // sum's unit in the last place is 1), as nearbyint does, without its library call.
-    constexpr Extended kTwoTo62 = 4611686018427387904.0L;
-    if (v >= 0 && v < kTwoTo62) {
-        const Extended shifted = v + kTwoTo63;
-        return static_cast<std::int64_t>(shifted - kTwoTo63);
-    }
-    if (v < 0 && v > -kTwoTo62) {
-        const Extended shifted = v - kTwoTo63;
-        return static_cast<std::int64_t>(shifted + kTwoTo63);
-    }
-    if (!std::isfinite(v)) throw EPixelOverflow{};
-    const Extended r = std::nearbyint(v);
-    if (!(r >= -kTwoTo63 && r < kTwoTo63)) throw EPixelOverflow{};
-    return static_cast<std::int64_t>(r);
-}
-
-std::int64_t MapColumn(Extended x, Extended low, Extended scale) {
-    if (!(scale > 0)) return 0;
-    return RoundPixel((x - low) * scale);
-}
-
-std::int64_t MapRow(Extended y, Extended low, Extended scale, int height) {
-    if (!(scale > 0)) return 0;
-    const __int128 row = __int128(height - 1) - RoundPixel((y - low) * scale);
-    if (row < INT64_MIN || row > INT64_MAX) throw EPixelOverflow{};
-    return static_cast<std::int64_t>(row);
-}
 
 int LimitToInt(std::int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
@@ -615,16 +579,11 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
 
 bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Color) {
     if (Points.size() < 2) return false;
-    const int h = BottomRow() + 1;
-    try {
-        canvas_.Pen.Color = Color;
-        canvas_.MoveTo(MapColumn(Points[0].X, xLow_, xScale_), MapRow(Points[0].Y, yLow_, yScale_, h));
-        for (std::size_t i = 1; i < Points.size(); ++i)
-            canvas_.LineTo(MapColumn(Points[i].X, xLow_, xScale_), MapRow(Points[i].Y, yLow_, yScale_, h));
-    } catch (const EPixelOverflow&) {
-        return false;
-    }
-    return true;
+    const TPixelMapping mapping{xLow_, xScale_, yLow_, yScale_, BottomRow() + 1};
+    canvas_.Pen.Color = Color;
+    // More points than columns: the same pixels from the extremes of each column.
+    if (Points.size() > static_cast<std::size_t>(BitmapWidth())) return DrawColumnExtremes(canvas_, Points, mapping);
+    return DrawEverySegment(canvas_, Points, mapping);
 }
 
 // ---------------------------------------------------------------------------------------
