@@ -25,6 +25,7 @@
 #include "graph/GraphTexts.h"
 #include "graph/ImageFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -57,6 +58,49 @@ int SaturatedPixel(Extended v) {
     if (!(v < INT_MAX + 1.0L)) return INT_MAX;
     return static_cast<int>(std::nearbyint(v));
 }
+
+// Points a task of the range scan takes, and the work of one point in ParallelFor's units.
+constexpr std::size_t kRangeChunk = 16384;
+constexpr double kRangeCost = 0.1;
+
+// The ranges of a run of points, whose coordinates beyond +-1e4000, infinite or not a number
+// are replaced by the limit (in the caller's array) first.
+struct TRangeScan {
+    bool xLimited = false, yLimited = false;
+    Extended xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+
+    void Scan(TGraphArr& points, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            TGraphPoint& p = points[i];
+            if (!(std::fabs(p.X) <= kLimitTest)) {
+                p.X = p.X > 0 ? kLimitValue : -kLimitValue;
+                xLimited = true;
+            }
+            if (!(std::fabs(p.Y) <= kLimitTest)) {
+                p.Y = p.Y > 0 ? kLimitValue : -kLimitValue;
+                yLimited = true;
+            }
+            if (i == begin) {
+                xMin = xMax = p.X;
+                yMin = yMax = p.Y;
+            } else {
+                if (xMin > p.X) xMin = p.X;
+                if (xMax < p.X) xMax = p.X;
+                if (yMin > p.Y) yMin = p.Y;
+                if (yMax < p.Y) yMax = p.Y;
+            }
+        }
+    }
+    // The ranges of the points right after these joined in.
+    void Join(const TRangeScan& next) {
+        xLimited = xLimited || next.xLimited;
+        yLimited = yLimited || next.yLimited;
+        if (xMin > next.xMin) xMin = next.xMin;
+        if (xMax < next.xMax) xMax = next.xMax;
+        if (yMin > next.yMin) yMin = next.yMin;
+        if (yMax < next.yMax) yMax = next.yMax;
+    }
+};
 
 // The vertical axis belongs at 0 inside the range, else at the range end nearer to 0.
 Extended AxisOrigin(Extended low, Extended high, Extended previous) {
@@ -393,28 +437,19 @@ void TGraphXY::FitScales(TGraphArr& Points) {
         MessageDlg(head + kMsgOnePlotPoint + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
     }
-    bool xLimited = false;
-    bool yLimited = false;
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-        TGraphPoint& p = Points[i];
-        if (!(std::fabs(p.X) <= kLimitTest)) {
-            p.X = p.X > 0 ? kLimitValue : -kLimitValue;
-            xLimited = true;
-        }
-        if (!(std::fabs(p.Y) <= kLimitTest)) {
-            p.Y = p.Y > 0 ? kLimitValue : -kLimitValue;
-            yLimited = true;
-        }
-        if (i == 0) {
-            xMin_ = xMax_ = p.X;
-            yMin_ = yMax_ = p.Y;
-        } else {
-            if (xMin_ > p.X) xMin_ = p.X;
-            if (xMax_ < p.X) xMax_ = p.X;
-            if (yMin_ > p.Y) yMin_ = p.Y;
-            if (yMax_ < p.Y) yMax_ = p.Y;
-        }
-    }
+    // The points in parts on every core, the parts' ranges joined in order: each range is
+    // that of the first point reaching it, as in one pass from the front.
+    const std::size_t n = Points.size();
+    const std::size_t parts = (n + kRangeChunk - 1) / kRangeChunk;
+    std::vector<TRangeScan> ranges(parts);
+    ParallelFor(parts, kRangeChunk * kRangeCost, [&](std::size_t c) {
+        ranges[c].Scan(Points, c * kRangeChunk, std::min(n, (c + 1) * kRangeChunk));
+    });
+    TRangeScan all = ranges[0];
+    for (std::size_t c = 1; c < parts; ++c) all.Join(ranges[c]);
+    const bool xLimited = all.xLimited;
+    const bool yLimited = all.yLimited;
+    xMin_ = all.xMin, xMax_ = all.xMax, yMin_ = all.yMin, yMax_ = all.yMax;
     if (Points.back().X <= Points.front().X) {
         MessageDlg(head + kMsgInvertedPlotRange + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;
