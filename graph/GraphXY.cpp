@@ -12,6 +12,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
+#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -147,12 +151,33 @@ public:
     TGraphImage(QWidget* parent, TGraphXY* graph) : QWidget(parent), graph_(graph) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
+        // Reached by Tab and by a click, so that the menu's keys work on it.
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, graph_->Bitmap());
+        const qreal ratio = devicePixelRatioF();
+        painter.drawImage(0, 0, ratio > 1 ? graph_->ScreenImage(ratio) : graph_->Bitmap());
+        if (hasFocus()) {
+            // The focus mark is the screen's only: it is no part of the picture.
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = rect().adjusted(1, 1, -1, -1);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool shiftF10 = e->key() == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        if (e->key() == Qt::Key_Menu || shiftF10) {
+            if (!graph_->ContextMenu()->isVisible()) graph_->KeyboardContextMenu();
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override {
         TMouseButton button;
@@ -171,7 +196,10 @@ protected:
         graph_->ImageMouseUp(this, button, ShiftOf(e), p.x(), p.y());
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
-        graph_->ImageContextMenu(e->globalPos(), e->pos().x(), e->pos().y());
+        if (e->reason() == QContextMenuEvent::Mouse)
+            graph_->ImageContextMenu(e->globalPos(), e->pos().x(), e->pos().y());
+        else if (!graph_->ContextMenu()->isVisible())
+            graph_->KeyboardContextMenu();  // the system's key for the menu, sent as an event
         e->accept();
     }
 
@@ -192,7 +220,7 @@ TGraphXY::TGraphXY(QWidget* Host) : host_(Host), canvas_(bitmap_) {
 
 TGraphXY::~TGraphXY() { FreeControls(); }
 
-TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : canvas_(bitmap_) {
+TGraphXY::TGraphXY(const TGraphXY& Source, int Factor, bool CursorShown, int CursorX) : canvas_(bitmap_) {
     scale_ = Factor;
     bitmap_ = MakeCanvasBitmap(Source.BitmapWidth() * Factor, Source.BitmapHeight() * Factor);
     hasImage_ = true;
@@ -229,12 +257,12 @@ TGraphXY::TGraphXY(const TGraphXY& Source, int Factor) : canvas_(bitmap_) {
         if (Source.gridDrawn_) DrawGrid();
         for (const auto& [points, colour] : Source.drawnCurves_) DrawPoints(*points, colour);
     }
-    if (Source.cursorShown_) {
+    if (CursorShown) {
         canvas_.Pen.Mode = pmNotXor;
         canvas_.Pen.Color = cursorColour_;
         canvas_.Pen.Style = psSolid;
-        canvas_.MoveTo(std::int64_t(Source.cursorX_) * Factor, 0);
-        canvas_.LineTo(std::int64_t(Source.cursorX_) * Factor, BitmapHeight());
+        canvas_.MoveTo(std::int64_t(CursorX) * Factor, 0);
+        canvas_.LineTo(std::int64_t(CursorX) * Factor, BitmapHeight());
     }
 }
 
@@ -294,6 +322,12 @@ QLabel* TGraphXY::ColourBox() const { return colourBox_.data(); }
 QLabel* TGraphXY::TitleLabel() const { return titleLabel_.data(); }
 
 void TGraphXY::Changed() {
+    ++contentVersion_;
+    CursorChanged();
+}
+
+void TGraphXY::CursorChanged() {
+    ++pictureVersion_;
     if (image_) image_->update();
 }
 
@@ -626,6 +660,11 @@ bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Color) {
 
 void TGraphXY::ImageMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (!mouseActive_) return;
+    // The right press may open the menu, whose pictures are the graph as the press found it;
+    // any press ends the pictures of a menu opened before.
+    menuStateSet_ = false;
+    pressStateSet_ = Button == mbRight && hasImage_;
+    if (pressStateSet_) pressState_ = {bitmap_, cursorShown_, cursorX_};
     if (cursorEnabled_ && hasImage_) {
         CursorDown(X);
         buttonDown_ = true;
@@ -674,7 +713,7 @@ void TGraphXY::SetCursorPen() {
 void TGraphXY::DrawCursorLine(int Column) {
     canvas_.MoveTo(Column, 0);
     canvas_.LineTo(Column, BitmapHeight());
-    Changed();
+    CursorChanged();
 }
 
 void TGraphXY::CursorDown(int Column) {
@@ -776,8 +815,9 @@ bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* 
 }
 
 bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
-    const QImage picture = Factor > 1 ? RenderImage(Factor) : QImage();
-    const QImage& bitmap = Factor > 1 ? picture : bitmap_;
+    // The JPEG and BMP files hold the bitmap; the PNG file the menu's picture.
+    const QImage picture = Format == 'P' ? MenuPicture(Factor) : QImage();
+    const QImage& bitmap = Format == 'P' ? picture : bitmap_;
     const int w = bitmap.width();
     const int h = bitmap.height();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
@@ -811,16 +851,47 @@ void TGraphXY::SavePng(const std::string& FileName, int Factor) {
     if (!TrySavePng(FileName, Factor, &error)) throw EGraphImageError(PngFileName(FileName), error);
 }
 
-QImage TGraphXY::RenderImage(int Factor) const {
+QImage TGraphXY::RenderImage(int Factor) const { return RenderAt(Factor, cursorShown_, cursorX_); }
+
+QImage TGraphXY::RenderAt(int Factor, bool CursorShown, int CursorX) const {
     if (!hasImage_) return {};
     if (Factor <= 1) return bitmap_.copy();
-    const TGraphXY larger(*this, Factor);
+    const TGraphXY larger(*this, Factor, CursorShown, CursorX);
     return larger.bitmap_;
+}
+
+QImage TGraphXY::MenuPicture(int Factor) const {
+    if (!hasImage_) return {};
+    if (!menuStateSet_ || menuVersion_ != pictureVersion_) return RenderImage(Factor);
+    if (Factor <= 1) return menuState_.bitmap.copy();
+    return RenderAt(Factor, menuState_.cursorShown, menuState_.cursorX);
+}
+
+QImage TGraphXY::ScreenImage(qreal DevicePixelRatio) const {
+    if (!hasImage_) return {};
+    const int factor = static_cast<int>(std::ceil(DevicePixelRatio - 1e-9));
+    if (factor <= 1) return bitmap_;
+    if (factor != screenFactor_ || screenVersion_ != contentVersion_ || screenBase_.isNull()) {
+        screenBase_ = RenderAt(factor, false, 0);
+        screenBase_.setDevicePixelRatio(factor);
+        screenFactor_ = factor;
+        screenVersion_ = contentVersion_;
+    }
+    if (!cursorShown_) return screenBase_;
+    // The cursor line on a copy, as the larger picture draws it.
+    QImage shown = screenBase_.copy();
+    TCanvas canvas(shown);
+    canvas.Pen.Mode = pmNotXor;
+    canvas.Pen.Color = cursorColour_;
+    canvas.MoveTo(std::int64_t(cursorX_) * factor, 0);
+    canvas.LineTo(std::int64_t(cursorX_) * factor, shown.height());
+    shown.setDevicePixelRatio(factor);
+    return shown;
 }
 
 void TGraphXY::CopyToClipboard() const {
     if (!hasImage_) return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(RenderImage(1));
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(MenuPicture(1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -849,5 +920,20 @@ QMenu* TGraphXY::ContextMenu() {
 void TGraphXY::ImageContextMenu(const QPoint& GlobalPos, int X, int Y) {
     if (!hasImage_ || !mouseActive_) return;
     if (buttonDown_) ImageMouseUp(image_.data(), mbRight, 0, X, Y);
+    menuState_ = pressStateSet_ ? pressState_ : TPictureState{bitmap_, cursorShown_, cursorX_};
+    pressStateSet_ = false;
+    menuStateSet_ = true;
+    menuVersion_ = pictureVersion_;
     ContextMenu()->popup(GlobalPos);
+}
+
+void TGraphXY::KeyboardContextMenu() {
+    if (!hasImage_ || !mouseActive_ || !image_) return;
+    if (buttonDown_) ImageMouseUp(image_.data(), mbRight, 0, cursorX_, 0);
+    menuState_ = {bitmap_, cursorShown_, cursorX_};
+    pressStateSet_ = false;
+    menuStateSet_ = true;
+    menuVersion_ = pictureVersion_;
+    const int column = cursorShown_ && cursorX_ >= 0 && cursorX_ < image_->width() ? cursorX_ : image_->width() / 2;
+    ContextMenu()->popup(image_->mapToGlobal(QPoint(column, image_->height() / 2)));
 }

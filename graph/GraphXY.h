@@ -91,7 +91,7 @@ public:
     // The file SaveImage would write, or "" when it writes nothing.
     static std::string ImageFileName(const std::string& FileName, char Kind);
 
-    // The same for a lossless PNG file (".png", the same name rule) of RenderImage(Factor).
+    // The same for a lossless PNG file (".png", the same name rule) of MenuPicture(Factor).
     void SavePng(const std::string& FileName, int Factor = 1);
     bool TrySavePng(const std::string& FileName, int Factor = 1, std::string* ErrorText = nullptr);
     static std::string PngFileName(const std::string& FileName);
@@ -101,7 +101,11 @@ public:
     // twice as wide and high, lines one pixel wide and text twice the size. Null without
     // image.
     QImage RenderImage(int Factor = 1) const;
-    // Puts the picture (Factor 1) on the clipboard as an image.
+    // The picture the context menu offers: the graph as it stood before the right press that
+    // opened the menu (a line placed before with another press stays in it), until the next
+    // press or change of the picture; otherwise RenderImage(Factor).
+    QImage MenuPicture(int Factor = 1) const;
+    // Puts MenuPicture(1) on the clipboard as an image.
     void CopyToClipboard() const;
 
     // The picture's context menu (a right click): "Копировать график" copies the picture;
@@ -111,6 +115,10 @@ public:
     // progress ends first as if the button had been released there (the menu takes the
     // release), so the cursor line stays where the press put it.
     void ImageContextMenu(const QPoint& GlobalPos, int X, int Y);
+    // Opens the context menu from the keyboard (the Menu key, Shift+F10) below the middle of
+    // the picture, or of the cursor line when one is shown; its pictures are the graph as it
+    // stands.
+    void KeyboardContextMenu();
     std::function<void(TGraphXY* Graph, int Factor)> OnSavePngHook;
 
     // Value to pixel column / row (0 without the scale); limited to the 32-bit range.
@@ -175,14 +183,16 @@ public:
     Extended YCross() const { return yCross_; }
 
 private:
-    // A graph without controls drawing the source's picture again at Factor times its size.
-    TGraphXY(const TGraphXY& Source, int Factor);
+    // A graph without controls drawing the source's picture again at Factor times its size,
+    // with the cursor line at CursorX when CursorShown.
+    TGraphXY(const TGraphXY& Source, int Factor, bool CursorShown, int CursorX);
+    QImage RenderAt(int Factor, bool CursorShown, int CursorX) const;
     void BuildControls(QWidget* Host);
     // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
     bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
     void FreeControls();
-    void Changed();  // the picture changed: repaint the image
-
+    void Changed();        // the picture changed: repaint the image
+    void CursorChanged();  // only the cursor line changed
     void ComputeScales();
     void ComputeXScale();
     void ComputeYScale();
@@ -224,6 +234,31 @@ private:
     bool gridDrawn_ = false;
     std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
     std::unique_ptr<QMenu> contextMenu_;
+    // Counts the changes of the picture, and of what it holds besides the cursor line.
+    unsigned long long pictureVersion_ = 0;
+    unsigned long long contentVersion_ = 0;
+    // The picture as a right press found it, and the menu's picture taken from it.
+    struct TPictureState {
+        QImage bitmap;
+        bool cursorShown = false;
+        int cursorX = 0;
+    };
+    bool pressStateSet_ = false;
+    TPictureState pressState_;
+    bool menuStateSet_ = false;
+    unsigned long long menuVersion_ = 0;
+    TPictureState menuState_;
+
+public:
+    // What the screen shows at a device pixel ratio: the picture drawn again at the ratio
+    // (rounded up) with its cursor line, kept until the picture changes. The bitmap itself
+    // at a ratio of 1.
+    QImage ScreenImage(qreal DevicePixelRatio) const;
+
+private:
+    mutable int screenFactor_ = 0;
+    mutable unsigned long long screenVersion_ = 0;
+    mutable QImage screenBase_;
 
     bool mouseActive_ = false;
     bool cursorEnabled_ = true;
