@@ -804,20 +804,20 @@ bool TGraphXY::TrySaveImage(const std::string& FileName, char Kind, std::string*
     if (!hasImage_) return true;
     const std::string path = ImageFileName(FileName, Kind);
     if (path.empty()) return true;
-    return WritePicture(path, Kind == 'J' || Kind == 'j' ? 'J' : 'B', 1, ErrorText);
+    return WritePicture(path, Kind == 'J' || Kind == 'j' ? TPictureKind::Jpeg : TPictureKind::Bmp, 1, ErrorText);
 }
 
 bool TGraphXY::TrySavePng(const std::string& FileName, int Factor, std::string* ErrorText) {
     if (!hasImage_) return true;
     const std::string path = PngFileName(FileName);
     if (path.empty()) return true;
-    return WritePicture(path, 'P', Factor, ErrorText);
+    return WritePicture(path, TPictureKind::Png, Factor, ErrorText);
 }
 
-bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const {
-    // The JPEG and BMP files hold the bitmap; the PNG file the menu's picture.
-    const QImage picture = Format == 'P' ? MenuPicture(Factor) : QImage();
-    const QImage& bitmap = Format == 'P' ? picture : bitmap_;
+bool TGraphXY::WritePicture(const std::string& path, TPictureKind Kind, int Factor, std::string* ErrorText) const {
+    const bool png = Kind == TPictureKind::Png;
+    const QImage picture = png ? MenuPicture(Factor) : QImage();
+    const QImage& bitmap = png ? picture : bitmap_;
     const int w = bitmap.width();
     const int h = bitmap.height();
     std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
@@ -831,9 +831,9 @@ bool TGraphXY::WritePicture(const std::string& path, char Format, int Factor, st
         }
     }
     std::string bytes;
-    if (Format == 'J') {
+    if (Kind == TPictureKind::Jpeg) {
         if (!imagefile::EncodeJpeg(rgb.data(), w, h, kJpegQuality, bytes, ErrorText)) return false;
-    } else if (Format == 'P') {
+    } else if (png) {
         if (!imagefile::EncodePng(rgb.data(), w, h, bytes, ErrorText)) return false;
     } else {
         bytes = imagefile::EncodeBmp24(rgb.data(), w, h);

@@ -41,6 +41,9 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
 
+// The kinds of picture file.
+enum class TPictureKind { Jpeg, Bmp, Png };
+
 // A picture file could not be made or written; what() is the system's error text.
 class EGraphImageError : public std::runtime_error {
 public:
@@ -188,8 +191,9 @@ private:
     TGraphXY(const TGraphXY& Source, int Factor, bool CursorShown, int CursorX);
     QImage RenderAt(int Factor, bool CursorShown, int CursorX) const;
     void BuildControls(QWidget* Host);
-    // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
-    bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
+    // Encodes the picture (JPEG and BMP the bitmap, PNG the menu's picture at Factor) and
+    // replaces the file with it.
+    bool WritePicture(const std::string& path, TPictureKind Kind, int Factor, std::string* ErrorText) const;
     void FreeControls();
     void Changed();        // the picture changed: repaint the image
     void CursorChanged();  // only the cursor line changed
