@@ -14,19 +14,28 @@ namespace {
 constexpr Extended kTwoTo62 = 4611686018427387904.0L;
 constexpr Extended kTwoTo63 = 9223372036854775808.0L;
 
+// The nearest integer of a value below 2^62 in magnitude, halves to even (the rounding the
+// program keeps), as nearbyint gives it.
+inline std::int64_t NearestInteger(Extended v) {
+#if defined(__x86_64__) || defined(__i386__)
+    // The x87 store rounds in the current mode; a cast would switch the mode to truncation
+    // and back for every value.
+    std::int64_t r;
+    asm("fistpll %0" : "=m"(r) : "t"(v) : "st");
+    return r;
+#else
+    // Adding and taking away 2^63 leaves the nearest integer (the sum's unit in the last
+    // place is 1).
+    return v >= 0 ? static_cast<std::int64_t>((v + kTwoTo63) - kTwoTo63)
+                  : static_cast<std::int64_t>((v - kTwoTo63) + kTwoTo63);
+#endif
+}
+
 // Nearest integer, halves to even, as a 64-bit pixel; false when the value is not finite or
 // its nearest integer needs more than 64 bits.
 inline bool RoundPixel(Extended v, std::int64_t& pixel) {
-    // Below 2^62 in magnitude, adding and taking away 2^63 leaves the nearest integer (the
-    // sum's unit in the last place is 1), as nearbyint does, without its library call.
-    if (v >= 0 && v < kTwoTo62) {
-        const Extended shifted = v + kTwoTo63;
-        pixel = static_cast<std::int64_t>(shifted - kTwoTo63);
-        return true;
-    }
-    if (v < 0 && v > -kTwoTo62) {
-        const Extended shifted = v - kTwoTo63;
-        pixel = static_cast<std::int64_t>(shifted + kTwoTo63);
+    if (v > -kTwoTo62 && v < kTwoTo62) {
+        pixel = NearestInteger(v);
         return true;
     }
     if (!std::isfinite(v)) return false;

@@ -7,8 +7,14 @@
 // Pressing a mouse button on the picture shows a cursor line and the values of a point of
 // the last curve drawn; the picture can be saved as a JPEG, BMP or PNG file, also drawn again
 // at twice its size, and copied to the clipboard from the picture's context menu.
+//
+// One class, one source file per part: the controls and the title (GraphXY.cpp), the scales
+// and the grid (GraphScales.cpp), the curves (GraphCurves.cpp, their pixels in CurveRaster),
+// the read-out (GraphReadout.cpp) and the pictures (GraphPictures.cpp).
 
+#include <QImage>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -25,7 +31,6 @@ class QLabel;
 class QMenu;
 class QObject;
 class QPoint;
-class QWidget;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -108,6 +113,10 @@ public:
     // opened the menu (a line placed before with another press stays in it), until the next
     // press or change of the picture; otherwise RenderImage(Factor).
     QImage MenuPicture(int Factor = 1) const;
+    // What the screen shows at a device pixel ratio: at a ratio above 1 the picture drawn
+    // again at the ratio (rounded up) with its cursor line, the drawing kept until what the
+    // picture holds besides the line changes; otherwise the bitmap itself.
+    QImage ScreenImage(double DevicePixelRatio) const;
     // Puts MenuPicture(1) on the clipboard as an image.
     void CopyToClipboard() const;
 
@@ -252,14 +261,7 @@ private:
     bool menuStateSet_ = false;
     unsigned long long menuVersion_ = 0;
     TPictureState menuState_;
-
-public:
-    // What the screen shows at a device pixel ratio: the picture drawn again at the ratio
-    // (rounded up) with its cursor line, kept until the picture changes. The bitmap itself
-    // at a ratio of 1.
-    QImage ScreenImage(qreal DevicePixelRatio) const;
-
-private:
+    // The picture the screen shows, drawn again at the ratio (see ScreenImage).
     mutable int screenFactor_ = 0;
     mutable unsigned long long screenVersion_ = 0;
     mutable QImage screenBase_;

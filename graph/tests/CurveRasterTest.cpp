@@ -216,6 +216,49 @@ private:
     int saved_;
 };
 
+// Value to pixel: the nearest integer with halves to even, the row counted from the bottom,
+// and no pixel for a value that is not finite or whose nearest integer needs more than 64
+// bits (also after the row's subtraction).
+TEST(CurveRasterTest, PointsMapToTheNearestPixelWithHalvesToEven) {
+    const Extended two63 = 9223372036854775808.0L, two62 = 4611686018427387904.0L;
+    struct TCase {
+        Extended x, y;
+        bool mapped;
+        std::int64_t column, row;  // with XScale = YScale = 1, XLow = YLow = 0, Rows = 11
+    } cases[] = {
+        {2.5L, 2.5L, true, 2, 8},
+        {3.5L, -3.5L, true, 4, 14},
+        {-2.5L, 0.5L, true, -2, 10},
+        {-0.5L, 1.5L, true, 0, 8},
+        {std::nextafter(0.5L, 0.0L), std::nextafter(0.5L, 1.0L), true, 0, 9},
+        {two62 - 0.5L, -(two62 - 0.5L), true, 4611686018427387904, 4611686018427387914},
+        {two62 + 2, -two62, true, 4611686018427387906, 4611686018427387914},
+        {two63 - 1024, 10, true, 9223372036854774784, 0},
+        {-two63, 0, true, INT64_MIN, 10},
+        {two63, 0, false, 0, 0},
+        {0, -two63 + 1024, true, 0, 9223372036854774794},
+        {0, -two63, false, 0, 0},  // row 10 + 2^63 does not fit
+        {0, two63 - 1024, true, 0, -9223372036854774774},
+        {kInf, 0, false, 0, 0},
+        {0, -kInf, false, 0, 0},
+        {std::nanl(""), 0, false, 0, 0},
+        {1e30L, 0, false, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(c.x)) + ", " + std::to_string(static_cast<double>(c.y)));
+        TPixelPoint p{-1, -1};
+        ASSERT_EQ(MapPoint({c.x, c.y}, {0, 1, 0, 1, 11}, p), c.mapped);
+        if (!c.mapped) continue;
+        EXPECT_EQ(p.X, c.column);
+        EXPECT_EQ(p.Y, c.row);
+    }
+    // Without a scale a coordinate maps to 0, whatever its value.
+    TPixelPoint p;
+    ASSERT_TRUE(MapPoint({kInf, 7}, {0, 0, 0, 0, 11}, p));
+    EXPECT_EQ(p.X, 0);
+    EXPECT_EQ(p.Y, 0);
+}
+
 TEST(CurveRasterTest, ColumnExtremesPaintTheSamePixelsAsEverySegment) {
     for (const TCurveCase& c : kShapes) {
         for (std::size_t n : kSizes) {
