@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class TGraphXY;
 class TConvergenceForm;
+enum class TPictureKind;
 
 namespace Ui {
 class TForm1;
@@ -125,7 +126,7 @@ private:
     void MultiplyInterval(bool byPi);
     void SaveGraphImage(TGraphXY* Graph);
     void SaveGraphPng(TGraphXY* Graph, int Factor);
-    void SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor);
+    void SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor);
     void BindExtraActions();
 
     std::unique_ptr<Ui::TForm1> ui;
