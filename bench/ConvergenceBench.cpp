@@ -39,6 +39,16 @@ void BM_ConvergenceView(benchmark::State& state) {
     state.counters["K"] = static_cast<double>(form->ConvergenceForm()->View().Curves.K.size());
 }
 
+// The error curves and the spectrum's points alone, from the window's run state.
+void BM_ConvergenceCurvesOfARun(benchmark::State& state) {
+    const auto form = RunForm(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TConvergenceView view;
+        FormConvergenceView(form->Run(), view);
+        benchmark::DoNotOptimize(view.Curves.Rms.data());
+    }
+}
+
 void BM_ChangeHarmonics(benchmark::State& state) {
     const auto form = RunForm(static_cast<int>(state.range(0)));
     const auto K = static_cast<int32_t>(state.range(1));
@@ -60,6 +70,7 @@ BENCHMARK(BM_ConvergenceView)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK(BM_ConvergenceCurvesOfARun)->Arg(200001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ChangeHarmonics)
     ->Args({200001, 10})
     ->Args({200001, 1000})
