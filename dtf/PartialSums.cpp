@@ -231,12 +231,11 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     std::vector<Extended> inverse(D + 1);  // 1/n for the means
     for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
-    // Per block and K: the two largest errors and the two sums of squares. The errors are
-    // formed in 80-bit; their largest and their squares are kept in double, which has the
-    // range for them and more than the picture's precision.
-    std::vector<double> partial(blocks * D * 4, 0);
+    // Per block and K: the two largest errors and the two sums of squares, in 80-bit as the
+    // errors themselves (the table of the curves prints them to their last digit).
+    std::vector<Extended> partial(blocks * D * 4, 0);
     auto denseBlock = [&](size_t blk) {
-        double* p = &partial[blk * D * 4];
+        Extended* p = &partial[blk * D * 4];
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
         for (size_t i = blk * kConvergenceBlock; i < end; ++i) {
             const Extended x = xs[i];
@@ -253,10 +252,10 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                     cn = c2;
                 }
                 T = T + S;  // S_0 + ... + S_(n-1)
-                const auto f = static_cast<double>(T * inverse[n] - y[i]);
+                const Extended f = T * inverse[n] - y[i];
                 S = (a[n] * sn + b[n] * cn) + S;
-                const auto e = static_cast<double>(S - y[i]);
-                double* q = p + (n - 1) * 4;
+                const Extended e = S - y[i];
+                Extended* q = p + (n - 1) * 4;
                 q[0] = std::max(q[0], std::fabs(e));
                 q[1] = q[1] + e * e;
                 q[2] = std::max(q[2], std::fabs(f));
@@ -321,10 +320,10 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     for (size_t k = 0; k < D; ++k) {
         Extended m = 0, sq = 0, fm = 0, fsq = 0;
         for (size_t blk = 0; blk < blocks; ++blk) {
-            const double* q = &partial[(blk * D + k) * 4];
-            m = std::max(m, static_cast<Extended>(q[0]));
+            const Extended* q = &partial[(blk * D + k) * 4];
+            m = std::max(m, q[0]);
             sq = sq + q[1];
-            fm = std::max(fm, static_cast<Extended>(q[2]));
+            fm = std::max(fm, q[2]);
             fsq = fsq + q[3];
         }
         result.MaxAbs[k] = m;
