@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "app/Convergence.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
 #include "dtf/EngineTexts.h"
@@ -152,6 +153,7 @@ void TakeTable(TRunState& state, TRunArrays& fresh) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP.swap(fresh.ArrP);
     state.GraphArrP.swap(fresh.GraphArrP);
+    ++state.TableId;
 }
 
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
@@ -298,7 +300,8 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         try {
             if (!work->Calculate(samples, progress)) return;  // cancelled
             newApproximation = table.size() >= kMinApproximationPoints;
-            if (!CalcApproximation(table, work.get(), fresh.GraphArrDTF, fresh.GraphArrErr, progress))
+            if (!CalcPartialApproximation(table, work.get(), in.Harmonics, in.Fejer, fresh.GraphArrDTF,
+                                          fresh.GraphArrErr, progress))
                 return;  // cancelled
         } catch (const EDTFMathError& e) {
             // A fault ends the run where it happened: the table and the engine as they came
@@ -314,6 +317,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         // The arrays keep their identity, so a graph that holds them sees the new points.
         state.GraphArrDTF.swap(fresh.GraphArrDTF);
         state.GraphArrErr.swap(fresh.GraphArrErr);
+        state.ApproximationTableId = state.TableId;
     }
 
     // The reports only read the engine, the table and the series, which the graphs below
@@ -342,6 +346,8 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         if (engine) engine->WriteSumsReport(log);
     } else if (in.ReportStyle == 1) {
         WriteApproximationReport(approximationLines.get(), log);
+        const std::string choice = SeriesChoiceLine(engine, in.Harmonics, in.Fejer);
+        if (!choice.empty()) log.Add(choice);
     }
 }
 
