@@ -48,6 +48,7 @@
 #include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/FileFaults.h"
+#include "testing/OtherUser.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -59,7 +60,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kNobodyUid;
 constexpr rlim_t kOneBlock = 512;  // ulimit -f 1
 const std::string kOldBytes = "old bytes\r\n";
 const std::string kDate = "30.12.2026 12:34:56";

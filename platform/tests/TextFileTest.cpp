@@ -18,13 +18,14 @@
 #include <thread>
 
 #include "platform/TextFile.h"
+#include "testing/OtherUser.h"
 #include "testing/TempDir.h"
 
 using namespace textfile;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kNobodyUid;
 constexpr int kCannotDrop = 77;
 
 // Runs `body` as a user the permissions apply to and returns its exit status: in this
@@ -134,6 +135,8 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
     const std::filesystem::path folder = dir.Path() / "user";
     std::filesystem::create_directory(folder);
     ::chmod(dir.Path().c_str(), 0755);
+    // The child works in the folder as "nobody": every folder on the way must let it in.
+    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
     enum { kKept = 0, kReplaced = 1, kNoMessage = 2, kCannotSetUp = 3 };
     struct Case {
         const char* what;
@@ -261,7 +264,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr gid_t kNogroup = 65534;
+constexpr gid_t kNogroup = kNobodyGid;
 
 size_t EntryCount(const fs::path& folder) {
     return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
