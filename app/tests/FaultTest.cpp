@@ -225,6 +225,9 @@ struct TSaveCase {
 };
 
 TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
+    // As root the saves into the folder without write permission run as "nobody", who must
+    // reach the folder to find the old file there (and ask before replacing it).
+    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
     const std::string saveFailedTail = "\r\n" + expected::kSaveFailureHint;
     const std::vector<TSaveCase> saves = {
         {"log", "report.txt", "report.txt", true, [](FaultTest& t) { t.Run(); },  // some 300 lines
