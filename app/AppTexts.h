@@ -82,3 +82,5 @@ inline constexpr const char* kTablesCsvFileFilter = "CSV files (*.csv)|*.csv";
 inline constexpr const char* kPointsCsvHeader = "i,x,y,series,error";
 inline constexpr const char* kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
 inline constexpr const char* kHarmonicsCsvSuffix = "-harmonics";
+// Shown instead of the save dialog while there is no table to save.
+inline constexpr const char* kTablesCsvNoTableMessage = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";

@@ -16,6 +16,7 @@
 #include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
@@ -151,6 +152,7 @@ void TakeTable(TRunState& state, TRunArrays& fresh) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP.swap(fresh.ArrP);
     state.GraphArrP.swap(fresh.GraphArrP);
+    ++state.TableId;
 }
 
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
@@ -313,6 +315,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         // The arrays keep their identity, so a graph that holds them sees the new points.
         state.GraphArrDTF.swap(fresh.GraphArrDTF);
         state.GraphArrErr.swap(fresh.GraphArrErr);
+        state.ApproximationTableId = state.TableId;
     }
 
     // The reports only read the engine, the table and the series, which the graphs below
@@ -352,6 +355,13 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {
         MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // An interval whose length overflows would put INF and NaN into every x: refused, as the
+    // engine refuses an interval that is not one, and nothing changes.
+    if (in.Xb < in.Xe && !std::isfinite(in.Xe - in.Xb)) {
+        MessageDlg(kMsgIntervalTooLong, mtError, {mbOK});
         return;
     }
 

@@ -17,7 +17,7 @@
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
 #include "calc/SystemLocale.h"
-#include "platform/TextFile.h"
+#include "platform/FileSave.h"
 #include "platform/qt/QtDialogs.h"
 
 namespace {
@@ -31,7 +31,7 @@ int Print(const std::string& text, FILE* to, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    textfile::IgnoreFileSizeLimitSignal();
+    filesave::IgnoreFileSizeLimitSignal();
     // --help, --version and a wrong file are answered before the toolkit starts: they need
     // no display.
     {
