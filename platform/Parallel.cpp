@@ -169,19 +169,19 @@ private:
     void Serve(unsigned generation) {
         std::unique_lock<std::mutex> guard(lock);
         for (;;) {
+            // A loop's chunks are claimed outside the lock: the loop chosen here may be
+            // exhausted by now, which only makes this thread's share empty.
             TJob* job = nullptr;
             wake_.wait(guard, [&] {
                 if (generation != generation_) return true;
                 for (TJob* j : queue_)
-                    if (j->joined < j->maxWorkers && !j->Exhausted()) return true;
+                    if (j->joined < j->maxWorkers && !j->Exhausted()) {
+                        job = j;
+                        return true;
+                    }
                 return false;
             });
             if (generation != generation_) return;
-            for (TJob* j : queue_)
-                if (j->joined < j->maxWorkers && !j->Exhausted()) {
-                    job = j;
-                    break;
-                }
             ++job->joined;
             ++job->active;
             if (job->joined >= job->maxWorkers) Withdraw(*job);

@@ -110,6 +110,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_output_digests.py PATH/TO/dtf-batch")
     batch = os.path.realpath(sys.argv[1])
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
     print("// The outputs of dtf-batch over a matrix of runs, as SHA-256 digests (the run's")
     print("// folder replaced by @DIR@). Made by app/batch/tests/tools/make_output_digests.py.")
     for name, settings, outputs, large in cases():
