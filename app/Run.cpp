@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <future>
@@ -27,6 +28,10 @@ namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points
 constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need five
+// The copies of a run's arrays run side by side in blocks of this many points, each point
+// about this share of a kernel evaluation.
+constexpr size_t kCopyBlock = 16384;
+constexpr double kCopyCost = 0.05;
 
 // Memory per table point during a run: ArrY, ArrP, GraphArrP, GraphArrDTF, GraphArrErr, the
 // two arrays the approximation is formed in, the engine's copy of the samples and its
@@ -219,7 +224,9 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
     // were. (The arrays keep their identity, so a graph that holds them sees the new points.)
     std::vector<Extended> xs(Table.size()), s(Table.size());
-    for (size_t i = 0; i < Table.size(); ++i) xs[i] = Table[i].X;
+    ParallelForBlocks(Table.size(), kCopyBlock, kCopyCost, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) xs[i] = Table[i].X;
+    });
     // The same values, in the same order of operations, as SeriesValue point by point.
     // The two arrays of the result are made (their memory mapped in) beside the series.
     const size_t count = Table.size();
@@ -227,11 +234,15 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
         Aside([count] { return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count)); });
     if (!Engine->SeriesValues(xs, s, progress)) return false;
     auto [dtf, err] = arrays.get();
-    for (size_t i = 0; i < Table.size(); ++i) {
-        dtf[i] = {Table[i].X, s[i]};
-        err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
-        if (!std::isfinite(err[i].Y)) throw EDTFMathError(TDTFFault::Overflow);
-    }
+    std::atomic<bool> finite{true};
+    ParallelForBlocks(Table.size(), kCopyBlock, kCopyCost, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            dtf[i] = {Table[i].X, s[i]};
+            err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
+            if (!std::isfinite(err[i].Y)) finite = false;
+        }
+    });
+    if (!finite) throw EDTFMathError(TDTFFault::Overflow);
     DTF.swap(dtf);
     Err.swap(err);
     return true;

@@ -366,3 +366,13 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
     if (!cancelled) cancelled = !progress->Continue(stage, total64, total64) && job.done.load() < count;
     return !cancelled && job.done.load() == count;
 }
+
+bool ParallelForBlocks(size_t count, size_t blockSize, double itemCost,
+                       const std::function<void(size_t begin, size_t end)>& body, IProgress* progress, int stage) {
+    if (count == 0) return true;
+    blockSize = std::max<size_t>(1, blockSize);
+    const size_t blocks = (count + blockSize - 1) / blockSize;
+    return ParallelFor(
+        blocks, itemCost * static_cast<double>(blockSize),
+        [&](size_t b) { body(b * blockSize, std::min(count, (b + 1) * blockSize)); }, progress, stage);
+}

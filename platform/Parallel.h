@@ -44,3 +44,10 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
 // start theirs under the new hook.
 using TThreadStartHook = void (*)(size_t started);
 void SetThreadStartHook(TThreadStartHook hook);
+
+// Runs body(begin, end) over [0, count) in blocks of about blockSize items, the blocks side
+// by side (ParallelFor over the blocks, each of blockSize * itemCost). For the simple O(N)
+// loops: copies, weights, conversions. Returns false when the observer cancelled.
+bool ParallelForBlocks(size_t count, size_t blockSize, double itemCost,
+                       const std::function<void(size_t begin, size_t end)>& body, IProgress* progress = nullptr,
+                       int stage = kStageHarmonics);
