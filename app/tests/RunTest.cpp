@@ -25,6 +25,7 @@
 #include "app/tests/FormTest.h"
 #include "calc/EditRead.h"
 #include "calc/NumberText.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
