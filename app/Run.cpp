@@ -35,15 +35,14 @@ constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need 
 constexpr size_t kCopyBlock = 16384;
 constexpr double kCopyCost = 0.05;
 
-// Memory per table point during a run: ArrY, ArrP, GraphArrP, GraphArrDTF, GraphArrErr, the
-// two arrays the approximation is formed in, the engine's copy of the samples and its
-// harmonic records (one per four points).
-constexpr long double kBytesPerPoint =
-    sizeof(Extended) + 6 * sizeof(TGraphPoint) + sizeof(Extended) + sizeof(TDTFHarmonic) / 4.0L;
-// And the report lines of a point (about 2.25 of them: its rows of the polynomial and the
-// approximation tables, a quarter of a harmonic row), held in the log and in the memo that
-// shows it. Refilling the memo at the end of the run is the peak: about 1.1 kB a point.
-constexpr long double kReportBytesPerPoint = 1200;
+// The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
+// dtf-batch process, the default run by the transform, N = 2000001 and 10000001: 554 to
+// 562 bytes a point), less the transform's work arrays (counted apart below). The guard
+// budgets half as much again for what that measure does not see: a run that follows
+// another holds the previous table, engine and log until its hand-over, and the reports
+// differ in length with the report style.
+constexpr long double kMeasuredBytesPerPoint = 562 - static_cast<long double>(kTransformBytesPerPoint);
+constexpr long double kGuardMargin = 1.5L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
@@ -198,7 +197,7 @@ bool RunArraysFit(int32_t N, bool transform) {
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;  // unknown: the allocation itself decides
     const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
+    return static_cast<long double>(N) * (kMeasuredBytesPerPoint + work) * kGuardMargin <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
