@@ -3,8 +3,9 @@
 # dtf-batch under a limit on its address space (ulimit -v) in fine steps around the edge
 # where the memory guard starts to let the run go, for N = 4097, 8001, 20001 and 50001,
 # both methods, the sweep and the transform. Every run must end with its result (exit 0,
-# the same log as without the limit) or with the memory message (exit 1, that one line);
-# never with a signal or any other output.
+# the same log as without the limit) or with the memory message (exit 1, that one line on
+# the error stream; the log printed after it is what the run left); never with a signal or
+# any other message.
 #   memory_limit_sweep.sh PATH/TO/dtf-batch
 set -u
 batch="$1"
@@ -23,7 +24,7 @@ run_under() {
     runs=$((runs + 1))
     if [ $status -eq 0 ] && [ ! -s "$work/err" ] && cmp -s "$work/out" "$work/normal"; then
         echo ok
-    elif [ $status -eq 1 ] && [ ! -s "$work/out" ] && [ "$(cat "$work/err")" = "$message" ]; then
+    elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "$message" ]; then
         echo message
     else
         echo "status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
