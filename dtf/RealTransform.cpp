@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Parallel.h"
+
 namespace {
 
 // FFTW's allocator ends the process when an allocation fails, so every call that may
@@ -106,6 +108,28 @@ struct TPlanDeleter {
     }
 };
 
+// Transforms from this length on are planned in parts for FFTW's threads, always this many
+// parts whatever the machine has: the plan, and so the bits of the result, depend on the
+// length alone. The parts run on the program's own threads (ParallelFor), as many at a time
+// as it may use, so that the cores a transform takes are those of the rest of the run.
+constexpr size_t kThreadedLength = 16384;
+constexpr int kTransformParts = 8;
+
+// FFTW's parallel loop: its parts side by side, each by one thread.
+void RunParts(void* (*work)(char*), char* jobs, size_t size, int count, void*) {
+    ParallelFor(static_cast<size_t>(count), 1e6, [&](size_t i) { work(jobs + i * size); });
+}
+
+// FFTW's threads once, with the parallel loop above (under the planner's lock).
+bool ThreadsReady() {
+    static const bool ready = [] {
+        if (!fftwl_init_threads()) return false;
+        fftwl_threads_set_callback(RunParts, nullptr);
+        return true;
+    }();
+    return ready;
+}
+
 // The plan of direction d for length L on these arrays: the kept one, or a new one that is
 // then kept. Null when FFTW cannot make it or there is no memory for it.
 TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
@@ -118,8 +142,9 @@ TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
     if (kept.plan && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
     if (!RoomFor(kPlanBytesPerSample * static_cast<double>(L))) return nullptr;
     TakeReserve();
-    // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch the
-    // arrays.
+    // FFTW_ESTIMATE: the plan depends on the length alone (and the fixed number of parts),
+    // and planning does not touch the arrays.
+    fftwl_plan_with_nthreads(L >= kThreadedLength && ThreadsReady() ? kTransformParts : 1);
     fftwl_plan p = d == kForward ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
                                                          static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
                                  : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
