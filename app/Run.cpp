@@ -339,7 +339,7 @@ private:
     bool newTable_ = false;
     const TD1ArrExt* samples_ = nullptr;
     const TD1ArrP* table_ = nullptr;
-    std::future<TLog::TLines> tableLines_;
+    std::future<TLogLines> tableLines_;
     bool newApproximation_ = false;
 };
 
@@ -405,7 +405,7 @@ bool TRunPipeline::Series() {
 }
 
 void TRunPipeline::CommitTable() {
-    TLog::TLines lines = tableLines_.get();  // before the table changes hands
+    TLogLines lines = tableLines_.get();  // before the table changes hands
     state_.ArrCoeff.swap(coeffs_);
     if (newTable_) TakeTable(state_, fresh_);
     if (engine_) *engine_ = std::move(*work_);
@@ -437,7 +437,7 @@ void TRunPipeline::Report() {
     // graphs' own copy of the table and the error curve): they are formatted while the
     // graphs are drawn and added to the log afterwards, in the same order, with the same
     // message at the same point.
-    std::future<TLog::TLines> harmonicsLines =
+    std::future<TLogLines> harmonicsLines =
         Aside([engine, style = in_.CoeffStyle] { return HarmonicsTableLines(engine, style); });
     std::future<TApproximationReport> approximationLines;
     if (in_.ReportStyle == 1)

@@ -24,3 +24,10 @@ inline constexpr const char* kFileExistsQuestion = "Указанный Файл 
 // The last lines of a failed save of the log or the coefficient list.
 inline constexpr const char* kSaveFailureHint =
     "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+
+// The log's memo: the box shown while a long log is made ready for editing, and the
+// message when the memory for its text is not there.
+inline constexpr const char* kLogFillTitle = "Журнал операций";
+inline constexpr const char* kLogFillText = "Подготовка журнала к правке...";
+inline constexpr const char* kLogMemoryMessage =
+    "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.\r\nОчистите журнал или уменьшите число точек.";
