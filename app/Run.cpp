@@ -36,13 +36,14 @@ constexpr size_t kCopyBlock = 16384;
 constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
-// dtf-batch process, the default run by the transform, N = 2000001 and 10000001: 554 to
-// 562 bytes a point), less the transform's work arrays (counted apart below). The guard
-// budgets half as much again for what that measure does not see: a run that follows
-// another holds the previous table, engine and log until its hand-over, and the reports
-// differ in length with the report style.
-constexpr long double kMeasuredBytesPerPoint = 562 - static_cast<long double>(kTransformBytesPerPoint);
-constexpr long double kGuardMargin = 1.5L;
+// dtf-batch process, the default run by the transform, N = 2000001 and 10000001): 311 to
+// 369 bytes a point for the first run, 617 to 659 for a run that follows another (which
+// holds the previous table, engine and log until its hand-over, so that a cancel keeps
+// them). The guard takes the larger, less the transform's work arrays (counted apart
+// below), and a quarter again for what the measure does not see (report styles, lengths
+// whose transform plans take more).
+constexpr long double kMeasuredBytesPerPoint = 660 - static_cast<long double>(kTransformBytesPerPoint);
+constexpr long double kGuardMargin = 1.25L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
@@ -345,7 +346,19 @@ private:
 
 bool TRunPipeline::Prepare() {
     if (!Told(kStagePrepare)) return false;
-    if (engine_) work_ = std::make_unique<TDTF03>(*engine_);
+    if (engine_) {
+        // The copy without the harmonics table, which the computation replaces: the table
+        // is copied only where it is kept (a table too short for the engine).
+        TDTFHarmonicArr table;
+        table.swap(engine_->Harmonics);
+        try {
+            work_ = std::make_unique<TDTF03>(*engine_);
+        } catch (...) {
+            table.swap(engine_->Harmonics);
+            throw;
+        }
+        table.swap(engine_->Harmonics);
+    }
     // The transforms' plans for the new table are made while it is formed: they depend on
     // its length alone.
     if (engine_ && (in_.MethodIndex == 0 || in_.MethodIndex == 1) && in_.Xe > in_.Xb &&
@@ -385,8 +398,14 @@ bool TRunPipeline::Tabulate() {
 bool TRunPipeline::Harmonics() {
     if (!engine_) return true;
     try {
-        return work_->Calculate(*samples_, progress_);  // false: cancelled
+        if (!work_->Calculate(*samples_, progress_)) return false;  // cancelled
+        // A computation that made no table (too few samples, an interval it refused) keeps
+        // the engine's: every computed table has at least one harmonic.
+        if (work_->Harmonics.empty()) work_->Harmonics = engine_->Harmonics;
+        return true;
     } catch (const EDTFMathError& e) {
+        // A fault leaves the table as it was.
+        if (work_->Harmonics.empty()) work_->Harmonics = engine_->Harmonics;
         Fault(e);
         return false;
     }
@@ -425,6 +444,8 @@ bool TRunPipeline::HandOver() {
         state_.GraphArrDTF.swap(fresh_.GraphArrDTF);
         state_.GraphArrErr.swap(fresh_.GraphArrErr);
     }
+    // The previous run's arrays, now in the fresh ones, go before the report is made.
+    fresh_ = TRunArrays{};
     return true;
 }
 
