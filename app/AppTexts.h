@@ -86,3 +86,32 @@ inline constexpr const char* kTablesCsvFileFilter = "CSV files (*.csv)|*.csv";
 inline constexpr const char* kPointsCsvHeader = "i,x,y,series,error";
 inline constexpr const char* kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
 inline constexpr const char* kHarmonicsCsvSuffix = "-harmonics";
+// Shown instead of the save dialog while there is no table to save.
+inline constexpr const char* kTablesCsvNoTableMessage = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
+
+// ---- The series with the first K harmonics and the convergence window ----
+// "    Аппроксимация частичной суммой ряда, гармоник K = <K> из M = <M>", with Fejér's means
+// the other head; a K above M adds " (задано K = <K>)".
+inline constexpr const char* kPartialSumLineHead = "    Аппроксимация частичной суммой ряда, гармоник K = ";
+inline constexpr const char* kFejerLineHead = "    Аппроксимация средними Фейера, гармоник K = ";
+inline constexpr const char* kHarmonicsOfMText = " из M = ";
+inline constexpr const char* kHarmonicsAskedHead = " (задано K = ";
+inline constexpr const char* kHarmonicsAskedTail = ")";
+inline constexpr const char* kConvergenceMenuText = "Сходимость ряда и спектр...";
+inline constexpr const char* kConvergenceWindowTitle = "Сходимость ряда Фурье";
+inline constexpr const char* kSpectrumGraphTitle = "Спектр: lg Cn от n";
+inline constexpr const char* kConvergenceGraphTitle = "Ошибки: lg от lg K";
+inline constexpr const char* kHarmonicsChoiceLabel = "Гармоник в ряде K:";
+inline constexpr const char* kAllHarmonicsItem = "все";
+inline constexpr const char* kFejerCheckText = "Средние Фейера";
+// "Наклон lg ошибки по lg K (K = 8 ... 256): макс. -1,00; ср.кв. -1,50" and the same two
+// of Fejér's means when they are shown.
+inline constexpr const char* kRatesHead = "Наклон lg ошибки по lg K (K = ";
+inline constexpr const char* kRatesRangeSeparator = " ... ";
+inline constexpr const char* kRatesMaxText = "): макс. ";
+inline constexpr const char* kRatesRmsText = "; ср.кв. ";
+inline constexpr const char* kRatesFejerText = "; Фейер: макс. ";
+inline constexpr const char* kNoRateText = "—";
+inline constexpr const char* kConvergenceLegend =
+    "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+inline constexpr const char* kConvergenceCsvHeader = "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error";

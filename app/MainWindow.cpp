@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
+#include "app/ConvergenceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include "app/SpectrumExport.h"
 #include "app/DesktopFiles.h"
 #include "app/TableExport.h"
+#include "platform/TextFile.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -249,6 +251,7 @@ void TForm1::BindEvents() {
         {ui->Vexilor1, &TForm1::Vexilor1Click},
         {ui->N3, &TForm1::N3Click},
         {ui->FFT1, &TForm1::FFT1Click},
+        {ui->Convergence1, &TForm1::Convergence1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
 
@@ -328,6 +331,8 @@ void TForm1::SpButCalcDTFClick() {
     in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
     in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
     in.FFTMode = fftMode_;
+    in.Harmonics = harmonics_;
+    in.Fejer = fejer_;
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
@@ -337,6 +342,89 @@ void TForm1::SpButCalcDTFClick() {
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
     RunApproximation(in, run_, graphs, log_, progress.get());
+    lastRun_ = in;
+    hasRun_ = true;
+    viewStale_ = true;
+    if (convergence_ && convergence_->isVisible()) UpdateConvergenceView();
+}
+
+// ---- The series' harmonics and the convergence window ------------------------------
+
+void TForm1::SetSeriesChoice(int32_t harmonics, bool fejer) {
+    if (harmonics == harmonics_ && fejer == fejer_) return;
+    harmonics_ = harmonics;
+    fejer_ = fejer;
+    if (convergence_) convergence_->SetChoice(harmonics, fejer);
+    if (!hasRun_) return;
+    TRunInputs in = lastRun_;
+    in.Harmonics = harmonics;
+    in.Fejer = fejer;
+    TGraphAdapter i(graphI_), d(graphD_);
+    const TRunGraphs graphs{nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
+    SyncLogFromMemo();
+    std::unique_ptr<TProgressWindow> progress;
+    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
+    if (ApplySeriesChoice(in, run_, graphs, log_, progress.get())) lastRun_ = in;
+}
+
+TConvergenceForm* TForm1::ConvergenceForm() {
+    if (!convergence_) {
+        convergence_ = new TConvergenceForm(this);
+        convergence_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
+        convergence_->SetChoice(harmonics_, fejer_);
+        for (TGraphXY* graph : {convergence_->GraphS(), convergence_->GraphC()})
+            graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
+        convergence_->OnChoiceChanged = [this](int32_t harmonics, bool fejer) { SetSeriesChoice(harmonics, fejer); };
+    }
+    return convergence_;
+}
+
+bool TForm1::UpdateConvergenceView() {
+    TConvergenceForm* form = ConvergenceForm();
+    if (!viewStale_) return true;
+    TConvergenceView view;
+    std::unique_ptr<TProgressWindow> progress;
+    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
+    try {
+        if (!FormConvergenceView(run_, view, progress.get())) return false;
+    } catch (const std::bad_alloc&) {
+        MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
+        return false;
+    } catch (const EDTFMathError& e) {
+        MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
+        return false;
+    }
+    viewStale_ = false;
+    form->ShowView(std::move(view), harmonics_, fejer_);
+    return true;
+}
+
+void TForm1::Convergence1Click() {
+    TConvergenceForm* form = ConvergenceForm();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    UpdateConvergenceView();
+}
+
+void TForm1::SaveSpectrumGraphic() {
+    if (UpdateConvergenceView()) SaveGraphImage(convergence_->GraphS());
+}
+
+void TForm1::SaveConvergenceGraphic() {
+    if (UpdateConvergenceView()) SaveGraphImage(convergence_->GraphC());
+}
+
+void TForm1::ExportConvergenceCsv() {
+    if (!UpdateConvergenceView()) return;
+    if (!convergence_->View().Valid) {
+        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);  // no curves without a run
+        return;
+    }
+    TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
+    dialog.Filter = kTablesCsvFileFilter;
+    if (!ExecuteSaveDialog(dialog)) return;
+    WriteConvergenceCsv(convergence_->View(), textfile::WithExtension(dialog.FileName, ".csv"));
 }
 
 void TForm1::SpButRunReportFuncClick() {
@@ -379,9 +467,9 @@ void TForm1::SpButSavePolinomGraphicClick() { SaveGraphImage(graphP_); }
 void TForm1::SpButSaveGraphIntegtalClick() { SaveGraphImage(graphI_); }
 void TForm1::SpButSaveAbsErrorGraphicClick() { SaveGraphImage(graphD_); }
 
-void TForm1::SaveGraphImage(TGraphXY* Graph) { SaveGraphPicture(Graph, 'J', 1); }
+void TForm1::SaveGraphImage(TGraphXY* Graph) { SaveGraphPicture(Graph, TPictureKind::Jpeg, 1); }
 
-void TForm1::SaveGraphPng(TGraphXY* Graph, int Factor) { SaveGraphPicture(Graph, 'P', Factor); }
+void TForm1::SaveGraphPng(TGraphXY* Graph, int Factor) { SaveGraphPicture(Graph, TPictureKind::Png, Factor); }
 
 // What the window offers beyond its classic controls: the graphs' context menus save
 // through the window's dialog, the tables go to CSV files, and a coefficient file dropped
@@ -395,16 +483,16 @@ void TForm1::BindExtraActions() {
 
 // The JPEG picture of the save buttons, or the PNG picture of the graph's menu (Factor 2:
 // drawn again at twice the size): the same dialog, name rule and failure box.
-void TForm1::SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor) {
+void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
     if (!Graph) return;
-    const bool png = Kind == 'P';
+    const bool png = Kind == TPictureKind::Png;
     saveDialog1_.Filter = png ? kGraphPngFileFilter : kGraphFileFilter;
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
         if (png)
             Graph->SavePng(saveDialog1_.FileName, Factor);
         else
-            Graph->SaveImage(saveDialog1_.FileName, Kind);
+            Graph->SaveImage(saveDialog1_.FileName, Kind == TPictureKind::Bmp ? 'B' : 'J');
     } catch (const EGraphImageError& e) {
         // The graph reports a failed write by its error; the window shows it with the file
         // it concerns (the graph chose the name's extension itself).

@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "app/Convergence.h"
 #include "app/Reports.h"
 #include "calc/NumberText.h"
+#include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
@@ -159,6 +161,7 @@ void TakeTable(TRunState& state, TRunTable& fresh) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP.swap(fresh.ArrP);
     state.GraphArrP.swap(fresh.GraphArrP);
+    ++state.TableId;
 }
 
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
@@ -415,7 +418,8 @@ bool TRunPipeline::Series() {
     if (!engine_) return true;
     try {
         newApproximation_ = table_->size() >= kMinApproximationPoints;
-        return CalcApproximation(*table_, work_.get(), fresh_.GraphArrDTF, fresh_.GraphArrErr, progress_);
+        return CalcPartialApproximation(*table_, work_.get(), in_.Harmonics, in_.Fejer, fresh_.GraphArrDTF,
+                                        fresh_.GraphArrErr, progress_);
     } catch (const EDTFMathError& e) {
         newApproximation_ = false;
         Fault(e);
@@ -443,6 +447,7 @@ bool TRunPipeline::HandOver() {
         // The arrays keep their identity, so a graph that holds them sees the new points.
         state_.GraphArrDTF.swap(fresh_.GraphArrDTF);
         state_.GraphArrErr.swap(fresh_.GraphArrErr);
+        state_.ApproximationTableId = state_.TableId;
     }
     // The previous run's arrays, now in the fresh ones, go before the report is made.
     fresh_ = TRunArrays{};
@@ -479,6 +484,8 @@ void TRunPipeline::Report() {
         if (engine) engine->WriteSumsReport(log_);
     } else if (in_.ReportStyle == 1) {
         WriteApproximationReport(approximationLines.get(), log_);
+        const std::string choice = SeriesChoiceLine(engine, in_.Harmonics, in_.Fejer);
+        if (!choice.empty()) log_.Add(choice);
     }
     Told(kStageReport, 1, 1);
 }
@@ -497,6 +504,13 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {
         MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // An interval whose length overflows would put INF and NaN into every x: refused, as the
+    // engine refuses an interval that is not one, and nothing changes.
+    if (in.Xb < in.Xe && !std::isfinite(in.Xe - in.Xb)) {
+        MessageDlg(kMsgIntervalTooLong, mtError, {mbOK});
         return;
     }
 

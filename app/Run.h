@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
+#include "dtf/PartialSums.h"
+#include "platform/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Progress.h"
 #include "platform/Types.h"
@@ -45,6 +47,10 @@ struct TRunState {
     TGraphArr GraphArrP;    // the same points, handed to the graphs
     TGraphArr GraphArrDTF;  // (x_i, S(x_i)), S the series
     TGraphArr GraphArrErr;  // (x_i, S(x_i) - y_i)
+    // Which table the arrays hold: a new number each time a run hands a table over (never
+    // one used before), and the number of the table the approximation was computed from.
+    uint64_t TableId = 0;
+    uint64_t ApproximationTableId = 0;
 
     void EmptyArrays() {
         ArrCoeff.clear();
@@ -67,6 +73,8 @@ struct TRunInputs {
     int CoeffStyle = 0;                       // 0 "Cn, Pn", 1 "An, Bn"
     int ReportStyle = 1;                      // 0 "DTF- суммы", 1 "Абс. ошибки"
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the harmonics and the series
+    int32_t Harmonics = kAllHarmonics;        // the series with the first K harmonics (all: the whole series)
+    bool Fejer = false;                       // Fejér's means of the series instead of its partial sum
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the

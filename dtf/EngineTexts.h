@@ -7,6 +7,8 @@ inline constexpr const char* kMsgBeginNotBelowEnd =
     "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
 inline constexpr const char* kMsgEndNotAboveBegin =
     "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+inline constexpr const char* kMsgIntervalTooLong =
+    "Длина интервала аргумента (Xe - Xb) не может\r\nпревышать наибольшее значение числа...";
 
 inline constexpr const char* kFaultOverflowText = "Floating point overflow";
 inline constexpr const char* kFaultInvalidOpText = "Invalid floating point operation";

@@ -8,6 +8,7 @@
 
 #include "calc/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -120,7 +121,7 @@ bool ReadCoefficientFile(const std::string& path, TCoeffTexts& list, std::string
 }
 
 bool WriteCoefficientFile(const std::string& path, const TCoeffTexts& list, std::string* errorText) {
-    return textfile::WriteFileReplacing(path, CoefficientsToFileBytes(list), errorText);
+    return filesave::WriteFileReplacing(path, CoefficientsToFileBytes(list), errorText);
 }
 
 std::string CoefficientFilePath(const std::string& chosenPath) {

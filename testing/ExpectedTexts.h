@@ -46,6 +46,8 @@ inline const std::string kBeginNotBelowEnd =
     "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
 inline const std::string kEndNotAboveBegin =
     "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+inline const std::string kIntervalTooLong =
+    "Длина интервала аргумента (Xe - Xb) не может\r\nпревышать наибольшее значение числа...";
 inline const std::string kOverflowFault = "Floating point overflow";
 
 // ---- The graph ----
@@ -141,6 +143,7 @@ inline const std::string kMenuTablesCsv = "Сохранить таблицы в 
 inline const std::string kTablesCsvFilter = "CSV files (*.csv)|*.csv";
 inline const std::string kPointsCsvHeader = "i,x,y,series,error";
 inline const std::string kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
+inline const std::string kTablesCsvNoTable = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
 inline const std::string kGraphPngFilter = "PNG (*.png)|*.png";
 
 // A message as dtf-batch writes it on one line: each line break becomes " / ".

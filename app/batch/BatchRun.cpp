@@ -14,11 +14,13 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
+#include "app/ConvergenceWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "calc/NumberText.h"
 #include "calc/SystemLocale.h"
@@ -214,6 +216,8 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
         break;
     }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
+    case Kind::Harmonics: form.SetSeriesChoice(step.index, form.SeriesFejer()); break;
+    case Kind::Fejer: form.SetSeriesChoice(form.SeriesHarmonics(), step.index == 1); break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
     case Kind::PrintLog: PrintLog(form.Log(), out); break;
@@ -224,11 +228,19 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::SaveGraph:
         withFile(step.graph == 'p'   ? &TForm1::SpButSavePolinomGraphicClick
                  : step.graph == 'i' ? &TForm1::SpButSaveGraphIntegtalClick
+                 : step.graph == 's' ? &TForm1::SaveSpectrumGraphic
+                 : step.graph == 'c' ? &TForm1::SaveConvergenceGraphic
                                      : &TForm1::SpButSaveAbsErrorGraphicClick);
         break;
     case Kind::SaveGraphPng: {
         // The item of the graph's context menu, at the size the last --graph-scale chose.
-        TGraphXY* graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
+        TGraphXY* graph = nullptr;
+        if (step.graph == 's' || step.graph == 'c') {
+            if (!form.UpdateConvergenceView()) break;
+            graph = step.graph == 's' ? form.ConvergenceForm()->GraphS() : form.ConvergenceForm()->GraphC();
+        } else {
+            graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
+        }
         if (!graph) break;
         const QString item = state.graphScale == 2 ? QStringLiteral("SaveGraphPng2") : QStringLiteral("SaveGraphPng");
         if (QAction* action = graph->ContextMenu()->findChild<QAction*>(item)) {
@@ -239,6 +251,7 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
         break;
     }
     case Kind::ExportCsv: withFile(&TForm1::CSV1Click); break;
+    case Kind::ExportConvergence: withFile(&TForm1::ExportConvergenceCsv); break;
     case Kind::LoadCoeffs: withFile(&TForm1::SpButLoadCoeffClick); break;
     case Kind::SaveCoeffs: withFile(&TForm1::SpButSaveCoeffClick); break;
     case Kind::Maclaurin:
@@ -272,13 +285,21 @@ const char* BatchKindWord(TMsgDlgType type) {
 }
 
 std::string BatchMessageLine(const char* kindWord, const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
     std::string line = std::string(kindWord) + ": ";
     line.reserve(line.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             line += " / ";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            // Any other control character (from a file name, say) as \xNN, as the option
+            // errors show them: it never reaches the terminal as a command.
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 15];
         } else {
             line += c;
         }
@@ -328,8 +349,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 std::fflush(nullptr);
                 std::_Exit(!written || dialogs.RefusalShown() ? kBatchExitError : kBatchExitOk);
             }
+        } catch (const std::bad_alloc&) {
+            err << "dtf-batch: not enough memory\n";
+            failed = true;
         } catch (const std::exception& e) {
-            err << "dtf-batch: " << e.what() << '\n';
+            err << BatchMessageLine("dtf-batch", e.what()) << '\n';
             failed = true;
         }
     }

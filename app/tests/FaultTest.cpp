@@ -44,6 +44,7 @@
 #include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
@@ -89,7 +90,7 @@ class TFileSizeLimit {
 public:
     TFileSizeLimit() {
         ::sigaction(SIGXFSZ, nullptr, &oldAction_);
-        textfile::IgnoreFileSizeLimitSignal();
+        filesave::IgnoreFileSizeLimitSignal();
         ::getrlimit(RLIMIT_FSIZE, &old_);
         rlimit small = old_;
         small.rlim_cur = kOneBlock;
