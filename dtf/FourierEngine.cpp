@@ -226,10 +226,13 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
     if (MethodIndex == 0 || MethodIndex == 1) {
         bool done = false;
         if (UsesTransform(FFTMode, N)) {
-            // No room for the transform (its work arrays, its plan) throws std::bad_alloc:
-            // the sweep would give other bits, and take far longer.
-            if (!TransformSums(MethodIndex, y, table, grid, progress)) return false;
-            done = byTransform = true;
+            try {
+                if (!TransformSums(MethodIndex, y, table, grid, progress)) return false;
+                done = byTransform = true;
+            } catch (const std::bad_alloc&) {
+                // No room for the transform (its work arrays, its plan, FFTW's buffers): the
+                // sweep needs none.
+            }
         }
         if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
         swept = true;
@@ -584,8 +587,7 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
         return true;
     }
     if (count == xs.size() && OnTransformGrid(xs)) {
-        // No room for the transform throws std::bad_alloc, as for the harmonics.
-        {
+        try {
             std::vector<Extended> values(count);
             if (!TransformSeries(values, progress)) return false;
             std::atomic<bool> finite{true};
@@ -600,6 +602,8 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
                           out.begin() + static_cast<std::ptrdiff_t>(begin));
             });
             return true;
+        } catch (const std::bad_alloc&) {
+            // No room for the transform: summed term by term below.
         }
     }
     const std::vector<TAmpPhase> terms = SeriesTerms();

@@ -111,8 +111,7 @@ public:
 
     // Sizes the table for N = Y.size() samples and computes every harmonic. Fewer than 6
     // samples: nothing at all. Xe <= Xb: the error box of SetXEnd, the table stays.
-    // Throws EDTFMathError on a floating-point fault, std::bad_alloc without room for the
-    // table or the transform; the previous table then stays.
+    // Throws EDTFMathError on a floating-point fault; the previous table then stays.
     // The harmonics are computed side by side on the machine's cores. A progress observer
     // is told how far it is and may cancel: Calculate then returns false and the engine is
     // exactly as before the call.
@@ -126,8 +125,7 @@ public:
     // machine's cores, with the same bits as SeriesValue called for each x in order. Where
     // the table was computed by the transform and xs are exactly its N sample points
     // k*h + Xb on the same interval, the series there is one backward transform instead
-    // (summed in another order: other bits, no less accurate; std::bad_alloc without room
-    // for it). A fault
+    // (summed in another order: other bits, no less accurate). A fault
     // throws EDTFMathError for the first x in order that faults, after out has received the
     // values before it. False when the progress observer cancelled (out is then untouched).
     bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress = nullptr);
