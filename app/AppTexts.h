@@ -56,6 +56,10 @@ inline constexpr const char* kLogSaveErrorHead = "ОШИБКА СОХРАНЕН�
 inline constexpr const char* kProgressTitle = "Аппроксимация рядом Фурье";
 inline constexpr const char* kProgressHarmonicsStage = "Вычисление гармоник...";
 inline constexpr const char* kProgressSeriesStage = "Вычисление ряда в точках таблицы...";
+inline constexpr const char* kProgressPrepareStage = "Подготовка вычисления...";
+inline constexpr const char* kProgressTabulateStage = "Табулирование полинома...";
+inline constexpr const char* kProgressHandOverStage = "Передача результатов...";
+inline constexpr const char* kProgressReportStage = "Вывод результатов...";
 inline constexpr const char* kProgressCancelText = kCancelButtonText;
 
 // ---- The harmonics (spectrum) file ----
