@@ -307,8 +307,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     // No action: one run, then the log.
     if (!HasAction(cl)) {
-        cl.steps.push_back({Kind::Run, ""});
-        cl.steps.push_back({Kind::PrintLog, ""});
+        for (const Kind kind : {Kind::Run, Kind::PrintLog}) {
+            cl.steps.emplace_back(kind);
+            cl.steps.back().action = true;
+        }
     }
 
     TToolkitMessages toolkitMessages(err);
