@@ -27,10 +27,10 @@
 
 #include "app/Glyphs.h"
 #include "app/Reports.h"
-#include "calc/EditRead.h"
 #include "calc/MiniCalcPanel.h"
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "poly/CoeffTools.h"
 #include "poly/Polynomial.h"
 #include "ui_MainWindow.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "poly/PolyTexts.h"

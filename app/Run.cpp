@@ -15,8 +15,8 @@
 
 #include "app/AppTexts.h"
 #include "app/Reports.h"
-#include "calc/NumberText.h"
 #include "dtf/RealTransform.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "poly/Polynomial.h"
 

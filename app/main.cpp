@@ -11,7 +11,7 @@
 
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
-#include "calc/SystemLocale.h"
+#include "numtext/SystemLocale.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtDialogs.h"
 

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The calculator's texts: the message of a refused number, the messages of a failed
-// operation and the items of the function list (in the order of their indices).
+// The calculator's texts: the messages of a failed operation and the items of the function
+// list (in the order of their indices).
 
 #include <array>
 #include <string_view>
-
-// The message shown for a refused text.
-inline constexpr const char* kNotANumberMessage = "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ";
 
 inline constexpr const char* kCalcAddFaultMessage = "Ошибка вычисления при суммировании";
 inline constexpr const char* kCalcSubtractFaultMessage = "Ошибка вычисления при вычитании";

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
 #include "platform/Parallel.h"

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "graph/GraphTexts.h"
 #include "graph/ImageFile.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 

@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QStringList>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/TextFile.h"
 #include "poly/Maclaurin.h"
 #include "poly/PolyTexts.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 

@@ -25,7 +25,7 @@ TABLES = [
     ("dtf/tools/make_engine_reference.py", "dtf/tests/EngineReference.inc"),
     ("dtf/tools/make_transform_reference.py", "dtf/tests/TransformReference.inc"),
     ("poly/tools/make_maclaurin_reference.py", "poly/tests/MaclaurinReference.inc"),
-    ("calc/tools/make_format_reference.py", "calc/tests/FormatReference.inc"),
+    ("numtext/tools/make_format_reference.py", "numtext/tests/FormatReference.inc"),
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
 ]
 

@@ -41,7 +41,7 @@
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"

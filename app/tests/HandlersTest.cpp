@@ -19,7 +19,7 @@
 
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"

@@ -21,9 +21,9 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
-#include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"

@@ -17,7 +17,7 @@
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/tests/RunReference.inc"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
 #include "testing/ExpectedTexts.h"

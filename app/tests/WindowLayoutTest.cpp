@@ -34,7 +34,7 @@
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 using enum TMsgDlgType;
 

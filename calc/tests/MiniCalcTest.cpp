@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/EditRead.h"
+#include "numtext/EditRead.h"
 #include "calc/MiniCalcPanel.h"
 #include "calc/MiniCalcCore.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 

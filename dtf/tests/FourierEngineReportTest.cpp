@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
 #include "dtf/tests/EngineReference.inc"
+#include "numtext/NumberText.h"
 #include "platform/Log.h"
 
 namespace {

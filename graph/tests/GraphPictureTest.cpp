@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "graph/tests/GraphTestSupport.h"
+#include "numtext/NumberText.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"

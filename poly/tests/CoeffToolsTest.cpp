@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/TextFile.h"
 #include "poly/CoeffTools.h"
 #include "testing/ExpectedTexts.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "poly/Polynomial.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"

@@ -34,7 +34,7 @@
 #include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "graph/GraphXY.h"
 #include "platform/Parallel.h"
 #include "testing/ExpectedTexts.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 #include <bit>
 #include <cfloat>

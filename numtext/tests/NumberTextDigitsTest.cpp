@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 

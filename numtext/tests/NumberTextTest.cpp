@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ const RealFormatCase kRealFormats[] = {
     {"%12.6f", -kInf, "        -INF"},
     {"%12.6f", kNaN, "         NAN"},
     // Near a tie at 6, 16 and 2 decimals (rows and exact expansions from FormatReference.inc).
-#include "calc/tests/FormatReference.inc"
+#include "numtext/tests/FormatReference.inc"
     // %22.16f: at most 18 significant digits, then zeros
     {"%22.16f", 1.0L / 3, "    0,3333333333333333"},
     {"%22.16f", 123456789.123456789123L, "123456789,1234567890000000"},

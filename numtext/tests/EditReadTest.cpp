@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
-#include "calc/SystemLocale.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
+#include "numtext/SystemLocale.h"
 #include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
 
