@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
+#include "app/AppTexts.h"
 #include "app/ProgressWindow.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
 #include "poly/CoeffTools.h"
+#include "poly/PolyTexts.h"
 #include "poly/Polynomial.h"
 #include "ui_MainWindow.h"
 

@@ -6,8 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
+#include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
 #include "poly/PolyTexts.h"
 

@@ -3,12 +3,10 @@
 // The Fourier engine's own texts: its message boxes and the texts of its floating-point
 // faults (shown after the run's fault message).
 
-inline constexpr const char* kMsgBeginNotBelowEnd =
-    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
-inline constexpr const char* kMsgEndNotAboveBegin =
-    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+extern const char kMsgBeginNotBelowEnd[];
+extern const char kMsgEndNotAboveBegin[];
 
-inline constexpr const char* kFaultOverflowText = "Floating point overflow";
-inline constexpr const char* kFaultInvalidOpText = "Invalid floating point operation";
-inline constexpr const char* kFaultZeroDivideText = "Floating point division by zero";
-inline constexpr const char* kFaultOtherText = "Floating point error";
+extern const char kFaultOverflowText[];
+extern const char kFaultInvalidOpText[];
+extern const char kFaultZeroDivideText[];
+extern const char kFaultOtherText[];

@@ -8,7 +8,9 @@
 
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
+#include "poly/PolyTexts.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;

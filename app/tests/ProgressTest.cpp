@@ -25,7 +25,7 @@
 #include "graph/GraphXY.h"
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

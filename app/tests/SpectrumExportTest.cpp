@@ -20,7 +20,7 @@
 #include "numtext/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

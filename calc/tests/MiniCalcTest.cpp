@@ -14,7 +14,8 @@
 #include "calc/MiniCalcPanel.h"
 #include "calc/MiniCalcCore.h"
 #include "numtext/NumberText.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/CalcTexts.h"
+#include "testing/expected/NumTextTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;

@@ -12,7 +12,7 @@
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
 #include "dtf/tests/EngineReference.inc"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/EngineTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;

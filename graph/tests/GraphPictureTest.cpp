@@ -24,7 +24,8 @@
 #include "graph/GraphXY.h"
 #include "graph/tests/GraphTestSupport.h"
 #include "numtext/NumberText.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/GraphTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

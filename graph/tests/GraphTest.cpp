@@ -23,7 +23,7 @@
 #include "graph/tests/GraphTestSupport.h"
 #include "graph/tests/JpegRead.h"
 #include "numtext/NumberText.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/GraphTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

@@ -19,7 +19,7 @@
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/NumTextTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

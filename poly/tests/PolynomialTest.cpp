@@ -6,7 +6,7 @@
 
 #include "numtext/NumberText.h"
 #include "poly/Polynomial.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;

@@ -28,7 +28,11 @@
 #include <thread>
 #include <vector>
 
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/GraphTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PlatformTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/FileFaults.h"
 #include "testing/TempDir.h"
 

@@ -37,7 +37,11 @@
 #include "numtext/NumberText.h"
 #include "graph/GraphXY.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/EngineTexts.h"
+#include "testing/expected/GraphTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
