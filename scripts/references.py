@@ -26,6 +26,7 @@ TABLES = [
     ("dtf/tools/make_transform_reference.py", "dtf/tests/TransformReference.inc"),
     ("poly/tools/make_maclaurin_reference.py", "poly/tests/MaclaurinReference.inc"),
     ("numtext/tools/make_format_reference.py", "numtext/tests/FormatReference.inc"),
+    ("calc/tools/make_minicalc_reference.py", "calc/tests/MiniCalcReference.inc"),
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
 ]
 
