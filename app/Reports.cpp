@@ -2,6 +2,8 @@
 #include "app/Reports.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,90 +36,234 @@ Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended large
     return largest * std::sqrt(sum);
 }
 
-// Rows of a table, formatted side by side on the machine's cores in blocks, then appended
-// to lines in order: the same lines as one by one. row(i) must only read.
-template <class TRow>
-void AppendTableRows(TLog::TLines& out, size_t count, const TRow& row) {
-    constexpr size_t kBlock = 512;
-    constexpr double kRowCost = 30;  // formatting a row costs about 30 kernel evaluations
-    const size_t blocks = (count + kBlock - 1) / kBlock;
-    std::vector<std::vector<std::string>> lines(blocks);
-    ParallelFor(blocks, kRowCost * kBlock, [&](size_t b) {
-        const size_t end = std::min(count, (b + 1) * kBlock);
-        lines[b].reserve(end - b * kBlock);
-        for (size_t i = b * kBlock; i < end; ++i) lines[b].push_back(row(i));
-    });
-    out.reserve(out.size() + count);
-    for (auto& block : lines)
-        for (std::string& line : block) out.push_back(std::move(line));
+// Rows are formatted with the decimal separator in force when they are read; a table keeps
+// the one it was made with (the system's may have changed since): the separators of the
+// row appended at from are put back. A number's text holds no letter but E outside "NAN"
+// and "INF", so every other character equal to the separator is one.
+void KeepSeparator(std::string& out, size_t from, char now, char made) {
+    for (size_t j = from; j < out.size(); ++j) {
+        if (out.compare(j, 3, "NAN") == 0 || out.compare(j, 3, "INF") == 0) {
+            j += 2;
+        } else if (out[j] == now) {
+            out[j] = made;
+        }
+    }
 }
 
-// A row built by fill in one reused buffer per thread, then copied out at its own length:
-// one allocation a row, whatever the number of its pieces.
-template <class TFill>
-std::string Row(const TFill& fill) {
-    thread_local std::string buffer;
-    buffer.clear();
-    fill(buffer);
-    return buffer;
+// The digits of the integer part of values up to largest (at least one), with one more for
+// a rounding that carries.
+size_t IntegerDigits(Extended largest) {
+    size_t digits = 1;
+    for (Extended p = 10; p <= largest && digits < 40; p *= 10) ++digits;
+    return digits + 1;
 }
+
+// The longest text of "%width.decimalsf" for finite values no larger than largest in
+// magnitude: the sign, the integer digits, the separator and the decimals; 10^17 and more
+// may reach the general format of 18 digits ("-d,ddd…E4932"). "NAN" and "-INF" fit the width.
+size_t FixedBound(size_t width, size_t decimals, Extended largest) {
+    const size_t fixed = largest >= 1e17L ? 1 + 18 + 1 + decimals : 1 + IntegerDigits(largest) + 1 + decimals;
+    return std::max({width, fixed, largest >= 1e17L ? size_t{25} : size_t{0}});
+}
+
+size_t IndexBound(size_t width, size_t count) {
+    size_t digits = 1;
+    for (size_t n = count > 0 ? count - 1 : 0; n >= 10; n /= 10) ++digits;
+    return std::max(width, digits);
+}
+
+// The largest finite magnitude of a column.
+struct TLargest {
+    Extended value = 0;
+    void Take(Extended v) {
+        const Extended a = std::fabs(v);
+        if (std::isfinite(a) && a > value) value = a;
+    }
+    void Take(const TLargest& other) { value = std::max(value, other.value); }
+};
+
+// The rows of a table built side by side in blocks of kBlock: copy(b, from, to, largest)
+// copies block b's values and notes their magnitudes.
+constexpr size_t kCopyBlock = 1 << 14;
+template <class TCopy, size_t Columns>
+void CopyInBlocks(size_t count, std::array<TLargest, Columns>& largest, const TCopy& copy) {
+    const size_t blocks = (count + kCopyBlock - 1) / kCopyBlock;
+    std::vector<std::array<TLargest, Columns>> found(blocks);
+    constexpr double kPointCost = 0.05;  // a copy of a point, in kernel evaluations
+    ParallelFor(blocks, kPointCost * kCopyBlock, [&](size_t b) {
+        copy(b * kCopyBlock, std::min(count, (b + 1) * kCopyBlock), found[b]);
+    });
+    for (const auto& block : found)
+        for (size_t c = 0; c < Columns; ++c) largest[c].Take(block[c]);
+}
+
+// A table row: the separator of the table's making kept.
+template <class TFill>
+void AppendRowKeeping(char made, std::string& out, const TFill& fill) {
+    const size_t from = out.size();
+    fill(out);
+    const char now = DecimalSeparator();
+    if (now != made) KeepSeparator(out, from, now, made);
+}
+
+// i, Xi, Yi.
+class TPolynomialRows final : public TLogTable {
+public:
+    explicit TPolynomialRows(const TD1ArrP& table)
+        : count_(table.size()), points_(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
+        std::array<TLargest, 2> largest;
+        CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
+            for (size_t i = from; i < to; ++i) {
+                points_[i] = {table[i].X, table[i].Y};
+                found[0].Take(table[i].X);
+                found[1].Take(table[i].Y);
+            }
+        });
+        bound_ = IndexBound(3, count_) + 3 + FixedBound(24, 16, largest[0].value) + 3 +
+                 FixedBound(24, 16, largest[1].value);
+    }
+    size_t RowCount() const override { return count_; }
+    size_t AsciiRowBound() const override { return bound_; }
+    void AppendRow(size_t i, std::string& r) const override {
+        AppendRowKeeping(separator_, r, [&](std::string& out) {
+            AppendFormat(out, "%3d", static_cast<long long>(i));
+            out += kSpaces3;
+            AppendFormat(out, "%24.16f", points_[i].X);
+            out += kSpaces3;
+            AppendFormat(out, "%24.16f", points_[i].Y);
+        });
+    }
+
+private:
+    struct TPoint {
+        Extended X, Y;
+    };
+    size_t count_;
+    std::unique_ptr<TPoint[]> points_;
+    char separator_ = DecimalSeparator();
+    size_t bound_ = 0;
+};
+
+// n, Cn, Pn (Style 0) or n, An, Bn (Style 1); empty rows for any other style.
+class THarmonicRows final : public TLogTable {
+public:
+    THarmonicRows(const TDTF03& engine, int32_t style, size_t count)
+        : count_(count), style_(style), values_(std::make_unique_for_overwrite<TPair[]>(count)) {
+        std::array<TLargest, 2> largest;
+        if (style_ == 0 || style_ == 1) {
+            CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
+                for (size_t i = from; i < to; ++i) {
+                    const auto k = static_cast<uint32_t>(i);
+                    values_[i] = style_ == 0 ? TPair{engine.GetCn(k), engine.GetPn(k)}
+                                             : TPair{engine.GetAn(k), engine.GetBn(k)};
+                    found[0].Take(values_[i].first);
+                    found[1].Take(values_[i].second);
+                }
+            });
+            bound_ = IndexBound(style_ == 0 ? 4 : 3, count_) + 2 + FixedBound(22, 16, largest[0].value) + 3 +
+                     FixedBound(22, 16, largest[1].value);
+        }
+    }
+    size_t RowCount() const override { return count_; }
+    size_t AsciiRowBound() const override { return bound_; }
+    void AppendRow(size_t i, std::string& r) const override {
+        if (style_ != 0 && style_ != 1) return;
+        AppendRowKeeping(separator_, r, [&](std::string& out) {
+            // The engine's harmonic numbers are 32 bits wide.
+            AppendFormat(out, style_ == 0 ? "%4d" : "%3d", static_cast<int32_t>(i));
+            out += kSpaces2;
+            AppendFormat(out, "%22.16f", values_[i].first);
+            out += kSpaces3;
+            AppendFormat(out, "%22.16f", values_[i].second);
+        });
+    }
+
+private:
+    struct TPair {
+        Extended first, second;
+    };
+    size_t count_;
+    int32_t style_;
+    std::unique_ptr<TPair[]> values_;
+    char separator_ = DecimalSeparator();
+    size_t bound_ = 0;
+};
+
+// i, Xi, Yi, the series at Xi and the signed error (series minus table).
+class TApproximationRows final : public TLogTable {
+public:
+    TApproximationRows(const TD1ArrP& table, const TGraphArr& approx)
+        : count_(table.size()), points_(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
+        std::array<TLargest, 4> largest;
+        CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 4>& found) {
+            for (size_t i = from; i < to; ++i) {
+                points_[i] = {table[i].X, table[i].Y, approx[i].Y};
+                found[0].Take(table[i].X);
+                found[1].Take(table[i].Y);
+                found[2].Take(approx[i].Y);
+                found[3].Take(approx[i].Y - table[i].Y);
+            }
+        });
+        bound_ = IndexBound(4, count_) + 3 + FixedBound(12, 6, largest[0].value) + 3 +
+                 FixedBound(12, 6, largest[1].value) + 3 + FixedBound(12, 6, largest[2].value) + 3 +
+                 FixedBound(22, 16, largest[3].value);
+    }
+    size_t RowCount() const override { return count_; }
+    size_t AsciiRowBound() const override { return bound_; }
+    void AppendRow(size_t i, std::string& r) const override {
+        const TPoint& p = points_[i];
+        AppendRowKeeping(separator_, r, [&](std::string& out) {
+            AppendFormat(out, "%4d", static_cast<long long>(i));
+            out += kSpaces3;
+            AppendFormat(out, "%12.6f", p.X);
+            out += kSpaces3;
+            AppendFormat(out, "%12.6f", p.Y);
+            out += kSpaces3;
+            AppendFormat(out, "%12.6f", p.A);
+            out += kSpaces3;
+            AppendFormat(out, "%22.16f", p.A - p.Y);
+        });
+    }
+
+private:
+    struct TPoint {
+        Extended X, Y, A;
+    };
+    size_t count_;
+    std::unique_ptr<TPoint[]> points_;
+    char separator_ = DecimalSeparator();
+    size_t bound_ = 0;
+};
 
 }  // namespace
 
-TLog::TLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe) {
-    TLog::TLines out;
+TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe) {
+    TLogLines out;
     if (Table.empty()) {
-        out.push_back(kNoPolynomialLine);
+        out.AddLine(kNoPolynomialLine);
         return out;
     }
     const Extended h = (Xe - Xb) / static_cast<Extended>(static_cast<long long>(Table.size()) - 1);
-    out.push_back(kPolynomialTableTitle);
-    out.push_back(kPolynomialStepLine + FloatToStr(h));
-    out.push_back(kTablePointLine);
-    out.push_back(kPolynomialColumnsLine);
-    out.push_back("");
-    AppendTableRows(out, Table.size(), [&](size_t i) {
-        return Row([&](std::string& r) {
-            AppendFormat(r, "%3d", static_cast<long long>(i));
-            r += kSpaces3;
-            AppendFormat(r, "%24.16f", Table[i].X);
-            r += kSpaces3;
-            AppendFormat(r, "%24.16f", Table[i].Y);
-        });
-    });
+    out.AddLine(kPolynomialTableTitle);
+    out.AddLine(kPolynomialStepLine + FloatToStr(h));
+    out.AddLine(kTablePointLine);
+    out.AddLine(kPolynomialColumnsLine);
+    out.AddLine("");
+    out.AddTable(std::make_shared<TPolynomialRows>(Table));
     return out;
 }
 
-void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe) {
-    log.AddLines(PolynomialTableLines(Table, Xb, Xe));
-}
-
-TLog::TLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
-    TLog::TLines out;
+TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
+    TLogLines out;
     if (!Engine || Engine->MaxHarmonic < 0) return out;
-    out.push_back("");
-    out.push_back(kHarmonicsTableTitle);
-    out.push_back(kHarmonicNumberLine);
-    out.push_back(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
-    out.push_back("");
+    out.AddLine("");
+    out.AddLine(kHarmonicsTableTitle);
+    out.AddLine(kHarmonicNumberLine);
+    out.AddLine(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
+    out.AddLine("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
-    AppendTableRows(out, static_cast<size_t>(Engine->MaxHarmonic) + 1, [&](size_t i) {
-        const auto n = static_cast<int32_t>(i);
-        const auto k = static_cast<uint32_t>(n);
-        if (Style != 0 && Style != 1) return std::string();
-        return Row([&](std::string& r) {
-            AppendFormat(r, Style == 0 ? "%4d" : "%3d", n);
-            r += kSpaces2;
-            AppendFormat(r, "%22.16f", Style == 0 ? Engine->GetCn(k) : Engine->GetAn(k));
-            r += kSpaces3;
-            AppendFormat(r, "%22.16f", Style == 0 ? Engine->GetPn(k) : Engine->GetBn(k));
-        });
-    });
+    out.AddTable(std::make_shared<THarmonicRows>(*Engine, Style, static_cast<size_t>(Engine->MaxHarmonic) + 1));
     return out;
-}
-
-void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log) {
-    log.AddLines(HarmonicsTableLines(Engine, Style));
 }
 
 TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx) {
@@ -137,27 +283,15 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
         }
     }
 
-    TLog::TLines& out = report.Lines;
+    TLogLines& out = report.Lines;
     Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
     size_t k = 0;
-    out.push_back("");
-    out.push_back(kApproximationTableTitle);
-    out.push_back(kTablePointLine);
-    out.push_back(kApproximationColumnsLine);
-    out.push_back("");
-    AppendTableRows(out, L, [&](size_t i) {
-        return Row([&](std::string& r) {
-            AppendFormat(r, "%4d", static_cast<long long>(i));
-            r += kSpaces3;
-            AppendFormat(r, "%12.6f", Table[i].X);
-            r += kSpaces3;
-            AppendFormat(r, "%12.6f", Table[i].Y);
-            r += kSpaces3;
-            AppendFormat(r, "%12.6f", Approx[i].Y);
-            r += kSpaces3;
-            AppendFormat(r, "%22.16f", errors[i]);
-        });
-    });
+    out.AddLine("");
+    out.AddLine(kApproximationTableTitle);
+    out.AddLine(kTablePointLine);
+    out.AddLine(kApproximationColumnsLine);
+    out.AddLine("");
+    out.AddTable(std::make_shared<TApproximationRows>(Table, Approx));
     for (size_t i = 0; i < L; ++i) {
         const Extended Y = Table[i].Y, e = errors[i];
         if (std::fabs(Y) > Ymax) Ymax = std::fabs(Y);
@@ -185,17 +319,13 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
     Extended relative = (Emax * 100) / Ymax;
     if (!std::isfinite(Emax * 100) && Ymax > 0) relative = (Emax / Ymax) * 100;
 
-    out.push_back("");
-    out.push_back(kLargestErrorIndexLine + IntToStr(static_cast<long long>(k)));
-    out.push_back(kLargestErrorLine + FloatToStr(Emax));
-    out.push_back(kMeanErrorLine + FloatToStr(mean));
-    out.push_back(kErrorRootLine + FloatToStr(root));
-    out.push_back(kRelativeErrorLine + FloatToStr(relative) + kPercentSuffix);
+    out.AddLine("");
+    out.AddLine(kLargestErrorIndexLine + IntToStr(static_cast<long long>(k)));
+    out.AddLine(kLargestErrorLine + FloatToStr(Emax));
+    out.AddLine(kMeanErrorLine + FloatToStr(mean));
+    out.AddLine(kErrorRootLine + FloatToStr(root));
+    out.AddLine(kRelativeErrorLine + FloatToStr(relative) + kPercentSuffix);
     return report;
-}
-
-void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log) {
-    WriteApproximationReport(ApproximationTableLines(Table, Approx), log);
 }
 
 void WriteApproximationReport(TApproximationReport report, TLog& log) {
@@ -220,5 +350,13 @@ void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
     if (!ExecuteSaveDialog(Dialog)) return;
     const std::string name = LogFilePath(Dialog.FileName);
     if (textfile::FileExists(name) && MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes) return;
-    if (!textfile::WriteTextLines(name, log.Lines())) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+    // The file's bytes formatted in blocks on the machine's cores.
+    std::string bytes;
+    WriteLogText(
+        *log.Snapshot(), "\r\n", [](std::string& block) { block = textfile::Utf8ToCp1251(block); },
+        [&bytes](std::string_view block) {
+            bytes.append(block);
+            return true;
+        });
+    if (!textfile::WriteFileReplacing(name, bytes)) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
 }

@@ -17,29 +17,25 @@
 std::string DTFFaultMessage(const std::string& faultText);
 
 // The table of P(X): a title, the step line, the column lines and one row per point;
-// kNoPolynomialLine for an empty table.
-void WritePolynomialTable(const TD1ArrP& Table, TLog& log, Extended Xb, Extended Xe);
-// The same lines, formatted apart from any log (only reads Table).
-TLog::TLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe);
+// kNoPolynomialLine for an empty table. The rows are formatted when the log's reader asks
+// for them, from a copy of the table taken here.
+TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe);
 
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
-// empty lines. Nothing without an engine or harmonic.
-void WriteHarmonicsTable(const TDTF03* Engine, int32_t Style, TLog& log);
-// The same lines, formatted apart from any log (only reads the engine).
-TLog::TLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style);
+// empty lines. Nothing without an engine or harmonic. The rows are formatted when read,
+// from the values the engine gives now.
+TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style);
 
 // Table point, approximation, signed error (series minus table) per row, then the index of
 // the largest error, the largest error, the mean, the root line and the reduced relative
-// error. Nothing when Table or Approx is empty.
-void WriteApproximationTable(const TD1ArrP& Table, const TGraphArr& Approx, TLog& log);
-// The same report formatted apart from any log (only reads Table and Approx): its lines, or
-// Overflow (and no line) where WriteApproximationTable shows the overflow fault instead.
+// error. Nothing when Table or Approx is empty; Overflow (and no line) when an error leaves
+// the range of the numbers. The rows are formatted when read, from copies taken here.
 struct TApproximationReport {
     bool Overflow = false;
-    TLog::TLines Lines;
+    TLogLines Lines;
 };
 TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx);
-// Adds such a report to the log, or shows its overflow fault, as WriteApproximationTable does.
+// Adds such a report to the log, or shows its overflow fault.
 void WriteApproximationReport(TApproximationReport report, TLog& log);
 
 // The log file name for a chosen name: ".txt" appended unless the extension is ".txt" in

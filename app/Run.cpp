@@ -261,7 +261,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // The table's report only reads the table, which stays as it is until the run hands it
     // over: it is formatted on a thread of its own while the harmonics and the series are
     // computed, when the run may use more than one thread.
-    std::future<TLog::TLines> tableLines =
+    std::future<TLogLines> tableLines =
         Aside([&table, Xb = in.Xb, Xe = in.Xe] { return PolynomialTableLines(table, Xb, Xe); });
 
     if (engine) {
@@ -283,7 +283,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // Hands over the coefficients, the table and the engine; draws the table and opens the
     // log with it.
     auto commitTable = [&] {
-        TLog::TLines lines = tableLines.get();  // before the table changes hands
+        TLogLines lines = tableLines.get();  // before the table changes hands
         state.ArrCoeff.swap(coeffs);
         if (newTable) TakeTable(state, fresh);
         if (engine) *engine = std::move(*work);
@@ -320,7 +320,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
     // graphs' own copy of the table and the error curve): they are formatted while the
     // graphs are drawn and added to the log afterwards, in the same order, with the same
     // message at the same point.
-    std::future<TLog::TLines> harmonicsLines =
+    std::future<TLogLines> harmonicsLines =
         Aside([engine, style = in.CoeffStyle] { return HarmonicsTableLines(engine, style); });
     std::future<TApproximationReport> approximationLines;
     if (in.ReportStyle == 1)

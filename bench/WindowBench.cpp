@@ -87,15 +87,21 @@ void MadeUpApproximation(TRunState& s) {
     }
 }
 
-// The log of a whole run of N points (polynomial, harmonics and approximation tables).
-std::vector<std::string> RunLog(int32_t N) {
+// The log of a whole run of N points (polynomial, harmonics and approximation tables), its
+// rows made when read.
+void WriteRunLog(int32_t N, TLog& log) {
     TRunState s = Tabulated(N);
     MadeUpApproximation(s);
     const auto engine = MadeUpEngine(N);
+    log.AddLines(PolynomialTableLines(s.ArrP, -1, 1));
+    log.AddLines(HarmonicsTableLines(engine.get(), 0));
+    WriteApproximationReport(ApproximationTableLines(s.ArrP, s.GraphArrDTF), log);
+}
+
+// The same log, every line a string.
+std::vector<std::string> RunLog(int32_t N) {
     TLog log;
-    WritePolynomialTable(s.ArrP, log, -1, 1);
-    WriteHarmonicsTable(engine.get(), 0, log);
-    WriteApproximationTable(s.ArrP, s.GraphArrDTF, log);
+    WriteRunLog(N, log);
     return log.Lines();
 }
 
@@ -113,7 +119,7 @@ void BM_PolynomialTable(benchmark::State& state) {
     const TRunState s = Tabulated(PointsOf(state));
     for (auto _ : state) {
         TLog log;
-        WritePolynomialTable(s.ArrP, log, -1, 1);
+        log.AddLines(PolynomialTableLines(s.ArrP, -1, 1));
         benchmark::DoNotOptimize(log.Count());
     }
 }
@@ -122,7 +128,7 @@ void BM_HarmonicsTable(benchmark::State& state) {
     const auto engine = MadeUpEngine(PointsOf(state));
     for (auto _ : state) {
         TLog log;
-        WriteHarmonicsTable(engine.get(), 0, log);
+        log.AddLines(HarmonicsTableLines(engine.get(), 0));
         benchmark::DoNotOptimize(log.Count());
     }
 }
@@ -132,7 +138,7 @@ void BM_ApproximationTable(benchmark::State& state) {
     MadeUpApproximation(s);
     for (auto _ : state) {
         TLog log;
-        WriteApproximationTable(s.ArrP, s.GraphArrDTF, log);
+        WriteApproximationReport(ApproximationTableLines(s.ArrP, s.GraphArrDTF), log);
         benchmark::DoNotOptimize(log.Count());
     }
 }
@@ -183,7 +189,7 @@ void BM_MemoFill(benchmark::State& state) {
 
 void BM_PrintLog(benchmark::State& state) {
     TLog log;
-    log.SetLines(RunLog(PointsOf(state)));
+    WriteRunLog(PointsOf(state), log);
     for (auto _ : state) {
         std::ofstream out("/dev/null");
         PrintLog(log, out);

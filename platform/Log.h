@@ -2,11 +2,69 @@
 #pragma once
 // The operations log: an ordered list of lines with clear, add and count. A view (the
 // memo widget) listens for changes; between BeginUpdate and EndUpdate it is told once.
+//
+// A long table (one row a table point or a harmonic) is held as its row count and a way to
+// make row i from the run's arrays, not as formatted strings: a row is formatted only when
+// something reads it (the memo draws it, a copy, a save or a print takes it).
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A table of the log. Immutable once made; rows are made on any thread, side by side, and
+// hold no line break.
+class TLogTable {
+public:
+    virtual ~TLogTable() = default;
+    virtual size_t RowCount() const = 0;
+    // Appends row i (UTF-8) to out.
+    virtual void AppendRow(size_t i, std::string& out) const = 0;
+    // A bound of the length of every row in bytes when every row is plain ASCII, or npos
+    // when that is not known without formatting the rows.
+    virtual size_t AsciiRowBound() const { return std::string::npos; }
+};
+
+// The lines of a log in order: plain lines and tables. A log hands these out as they stand
+// (Snapshot); they do not change while someone holds them.
+class TLogLines {
+public:
+    size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    std::string Line(size_t i) const;
+    // Appends line i to out.
+    void AppendLine(size_t i, std::string& out) const;
+    // Appends lines [from, to), each followed by lineEnd, to out.
+    void AppendText(size_t from, size_t to, std::string_view lineEnd, std::string& out) const;
+    // Every line as a string of its own.
+    std::vector<std::string> ToVector() const;
+    // For the line i: when it lies in a table whose rows are ASCII and no longer than
+    // some bound, that bound, with end set to the table's end; otherwise npos and end = i + 1.
+    size_t AsciiBound(size_t i, size_t& end) const;
+
+    // Building: a line (that holds no line break) or a table after the lines there are.
+    void AddLine(std::string line);
+    void AddTable(std::shared_ptr<const TLogTable> table);
+    // Every line and table of other after these.
+    void Append(TLogLines&& other);
+    void Reserve(size_t lines);
+
+private:
+    struct TPart {
+        size_t start = 0;                        // the index of its first line
+        std::shared_ptr<const TLogTable> table;  // a table, or
+        std::vector<std::string> lines;          // plain lines
+        size_t Count() const { return table ? table->RowCount() : lines.size(); }
+    };
+    // The part that holds line i (i < count_).
+    const TPart& PartOf(size_t i) const;
+    std::vector<std::string>& PlainTail();
+
+    std::vector<TPart> parts_;
+    size_t count_ = 0;
+};
 
 class TLog {
 public:
@@ -17,15 +75,19 @@ public:
     void Add(std::string&& line);
     // Each of the lines in order, as Add does, telling the view once.
     void AddLines(std::vector<std::string>&& lines);
+    // Lines and tables in order (their lines are added as Add would: the tables' rows hold
+    // no line break), telling the view once.
+    void AddLines(TLogLines&& lines);
     // Several lines in one go (a line holding CR LF becomes several lines, as the memo does).
     void AddText(const std::string& text);
-    int Count() const { return static_cast<int>(lines_->size()); }
-    const std::string& operator[](int i) const { return (*lines_)[static_cast<size_t>(i)]; }
-    const TLines& Lines() const { return *lines_; }
+    int Count() const { return static_cast<int>(lines_->Count()); }
+    std::string operator[](int i) const { return lines_->Line(static_cast<size_t>(i)); }
+    // Every line formatted, each a string of its own.
+    TLines Lines() const { return lines_->ToVector(); }
     // The lines as they stand now, unchanged by whatever the log does later (a view that
     // draws them keeps its copy; the log makes itself a new one the next time it changes,
     // and a Clear copies nothing).
-    std::shared_ptr<const TLines> Snapshot() const { return lines_; }
+    std::shared_ptr<const TLogLines> Snapshot() const { return lines_; }
     // Replaces all lines at once (a view that the user edited hands its text back).
     void SetLines(std::vector<std::string> lines);
 
@@ -36,13 +98,22 @@ public:
     void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 private:
-    TLines& Mutable();
+    TLogLines& Mutable();
     void Changed();
-    std::shared_ptr<TLines> lines_ = std::make_shared<TLines>();
+    std::shared_ptr<TLogLines> lines_ = std::make_shared<TLogLines>();
     std::function<void()> onChange_;
     int updateDepth_ = 0;
     bool pending_ = false;
 };
+
+// The log's text in order, each line followed by lineEnd, handed to write block by block:
+// the blocks are formatted side by side on the machine's cores, a few at a time, and
+// written in order, so that the whole text is never held at once. encode (when given)
+// turns a block's UTF-8 text into the bytes to write, on the thread that formatted it.
+// Stops at the first write that returns false, and returns false then.
+using TLogEncode = std::function<void(std::string& block)>;
+bool WriteLogText(const TLogLines& lines, std::string_view lineEnd, const TLogEncode& encode,
+                  const std::function<bool(std::string_view bytes)>& write);
 
 // Holds a log in one update for the life of the object.
 class TLogUpdate {

@@ -14,3 +14,7 @@ constinit const char kSaveDialogTitle[] = "Сохранить как";
 constinit const char kOpenDialogTitle[] = "Открыть";
 constinit const char kFileExistsQuestion[] = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
 constinit const char kSaveFailureHint[] = "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+constinit const char kLogFillTitle[] = "Журнал операций";
+constinit const char kLogFillText[] = "Подготовка журнала к правке...";
+constinit const char kLogMemoryMessage[] =
+    "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.\r\nОчистите журнал или уменьшите число точек.";

@@ -23,3 +23,9 @@ extern const char kOpenDialogTitle[];
 extern const char kFileExistsQuestion[];
 // The last lines of a failed save of the log or the coefficient list.
 extern const char kSaveFailureHint[];
+
+// The log's memo: the box shown while a long log is made ready for editing, and the
+// message when the memory for its text is not there.
+extern const char kLogFillTitle[];
+extern const char kLogFillText[];
+extern const char kLogMemoryMessage[];

@@ -251,19 +251,12 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
 }  // namespace
 
 void PrintLog(const TLog& log, std::ostream& out) {
-    // Blocks of about a megabyte, each written in one call.
-    constexpr size_t kBlockBytes = 1 << 20;
-    std::string block;
-    block.reserve(kBlockBytes + 4096);
-    for (const std::string& line : log.Lines()) {
-        block += line;
-        block += '\n';
-        if (block.size() >= kBlockBytes) {
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-            block.clear();
-        }
-    }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    // The rows formatted in blocks on the machine's cores, each block written in one call;
+    // a stream that fails takes nothing more.
+    WriteLogText(*log.Snapshot(), "\n", nullptr, [&out](std::string_view block) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        return static_cast<bool>(out);
+    });
     out.flush();
 }
 

@@ -38,7 +38,7 @@ public:
         list->clear();
         for (const std::string& item : items) list->addItem(QString::fromStdString(item));
     }
-    const std::vector<std::string>& Log() const { return form->Log().Lines(); }
+    std::vector<std::string> Log() const { return form->Log().Lines(); }
 
     TScriptedDialogs dialogs;  // before the window: it is installed for the window's whole life
     std::unique_ptr<TForm1> form;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -673,7 +674,7 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
         const TD1ArrP table{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, top}};
         const TGraphArr approx{{0, e}, {1, e}, {2, e}, {3, e}, {4, top}};
         TLog log;
-        WriteApproximationTable(table, approx, log);
+        WriteApproximationReport(ApproximationTableLines(table, approx), log);
         ASSERT_GE(log.Count(), 5);
         const TLines& lines = log.Lines();
         EXPECT_EQ(TLines(lines.end() - 5, lines.end()), (TLines{
@@ -684,6 +685,65 @@ TEST(WindowFreeRunTest, ErrorStatisticsWhenTheirSumsLeaveTheRange) {
                                                             expected::kRelativeError + c.relative + "(%)",
                                                         }));
     }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The rows of the tables are made when read, with the separator of the run that made them
+// (the system's may change in between), and none is longer than its table's bound, for
+// values at the ends of the range, NAN and INF among them.
+TEST(WindowFreeRunTest, TableRowsKeepTheirSeparatorAndBound) {
+    TScriptedDialogs dialogs;
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const Extended big = std::numeric_limits<Extended>::max();
+    const TD1ArrP table{{0, std::nanl("")}, {1e20L, -inf}, {-123456.789L, 1e17L}, {0.5L, -0.25L}, {-big, 1e-4000L}};
+    const TGraphArr approx{{0, 1}, {1, 2}, {2, 999999999999.5L}, {3, -1e18L}, {4, -7}};
+    const TD1ArrP wide{{-1, -1}, {0.25L, 12345678.5L}};
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 64;
+    SetDecimalSeparator(',');
+    TLog run;
+    RunApproximation(in, state, {}, run);
+    ASSERT_EQ(run.Count(), 165);
+    auto make = [&](TLog& log, int32_t style) {
+        log.AddLines(PolynomialTableLines(table, -1, 1));
+        log.AddLines(PolynomialTableLines(wide, -1, 1));
+        log.AddLines(HarmonicsTableLines(state.DTFEngine.get(), style));
+        WriteApproximationReport(ApproximationTableLines(wide, approx), log);
+    };
+    for (const int32_t style : {0, 1}) {
+        for (const auto& [made, read] : {std::pair{',', '.'}, std::pair{'N', 'I'}, std::pair{'F', 'A'}}) {
+            SCOPED_TRACE(std::string(1, made) + read);
+            SetDecimalSeparator(made);
+            TLog log;
+            make(log, style);
+            const TLines expected = log.Lines();
+            SetDecimalSeparator(read);
+            EXPECT_EQ(log.Lines(), expected);
+            const auto lines = log.Snapshot();
+            for (size_t i = 0, end = 0; i < lines->Count(); i = end) {
+                const size_t bound = lines->AsciiBound(i, end);
+                if (bound == std::string::npos) continue;
+                for (size_t r = i; r < end; ++r) {
+                    const std::string row = lines->Line(r);
+                    EXPECT_LE(row.size(), bound) << row;
+                    for (const char c : row) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << row;
+                }
+            }
+        }
+    }
+    SetDecimalSeparator(',');
+    TLog log;
+    log.AddLines(PolynomialTableLines(table, -1, 1));
+    const TLines lines = log.Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(TLines(lines.begin(), lines.begin() + 7),
+              (TLines{expected::kPolynomialTableTitle, expected::kPolynomialStep + "0,5", expected::kTablePointLine,
+                      expected::kPolynomialColumns, "",
+                      "  0   " + std::string(6, ' ') + "0,0000000000000000   " + std::string(21, ' ') + "NAN",
+                      "  1   " + std::string(20, ' ') + "1E20   " + std::string(20, ' ') + "-INF"}));
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
@@ -731,7 +791,7 @@ TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
         const TD1ArrP table{{0, 0}, {1, c.ymax}};
         const TGraphArr approx{{0, c.emax}, {1, c.ymax}};
         TLog log;
-        WriteApproximationTable(table, approx, log);
+        WriteApproximationReport(ApproximationTableLines(table, approx), log);
         ASSERT_GE(log.Count(), 1);
         ASSERT_STRNE(c.relative, c.otherGrouping);
         EXPECT_EQ(log.Lines().back(), expected::kRelativeError + c.relative + "(%)");

@@ -53,7 +53,8 @@ TEST_F(DTF03Report, NineOnesTrapezoid) {
     log.Add("polynomial table");
     e.WriteSumsReport(log);
     ASSERT_EQ(log.Count(), 15);
-    const std::vector<std::string> first(log.Lines().begin(), log.Lines().begin() + 5);
+    const std::vector<std::string> lines = log.Lines();
+    const std::vector<std::string> first(lines.begin(), lines.begin() + 5);
     EXPECT_EQ(first, (std::vector<std::string>{"SSn0=0", "MSn0=0", "SCs0=8", "MCs0=0", ""}));
     // Harmonics 1 and 2: sums that cancel up to rounding, "0" or in exponent form.
     for (int i = 1; i <= 2; ++i) {

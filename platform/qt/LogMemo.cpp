@@ -11,14 +11,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimerEvent>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <new>
+
+#include "platform/Dialogs.h"
+#include "platform/Parallel.h"
+#include "platform/PlatformTexts.h"
 
 // ---- The view of a long log -----------------------------------------------------------
 
@@ -27,8 +37,6 @@
 // line number and a character index (UTF-16) within the line.
 class TLogMemoView : public QAbstractScrollArea {
 public:
-    using TLines = TLogMemo::TLines;
-
     explicit TLogMemoView(TLogMemo* memo) : QAbstractScrollArea(memo), memo_(memo) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled);
@@ -38,9 +46,9 @@ public:
         hide();
     }
 
-    const std::shared_ptr<const TLines>& Lines() const { return lines_; }
+    const std::shared_ptr<const TLogLines>& Lines() const { return lines_; }
 
-    void Show(std::shared_ptr<const TLines> lines) {
+    void Show(std::shared_ptr<const TLogLines> lines) {
         lines_ = std::move(lines);
         cursor_ = anchor_ = {0, 0};
         rowsValid_ = false;
@@ -110,9 +118,9 @@ protected:
 
     qreal AvailableWidth() const { return viewport()->width() - 2 * margin_; }
 
-    int LineCount() const { return lines_ ? static_cast<int>(lines_->size()) : 0; }
+    int LineCount() const { return lines_ ? static_cast<int>(lines_->Count()) : 0; }
 
-    QString LineText(int line) const { return QString::fromStdString((*lines_)[static_cast<size_t>(line)]); }
+    QString LineText(int line) const { return QString::fromStdString(lines_->Line(static_cast<size_t>(line))); }
 
     void LayOut(QTextLayout& layout, const QString& text) const {
         layout.setText(text);
@@ -134,7 +142,8 @@ protected:
 
     // The rows of every line, from a bound of each line's width: a line of ASCII characters
     // is no wider than its length times the widest of them; only the lines that may be wider
-    // than the viewport are laid out.
+    // than the viewport are laid out. A table whose rows have a known bound is passed over
+    // whole; the other lines are measured side by side on the machine's cores.
     void CountRows() {
         if (rowsValid_) return;
         rowsValid_ = true;
@@ -145,29 +154,52 @@ protected:
         for (char16_t c = 0x20; c < 0x7F; ++c) asciiWidest = std::max(asciiWidest, fm.horizontalAdvance(QChar(c)));
         const qreal width = AvailableWidth();
         const bool wraps = option_.wrapMode() != QTextOption::NoWrap;
-        const int count = LineCount();
+        const size_t count = lines_->Count();
+        if (!wraps || count == 0) return;
+        auto fits = [&](size_t bytes) { return static_cast<qreal>(bytes) * asciiWidest <= width; };
+        // The lines that may wrap, block by block.
+        constexpr size_t kBlock = 8192;
+        constexpr double kLineCost = 30;  // formatting a table row, in kernel evaluations
+        const size_t blocks = (count + kBlock - 1) / kBlock;
+        std::vector<std::vector<int>> mayWrap(blocks);
+        ParallelFor(blocks, kLineCost * kBlock, [&](size_t b) {
+            std::string line;
+            const size_t to = std::min(count, (b + 1) * kBlock);
+            for (size_t i = b * kBlock; i < to;) {
+                size_t end = i + 1;
+                const size_t bound = lines_->AsciiBound(i, end);
+                if (bound != std::string::npos && fits(bound)) {
+                    i = std::min(end, to);
+                    continue;
+                }
+                line.clear();
+                lines_->AppendLine(i, line);
+                if (!fits(line.size()) ||
+                    !std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                    mayWrap[b].push_back(static_cast<int>(i));
+                ++i;
+            }
+        });
         std::vector<int> extra;  // rows beyond the first, by line, only where there are any
-        for (int i = 0; wraps && i < count; ++i) {
-            const std::string& line = (*lines_)[static_cast<size_t>(i)];
-            if (static_cast<qreal>(line.size()) * asciiWidest <= width &&
-                std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-                continue;
-            const QString text = QString::fromStdString(line);
-            if (fm.horizontalAdvance(text) <= width) continue;
-            QTextLayout layout;
-            LayOut(layout, text);
-            if (layout.lineCount() <= 1) continue;
-            if (extra.empty()) extra.assign(static_cast<size_t>(count), 0);
-            extra[static_cast<size_t>(i)] = layout.lineCount() - 1;
+        for (const std::vector<int>& block : mayWrap) {
+            for (const int i : block) {
+                const QString text = LineText(i);
+                if (fm.horizontalAdvance(text) <= width) continue;
+                QTextLayout layout;
+                LayOut(layout, text);
+                if (layout.lineCount() <= 1) continue;
+                if (extra.empty()) extra.assign(count, 0);
+                extra[static_cast<size_t>(i)] = layout.lineCount() - 1;
+            }
         }
         if (extra.empty()) return;
-        rowStart_.resize(static_cast<size_t>(count) + 1);
+        rowStart_.resize(count + 1);
         int row = 0;
-        for (int i = 0; i < count; ++i) {
-            rowStart_[static_cast<size_t>(i)] = row;
-            row += 1 + extra[static_cast<size_t>(i)];
+        for (size_t i = 0; i < count; ++i) {
+            rowStart_[i] = row;
+            row += 1 + extra[i];
         }
-        rowStart_[static_cast<size_t>(count)] = row;
+        rowStart_[count] = row;
     }
 
     int RowCount() {
@@ -209,7 +241,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         QPainter p(viewport());
-        if (!lines_ || lines_->empty()) return;
+        if (!lines_ || lines_->Empty()) return;
         const QRect clip = event->rect();
         const int firstRow = verticalScrollBar()->value();
         const int lastRow = firstRow + static_cast<int>(viewport()->height() / RowHeight()) + 1;
@@ -355,8 +387,8 @@ protected:
     template <class TEvent>
     void HandOverAndSend(TEvent* event) {
         QPointer<TLogMemo> memo = memo_;
-        memo_->FillDocument();
-        if (memo) QCoreApplication::sendEvent(memo.data(), event);
+        const bool filled = memo_->FillDocument();
+        if (memo && filled) QCoreApplication::sendEvent(memo.data(), event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
@@ -446,8 +478,8 @@ protected:
         // The editor's own menu (undo, cut, paste ... act on its document).
         const QPoint global = event->globalPos();
         QPointer<TLogMemo> memo = memo_;
-        memo_->FillDocument();
-        if (!memo) return;
+        const bool filled = memo_->FillDocument();
+        if (!memo || !filled) return;
         QMenu* menu = memo->createStandardContextMenu(memo->viewport()->mapFromGlobal(global));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(global);
@@ -455,7 +487,7 @@ protected:
 
 private:
     TLogMemo* memo_;
-    std::shared_ptr<const TLines> lines_;
+    std::shared_ptr<const TLogLines> lines_;
     std::vector<int> rowStart_;  // first row of each line, and the row count; empty: one row a line
     bool rowsValid_ = false;
     mutable qreal rowHeight_ = 0;  // 0: to be measured
@@ -470,10 +502,75 @@ private:
 // ---- The memo --------------------------------------------------------------------------
 
 namespace {
+
 size_t gDocumentLineLimit = TLogMemo::kDocumentLines;
+size_t gProgressLineLimit = TLogMemo::kProgressLines;
+long double gDocumentRoomForTests = -1;
+
+// What the editor's document takes: its blocks (a block a line, with its layout) and the
+// text, held three times while it goes in (the lines' bytes, the UTF-16 text, the
+// document's own copy).
+constexpr long double kDocumentBytesPerLine = 1024;
+constexpr long double kDocumentBytesPerCharacter = 8;
+
+// The memory left to the process: the machine's, or less where its own limits on the
+// address space or its data (ulimit -v, ulimit -d) leave less room beyond what it uses.
+// Negative when unknown.
+long double MemoryRoom() {
+    long double room = -1;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) room = static_cast<long double>(pages) * static_cast<long double>(pageSize);
+    if (pageSize <= 0) return room;
+    // Pages in use: the whole address space, then (sixth field) data and stack.
+    unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> size >> resident >> shared >> text >> lib >> data;
+    if (!statm) return room;
+    auto limitTo = [&](int resource, unsigned long long usedPages) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+        const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
+        const long double left =
+            static_cast<long double>(limit.rlim_cur) > used ? static_cast<long double>(limit.rlim_cur) - used : 0.0L;
+        if (room < 0 || left < room) room = left;
+    };
+    limitTo(RLIMIT_AS, size);
+    limitTo(RLIMIT_DATA, data);
+    return room;
+}
+
+// A bound of the bytes of the lines' text, from the tables' bounds where they have one.
+size_t TextBytesBound(const TLogLines& lines) {
+    size_t bytes = 0;
+    for (size_t i = 0, end = 0; i < lines.Count(); i = end) {
+        const size_t bound = lines.AsciiBound(i, end);
+        bytes += bound != std::string::npos ? (bound + 1) * (end - i) : lines.Line(i).size() + 1;
+    }
+    return bytes;
+}
+
+// The memo's text of the lines (joined by LF).
+QString DocumentText(const TLogLines& lines) {
+    std::string text;
+    lines.AppendText(0, lines.Count(), "\n", text);
+    if (!text.empty()) text.pop_back();  // no break after the last line
+    return QString::fromStdString(text);
+}
+
 }  // namespace
 
 void TLogMemo::SetDocumentLineLimit(size_t lines) { gDocumentLineLimit = lines; }
+void TLogMemo::SetProgressLineLimit(size_t lines) { gProgressLineLimit = lines; }
+void TLogMemo::SetDocumentRoomForTests(long double bytes) { gDocumentRoomForTests = bytes; }
+
+bool TLogMemo::DocumentFits(size_t lines, size_t characters) {
+    const long double room = gDocumentRoomForTests >= 0 ? gDocumentRoomForTests : MemoryRoom();
+    if (room < 0) return true;  // unknown: the allocation itself decides
+    return static_cast<long double>(lines) * kDocumentBytesPerLine +
+               static_cast<long double>(characters) * kDocumentBytesPerCharacter <=
+           room;
+}
 
 TLogMemo::TLogMemo(QWidget* parent) : QPlainTextEdit(parent), view_(new TLogMemoView(this)) {
     // The editor raises its scroll bars as it lays them out: the view goes back on top.
@@ -489,18 +586,50 @@ TLogMemo::TLogMemo(QWidget* parent) : QPlainTextEdit(parent), view_(new TLogMemo
 
 TLogMemo::~TLogMemo() = default;
 
-void TLogMemo::SetDocumentText(const QString& text) {
+bool TLogMemo::SetDocumentText(const QString& text) {
     filling_ = true;
-    setPlainText(text);
+    try {
+        setPlainText(text);
+    } catch (const std::bad_alloc&) {
+        filling_ = false;
+        return false;
+    }
     filling_ = false;
+    return true;
 }
 
-void TLogMemo::ShowLines(std::shared_ptr<const TLines> lines) {
-    if (!lines || lines->size() <= gDocumentLineLimit) {
+bool TLogMemo::OffScreen() const { return !isVisible() && window()->testAttribute(Qt::WA_DontShowOnScreen); }
+
+void TLogMemo::ShowLines(const std::shared_ptr<const TLines>& lines) {
+    auto own = std::make_shared<TLogLines>();
+    if (lines)
+        for (const std::string& line : *lines) own->AddLine(line);
+    ShowLines(std::shared_ptr<const TLogLines>(std::move(own)));
+}
+
+void TLogMemo::ShowLines(std::shared_ptr<const TLogLines> lines) {
+    waitsForScreen_ = false;
+    const size_t count = lines ? lines->Count() : 0;
+    bool document = count <= gDocumentLineLimit;
+    if (document && count > 0) {
+        // A window that is never shown spends nothing on its memo; the view stands in until
+        // the memo is shown. A document the memory cannot hold is not begun.
+        if (OffScreen()) {
+            waitsForScreen_ = true;
+            document = false;
+        } else {
+            document = DocumentFits(count, TextBytesBound(*lines));
+        }
+    }
+    if (document) {
         CloseView();
-        SetDocumentText(lines ? LogText(*lines) : QString());
-    } else {
-        if (!document()->isEmpty()) SetDocumentText(QString());
+        if (!SetDocumentText(lines ? DocumentText(*lines) : QString())) {
+            SetDocumentText(QString());
+            document = false;
+        }
+    }
+    if (!document) {
+        if (!this->document()->isEmpty()) SetDocumentText(QString());
         const bool focused = hasFocus();
         view_->Show(std::move(lines));
         setFocusProxy(view_);
@@ -510,24 +639,80 @@ void TLogMemo::ShowLines(std::shared_ptr<const TLines> lines) {
 }
 
 TLogMemo::TLines TLogMemo::Lines() const {
-    if (view_->Lines()) return *view_->Lines();
+    if (view_->Lines()) return view_->Lines()->ToVector();
     return MemoLines(toPlainText());
 }
 
 bool TLogMemo::DrawsLines() const { return view_->Lines() != nullptr; }
 
-void TLogMemo::FillDocument() {
-    if (!view_->Lines()) return;
+bool TLogMemo::FillFromLines(const TLogLines& lines) {
+    const size_t count = lines.Count();
+    if (!DocumentFits(count, TextBytesBound(lines))) {
+        MessageDlg(kLogMemoryMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    if (count < gProgressLineLimit) return SetDocumentText(DocumentText(lines));
+
+    // In steps, with the progress box: its Cancel empties the document again.
+    QProgressDialog box(QString::fromUtf8(kLogFillText), QString::fromUtf8(kCancelButtonText), 0, 1000, this);
+    box.setObjectName(QString::fromUtf8(kProgressObjectName));
+    box.setWindowTitle(QString::fromUtf8(kLogFillTitle));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setMinimumDuration(0);
+    box.setAutoClose(false);
+    box.setAutoReset(false);
+    QObject::connect(&box, &QDialog::rejected, &box, &QProgressDialog::cancel);
+    box.show();
+    QApplication::processEvents();
+
+    constexpr size_t kStepLines = 20000;
+    const bool undo = document()->isUndoRedoEnabled();
+    bool complete = !box.wasCanceled();
+    filling_ = true;
+    try {
+        setPlainText(QString());
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        std::string text;
+        for (size_t from = 0; complete && from < count; from += kStepLines) {
+            const size_t to = std::min(count, from + kStepLines);
+            text.clear();
+            lines.AppendText(from, to, "\n", text);
+            if (to == count) text.pop_back();  // no break after the last line
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QString::fromStdString(text));
+            box.setValue(static_cast<int>(static_cast<long double>(to) * 1000 / static_cast<long double>(count)));
+            QApplication::processEvents();
+            complete = !box.wasCanceled();
+        }
+    } catch (const std::bad_alloc&) {
+        complete = false;
+    }
+    if (!complete) setPlainText(QString());
+    document()->setUndoRedoEnabled(undo);
+    filling_ = false;
+    return complete;
+}
+
+bool TLogMemo::FillDocument() {
+    if (!view_->Lines()) return true;
     const bool focused = view_->hasFocus();
+    const std::shared_ptr<const TLogLines> lines = view_->Lines();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetDocumentText(LogText(*view_->Lines()));
-    view_->HandOver(*this);
+    const bool filled = FillFromLines(*lines);
     QApplication::restoreOverrideCursor();
+    if (!filled) {
+        if (focused) view_->setFocus();
+        return false;
+    }
+    view_->HandOver(*this);
     CloseView();
     if (focused) setFocus();
+    return true;
 }
 
 void TLogMemo::CloseView() {
+    waitsForScreen_ = false;
     if (!view_->Lines()) return;
     setFocusProxy(nullptr);
     view_->Close();
@@ -546,6 +731,8 @@ bool TLogMemo::eventFilter(QObject* watched, QEvent* event) {
 
 void TLogMemo::showEvent(QShowEvent* event) {
     QPlainTextEdit::showEvent(event);
+    // A short log held for a window that was not on the screen goes into the document now.
+    if (waitsForScreen_ && view_->Lines()) ShowLines(std::shared_ptr<const TLogLines>(view_->Lines()));
     view_->raise();
 }
 

@@ -6,13 +6,18 @@
 // covers the memo's whole area, draws only the lines on the screen, and scrolls, selects
 // and copies as the editor does; the first edit fills the editor's document from those
 // lines and hands the keys over to it. So a report of hundreds of thousands of lines shows
-// at once, and a window that is never shown spends nothing on them.
+// at once. A memo in a window that is not shown on the screen (WA_DontShowOnScreen) always
+// holds the lines for the view, whatever their count, and spends nothing on them until it
+// is shown. The document is filled only where the memory for it is there; otherwise the
+// view keeps the lines (and an edit of them is refused with the memory message).
 
 #include <QPlainTextEdit>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Log.h"
 
 class TLogMemoView;
 
@@ -29,7 +34,8 @@ public:
     ~TLogMemo() override;
 
     // Shows these lines (UTF-8), scrolled to the top, and forgets the user's edits.
-    void ShowLines(std::shared_ptr<const TLines> lines);
+    void ShowLines(std::shared_ptr<const TLogLines> lines);
+    void ShowLines(const std::shared_ptr<const TLines>& lines);
     // The lines as the memo shows them, the user's edits included.
     TLines Lines() const;
     // Whether the user changed the text since ShowLines; ClearEdited forgets it.
@@ -39,7 +45,20 @@ public:
     bool DrawsLines() const;
     // Fills the document from the drawn lines, with the view's scroll position, cursor and
     // selection, and lets the editor take over. Nothing when the document holds the text.
-    void FillDocument();
+    // False (the view stays as it was) when the memory for the document is not there (with
+    // the memory message) or the user cancelled the filling.
+    bool FillDocument();
+
+    // From this many lines on the document is filled in steps, with a progress box whose
+    // Cancel leaves the view as it was (tests lower it).
+    static constexpr size_t kProgressLines = 50000;
+    static void SetProgressLineLimit(size_t lines);
+    static constexpr const char* kProgressObjectName = "ProgressWindowLog";
+
+    // Whether the memory for a document of this many lines and UTF-16 characters is there
+    // (tests set the room in bytes; negative: the process's own limits decide).
+    static bool DocumentFits(size_t lines, size_t characters);
+    static void SetDocumentRoomForTests(long double bytes);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,10 +67,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void SetDocumentText(const QString& text);
+    bool SetDocumentText(const QString& text);
+    bool FillFromLines(const TLogLines& lines);
     void CloseView();
+    bool OffScreen() const;
 
     TLogMemoView* view_ = nullptr;
+    bool waitsForScreen_ = false;  // the view holds a short log only until the memo is shown
     bool filling_ = false;  // the memo itself is changing the document
     bool edited_ = false;
 };

@@ -17,6 +17,11 @@ inline const std::string kNoButton = "Нет";
 inline const std::string kOkButton = "OK";
 inline const std::string kCancelButton = "Отмена";
 inline const std::string kFileExistsQuestion = "Указанный Файл уже существует.\r\nЗаменить его на новый?";
+// The log's memo: the box of a long log made ready for editing, and its memory message.
+inline const std::string kLogFillTitle = "Журнал операций";
+inline const std::string kLogFillText = "Подготовка журнала к правке...";
+inline const std::string kLogMemoryMessage =
+    "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.\r\nОчистите журнал или уменьшите число точек.";
 inline const std::string kSaveFailureHint =
     "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
 

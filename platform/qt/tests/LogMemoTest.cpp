@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QProgressDialog>
 #include <QTextBlock>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "platform/qt/LogMemo.h"
+#include "testing/expected/PlatformTexts.h"
+#include "testing/ScriptedDialogs.h"
 
 namespace {
 
@@ -74,6 +78,8 @@ protected:
     void TearDown() override {
         memo.reset();
         TLogMemo::SetDocumentLineLimit(TLogMemo::kDocumentLines);
+        TLogMemo::SetProgressLineLimit(TLogMemo::kProgressLines);
+        TLogMemo::SetDocumentRoomForTests(-1);
     }
 
     void ShowAsDocument(const std::shared_ptr<const TLines>& lines) {
@@ -273,6 +279,84 @@ TEST_F(LogMemoTest, SmallLogsAreTheEditorsDocument) {
     memo->ShowLines(std::make_shared<TLines>());
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     EXPECT_TRUE(memo->Lines().empty());
+}
+
+// A window that is never on the screen (dtf-batch drives one) puts no log into the
+// editor's document, however short: the view holds the lines until the memo is shown.
+TEST_F(LogMemoTest, AWindowOffTheScreenFillsNoDocument) {
+    const auto lines = SampleLines(21);
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* hidden = new TLogMemo(&window);
+    hidden->ShowLines(lines);
+    EXPECT_TRUE(hidden->DrawsLines());
+    EXPECT_TRUE(hidden->toPlainText().isEmpty());
+    EXPECT_EQ(hidden->Lines(), *lines);
+    EXPECT_FALSE(hidden->Edited());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(hidden->DrawsLines()) << "shown: the short log goes into the document";
+    EXPECT_EQ(hidden->document()->blockCount(), 21);
+    EXPECT_EQ(hidden->Lines(), *lines);
+    EXPECT_FALSE(hidden->Edited());
+}
+
+// Without the memory for the document, a short log stays with the view and an edit of a
+// long one is refused with the memory message, the view as it was.
+TEST_F(LogMemoTest, NoDocumentWithoutTheMemoryForIt) {
+    TScriptedDialogs dialogs;
+    const auto lines = SampleLines(21);
+    TLogMemo::SetDocumentRoomForTests(21 * 1024);  // the blocks alone, without their text
+    memo->ShowLines(lines);
+    EXPECT_TRUE(memo->DrawsLines());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    View()->setFocus();
+    Key(View(), Qt::Key_Down);
+    Key(View(), Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
+    EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{expected::kLogMemoryMessage}));
+    EXPECT_TRUE(memo->DrawsLines());
+    EXPECT_FALSE(memo->Edited());
+    EXPECT_EQ(memo->Lines(), *lines);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+    TLogMemo::SetDocumentRoomForTests(1e9);
+    memo->ShowLines(lines);
+    EXPECT_FALSE(memo->DrawsLines());
+    EXPECT_EQ(memo->Lines(), *lines);
+}
+
+// The first edit of a long log fills the document in steps with a progress box: Cancel
+// leaves the view as it was and the key unapplied; otherwise the edit lands as before.
+TEST_F(LogMemoTest, FirstEditOfALongLogShowsItsProgressAndCancels) {
+    const auto lines = SampleLines(201);  // filled in steps of many lines: a few steps
+    TLogMemo::SetProgressLineLimit(100);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        ShowAsView(lines);
+        View()->setFocus();
+        Key(View(), Qt::Key_Down);
+        Key(View(), Qt::Key_End);
+        std::string title, label;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                if (!box || box->objectName() != QString::fromUtf8(TLogMemo::kProgressObjectName)) continue;
+                title = box->windowTitle().toStdString();
+                label = box->labelText().toStdString();
+                if (cancel) box->cancel();
+            }
+        });
+        Key(View(), Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
+        EXPECT_EQ(title, expected::kLogFillTitle);
+        EXPECT_EQ(label, expected::kLogFillText);
+        TLines edited = *lines;
+        if (!cancel) edited[1] += "!";
+        EXPECT_EQ(memo->DrawsLines(), cancel);
+        EXPECT_EQ(memo->Edited(), !cancel);
+        EXPECT_EQ(memo->Lines(), edited);
+        EXPECT_EQ(memo->document()->blockCount(), cancel ? 1 : 201);
+        EXPECT_EQ(memo->document()->isUndoAvailable(), !cancel) << "the filling itself is no step to undo";
+    }
 }
 
 }  // namespace
