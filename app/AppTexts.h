@@ -3,6 +3,8 @@
 // The window's and the run's texts: graph titles, message boxes, the log reports' lines,
 // the progress window and the harmonics file. Texts that end in a colon or a space are
 // followed by a value; the functions that build those messages are beside their code.
+// Defined in AppTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 // ---- The window ----
 extern const char kGraphPTitle[];

@@ -2,6 +2,8 @@
 #pragma once
 // The calculator's texts: the messages of a failed operation and the items of the function
 // list (in the order of their indices).
+// Defined in CalcTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 #include <array>
 #include <string_view>

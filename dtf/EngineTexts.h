@@ -2,6 +2,8 @@
 #pragma once
 // The Fourier engine's own texts: its message boxes and the texts of its floating-point
 // faults (shown after the run's fault message).
+// Defined in EngineTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 extern const char kMsgBeginNotBelowEnd[];
 extern const char kMsgEndNotAboveBegin[];

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graph's texts: the caption of an empty panel, its message boxes and the picture's
-// context menu. The boxes of
-// FitScales start with the graph's title and a colon on a line of their own.
+// context menu. The boxes of FitScales start with the graph's title and a colon on a line of
+// their own.
+// Defined in GraphTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 extern const char kGraphFirstCaption[];
 

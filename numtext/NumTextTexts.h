@@ -3,4 +3,4 @@
 // The number texts' own text: the message of a refused number (defined in NumTextTexts.cpp).
 
 // The message shown for a text that is not a number.
-extern const char* const kNotANumberMessage;
+extern const char kNotANumberMessage[];

@@ -2,6 +2,8 @@
 #pragma once
 // The texts of the toolkit seam: the titles and buttons of the message boxes, the titles
 // of the file dialogs, and the texts shared by every file the program saves.
+// Defined in PlatformTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 // Message box titles by type (a custom box has the application's name).
 extern const char kWarningBoxTitle[];

@@ -2,6 +2,8 @@
 #pragma once
 // The polynomial's texts: its evaluation and log messages, the coefficient file's dialog
 // texts and messages, and the coefficient tools' messages.
+// Defined in PolyTexts.cpp: a changed text rebuilds that file alone; include this header only
+// where a text is shown.
 
 // Message of a failed evaluation (a text that is not a number, or an overflow or invalid
 // operation in a term or in the sum).
