@@ -2,8 +2,10 @@
 // The texts declared in EngineTexts.h.
 #include "dtf/EngineTexts.h"
 
-constinit const char kMsgBeginNotBelowEnd[] = "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
-constinit const char kMsgEndNotAboveBegin[] = "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+constinit const char kMsgBeginNotBelowEnd[] =
+    "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
+constinit const char kMsgEndNotAboveBegin[] =
+    "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
 constinit const char kFaultOverflowText[] = "Floating point overflow";
 constinit const char kFaultInvalidOpText[] = "Invalid floating point operation";
 constinit const char kFaultZeroDivideText[] = "Floating point division by zero";

@@ -334,9 +334,10 @@ namespace {
 //   N odd, panels        1   4   2   4   2   4   2 ...    2      4      1      (h / 3)
 //   N even, panels       1   4   1   1   4   2   4 ...    2      4      1      (h / 3)
 //   N even, block            -1  13  13  -1                                    (h / 24)
+//   N even, together     8  31  21  21  31  16  32 ...   16     32      8      (h / 24)
 struct TSimpsonWeights {
-    static constexpr int kEnd = 1;       // a panel's end
-    static constexpr int kMid = 4;       // a panel's middle
+    static constexpr int kEnd = 1;  // a panel's end
+    static constexpr int kMid = 4;  // a panel's middle
     static constexpr int kPanelDivisor = 3;
     static constexpr int kBlockInner = 13;  // x2 and x3
     static constexpr int kBlockOuter = 1;   // x1 and x4, subtracted

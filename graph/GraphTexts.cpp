@@ -19,9 +19,11 @@ constinit const char kMsgNoPlotPoints[] = "Массив точек график�
 constinit const char kMsgOnePlotPoint[] = "Чило точек графика меньше двух\r\n";
 constinit const char kMsgInvertedPlotRange[] = "График с инверсным диапазоном по X\r\n";
 constinit const char kMsgPlotCancelled[] = "Построение графика отменено...";
-constinit const char kMsgXLimited[] = "Выполено ограничение диапозона по Х\r\n"
+constinit const char kMsgXLimited[] =
+    "Выполено ограничение диапозона по Х\r\n"
     "Все значения вне диапозона показаны\r\n"
     "в граничных точках.";
-constinit const char kMsgYLimited[] = "Выполено ограничение диапозона по Y\r\n"
+constinit const char kMsgYLimited[] =
+    "Выполено ограничение диапозона по Y\r\n"
     "Все значения вне диапозона показаны\r\n"
     "ограничены до ";

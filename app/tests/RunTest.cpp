@@ -128,8 +128,8 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
         << Log()[304];
     EXPECT_EQ(Slice(305, 4), (TLines{
                                  expected::kLargestError + kRunLargestError,
-                                 expected::kMeanError + kRunMeanError,     // sum |e| / 127
-                                 expected::kErrorRoot + kRunErrorRoot,     // sqrt(sum e^2) / 127
+                                 expected::kMeanError + kRunMeanError,          // sum |e| / 127
+                                 expected::kErrorRoot + kRunErrorRoot,          // sqrt(sum e^2) / 127
                                  expected::kRelativeError + kRunRelativeError,  // Emax * 100 / 1.2
                              }));
 

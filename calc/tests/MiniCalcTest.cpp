@@ -67,7 +67,7 @@ const TValueCase kValueCases[] = {
     {29, 1, 0, 0, 0, "arsech 1"},
     {29, 1 - 0x1p-54L, 0, 0, 0, "arsech near 1 from below"},
     {29, 1 + 0x1p-54L, 0, 0, 0, "arsech near 1 from above"},
-    // Values of the functions (mpmath):
+// Values of the functions (mpmath):
 #include "calc/tests/MiniCalcReference.inc"
 };
 

@@ -81,7 +81,8 @@ TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
     RunEngine(e, 1, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x * x; }));
     TLog log;
     e.WriteSumsReport(log);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>(std::begin(kSixCubesSimpsonReport), std::end(kSixCubesSimpsonReport))));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>(std::begin(kSixCubesSimpsonReport), std::end(kSixCubesSimpsonReport))));
 }
 
 TEST_F(DTF03Report, EveryHarmonicFiveLinesAndTrapezoidHasNoFourPointParts) {

@@ -274,7 +274,7 @@ const RealFormatCase kRealFormats[] = {
     {"%12.6f", kInf, "         INF"},
     {"%12.6f", -kInf, "        -INF"},
     {"%12.6f", kNaN, "         NAN"},
-    // Near a tie at 6, 16 and 2 decimals (rows and exact expansions from FormatReference.inc).
+// Near a tie at 6, 16 and 2 decimals (rows and exact expansions from FormatReference.inc).
 #include "numtext/tests/FormatReference.inc"
     // %22.16f: at most 18 significant digits, then zeros
     {"%22.16f", 1.0L / 3, "    0,3333333333333333"},
