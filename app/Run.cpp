@@ -15,6 +15,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Reports.h"
+#include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
@@ -352,6 +353,13 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {
         MessageDlg(PointCountRangeMessage(in.Nx), mtError, {mbOK});
+        return;
+    }
+
+    // An interval whose length overflows would put INF and NaN into every x: refused, as the
+    // engine refuses an interval that is not one, and nothing changes.
+    if (in.Xb < in.Xe && !std::isfinite(in.Xe - in.Xb)) {
+        MessageDlg(kMsgIntervalTooLong, mtError, {mbOK});
         return;
     }
 

@@ -10,6 +10,7 @@
 #include "dtf/FourierEngine.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -79,7 +80,7 @@ bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int k
     try {
         const std::string bytes =
             textfile::LinesToCp1251Text(HarmonicsFileLines(*engine, kind, fileName, DateTimeNowText()));
-        written = textfile::WriteFileReplacing(fileName, bytes);
+        written = filesave::WriteFileReplacing(fileName, bytes);
     } catch (const std::exception&) {
         written = false;  // the lines built so far are dropped
     }

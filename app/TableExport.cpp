@@ -11,6 +11,7 @@
 #include "app/SpectrumExport.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -81,6 +82,13 @@ std::string HarmonicsCsvName(const std::string& pointsFileName) {
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite) {
     if (state.ArrP.empty()) return false;
     const std::string names[2] = {fileName, HarmonicsCsvName(fileName)};
+    // Both names are checked before either file is written: a pair is saved whole or not at
+    // all when a name cannot be.
+    for (const std::string& name : names)
+        if (!filesave::CheckSaveName(name)) {
+            MessageDlg(ExportSaveErrorMessage(name), mtError, {mbOK}, 0);
+            return false;
+        }
     if (askOverwrite)
         for (const std::string& name : names)
             if (textfile::FileExists(name) &&
@@ -90,7 +98,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
         bool written = false;
         try {
             const std::string text = k == 0 ? PointsCsvText(state) : HarmonicsCsvText(state.DTFEngine.get());
-            written = textfile::WriteFileReplacing(names[k], text);
+            written = filesave::WriteFileReplacing(names[k], text);
         } catch (const std::exception&) {
             written = false;  // a table too large for the memory left: nothing is written
         }

@@ -12,11 +12,11 @@
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
 #include "numtext/SystemLocale.h"
-#include "platform/TextFile.h"
+#include "platform/FileSave.h"
 #include "platform/qt/QtDialogs.h"
 
 int main(int argc, char** argv) {
-    textfile::IgnoreFileSizeLimitSignal();
+    filesave::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dtf-approx"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dtf-approx"));

@@ -7,6 +7,7 @@
 
 extern const char kMsgBeginNotBelowEnd[];
 extern const char kMsgEndNotAboveBegin[];
+extern const char kMsgIntervalTooLong[];
 
 extern const char kFaultOverflowText[];
 extern const char kFaultInvalidOpText[];

@@ -7,8 +7,12 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <limits>
+#include <new>
+
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
+#include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "poly/Maclaurin.h"
 #include "poly/PolyTexts.h"
@@ -35,6 +39,45 @@ TCoeffTexts CoefficientTexts(const QListWidget* ListBoxCoeff) {
     for (int i = 0; i < ListBoxCoeff->count(); ++i) texts.push_back(ToUtf8(ListBoxCoeff->item(i)->text()));
     return texts;
 }
+
+namespace {
+
+// What an item costs in the list box, measured with dtf-batch --load-coeffs (peak memory
+// over the empty program, 10^6 lines): about 200 bytes of the toolkit's own item, its data
+// and the model's row, and 24 of the string list it is made from; its text in UTF-16 comes
+// on top. Rounded up, so that a list near the edge is refused rather than half made.
+constexpr long double kListBytesPerItem = 256;
+// The toolkit cannot fail cleanly when memory runs out while it makes the items: room for
+// the list, with a margin for the rest of the program, is checked first.
+constexpr long double kListMemoryMargin = 1.25L;
+
+bool ListFits(const TCoeffTexts& texts) {
+    if (texts.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;  // the box's rows
+    long double bytes = 0;
+    for (const auto& text : texts) bytes += kListBytesPerItem + 2.0L * static_cast<long double>(text.size());
+    const long double room = memoryroom::MemoryRoomBytes();
+    return room < 0 || bytes * kListMemoryMargin <= room;
+}
+
+// Fills the list box from texts, which it empties on the way: the texts are let go before
+// the box makes its items. False, with the list as it was, where the list cannot be held.
+bool MoveIntoList(QListWidget* ListBoxCoeff, TCoeffTexts& texts) {
+    if (!ListFits(texts)) return false;
+    QStringList items;
+    try {
+        items.reserve(static_cast<qsizetype>(texts.size()));
+        for (const auto& text : texts) items.append(ToQt(text));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    TCoeffTexts().swap(texts);
+    ListBoxCoeff->clear();
+    ListBoxCoeff->addItems(items);
+    SelectNothing(ListBoxCoeff);
+    return true;
+}
+
+}  // namespace
 
 void SetCoefficientTexts(QListWidget* ListBoxCoeff, const TCoeffTexts& texts) {
     QStringList items;
@@ -119,12 +162,12 @@ void LoadCoefficientFile(const std::string& path, QListWidget* ListBoxCoeff, QLa
                          QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower) {
     // The whole file is read before the list is touched, so a file that cannot be read
     // never costs the user the list on screen.
+    // A list larger than the memory left can hold is refused the same way.
     TCoeffTexts texts;
-    if (!ReadCoefficientFile(path, texts)) {
+    if (!ReadCoefficientFile(path, texts) || !MoveIntoList(ListBoxCoeff, texts)) {
         MessageDlg(CoeffLoadErrorMessage(path), mtError, {mbOK}, 0);
         return;
     }
-    SetCoefficientTexts(ListBoxCoeff, texts);
     StaticTextFileName->setText(ToQt(FileNameOnly(path)));
     UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
 }

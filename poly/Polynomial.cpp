@@ -8,6 +8,7 @@
 
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
 #include "poly/PolyTexts.h"
@@ -122,7 +123,7 @@ bool ReadCoefficientFile(const std::string& path, TCoeffTexts& list, std::string
 }
 
 bool WriteCoefficientFile(const std::string& path, const TCoeffTexts& list, std::string* errorText) {
-    return textfile::WriteFileReplacing(path, CoefficientsToFileBytes(list), errorText);
+    return filesave::WriteFileReplacing(path, CoefficientsToFileBytes(list), errorText);
 }
 
 std::string CoefficientFilePath(const std::string& chosenPath) {

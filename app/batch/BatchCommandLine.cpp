@@ -236,8 +236,9 @@ bool IsDecimalSeparator(const std::string& v) {
     if (v.size() != 1) return false;
     const auto c = static_cast<unsigned char>(v[0]);
     // Printable ASCII only: a tab or a line break would split the export's fields and the
-    // log's lines.
-    return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
+    // log's lines; ";" splits the --coeffs list.
+    return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
+           c != ';';
 }
 
 // The arguments left to read, and the error of the option being read.
@@ -313,7 +314,7 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
         std::string v;
         if (!in.Value(v)) return false;
         if (!IsDecimalSeparator(v))
-            return in.Fail("takes one printable character that is not a digit, sign, E or blank");
+            return in.Fail("takes one printable character that is not a digit, sign, E, ';' or blank");
         out.decimalSeparator = v[0];
         return true;
     }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -272,13 +273,21 @@ const char* BatchKindWord(TMsgDlgType type) {
 }
 
 std::string BatchMessageLine(const char* kindWord, const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
     std::string line = std::string(kindWord) + ": ";
     line.reserve(line.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             line += " / ";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            // Any other control character (from a file name, say) as \xNN, as the option
+            // errors show them: it never reaches the terminal as a command.
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 15];
         } else {
             line += c;
         }
@@ -330,8 +339,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 std::fflush(nullptr);
                 std::_Exit(!written || dialogs.RefusalShown() ? kBatchExitError : kBatchExitOk);
             }
+        } catch (const std::bad_alloc&) {
+            err << "dtf-batch: not enough memory\n";
+            failed = true;
         } catch (const std::exception& e) {
-            err << "dtf-batch: " << e.what() << '\n';
+            err << BatchMessageLine("dtf-batch", e.what()) << '\n';
             failed = true;
         }
     }

@@ -29,7 +29,8 @@ inline constexpr int kBatchExitUsage = 2;  // an invalid option or value; nothin
 
 // The word a box of this kind starts its line with.
 const char* BatchKindWord(TMsgDlgType type);
-// kind + ": " + text, with every line break of text written as " / ".
+// kind + ": " + text, with every line break of text written as " / " and any other control
+// character as \xNN.
 std::string BatchMessageLine(const char* kindWord, const std::string& text);
 
 // The log's lines as --print-log writes them: each line (UTF-8) ended by LF, then a flush.

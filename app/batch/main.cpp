@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/batch/BatchRun.h"
-#include "platform/TextFile.h"
+#include "platform/FileSave.h"
 
 int main(int argc, char** argv) {
-    textfile::IgnoreFileSizeLimitSignal();
+    filesave::IgnoreFileSizeLimitSignal();
     // A closed standard output (a reader such as head that has had enough) is a failed
     // write, reported once at the end, not the end of the call: the later actions still run.
     std::signal(SIGPIPE, SIG_IGN);

@@ -44,6 +44,7 @@
 #include "numtext/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 #include "testing/expected/AppTexts.h"
 #include "testing/expected/PlatformTexts.h"
@@ -91,7 +92,7 @@ class TFileSizeLimit {
 public:
     TFileSizeLimit() {
         ::sigaction(SIGXFSZ, nullptr, &oldAction_);
-        textfile::IgnoreFileSizeLimitSignal();
+        filesave::IgnoreFileSizeLimitSignal();
         ::getrlimit(RLIMIT_FSIZE, &old_);
         rlimit small = old_;
         small.rlim_cur = kOneBlock;

@@ -492,6 +492,48 @@ TEST_F(RunTest, EndNotAboveStartKeepsTheTableAndShowsTheEngineMessages) {
     }
 }
 
+// An interval whose length Xe - Xb overflows the number type is refused with the engine's
+// kind of message, whatever the polynomial: the table, the log and the engine stay as the
+// run before left them.
+TEST_F(RunTest, AnIntervalWhoseLengthOverflowsIsRefusedAndChangesNothing) {
+    Run();
+    const TD1ArrP table = State().ArrP;
+    const TLines log = Log();
+    struct TCase {
+        std::vector<std::string> list;
+        const char* xb;
+        const char* xe;
+    };
+    const TCase cases[] = {
+        {{"1"}, "-1E4932", "1E4932"},
+        {{"1"}, "-6E4931", "6E4931"},  // 1.2E4932: just past the largest number
+        {{"0,8", "1,2"}, "-1E4932", "1E4932"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.xb) + " " + c.xe);
+        dialogs.Clear();
+        SetList(c.list);
+        Set("EditXB", c.xb);
+        Set("EditXE", c.xe);
+        Run();
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kIntervalTooLong});
+        for (const TRecordedBox& box : dialogs.Boxes()) EXPECT_EQ(box.type, mtError);
+        EXPECT_EQ(Engine().XBegin, -1.0L);
+        EXPECT_EQ(Engine().XEnd, 1.0L);
+        ASSERT_EQ(State().ArrP.size(), table.size());
+        for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(State().ArrP[i].X, table[i].X);
+        EXPECT_EQ(Log(), log);
+    }
+    // A wide interval whose length is a number still runs (the graphs tell of their limits).
+    dialogs.Clear();
+    SetList({"1"});
+    Set("EditXB", "-5E4931");
+    Set("EditXE", "5E4931");
+    Run();
+    for (const std::string& message : dialogs.Messages()) EXPECT_NE(message, expected::kIntervalTooLong);
+    EXPECT_EQ(Engine().XEnd, 5E4931L);
+}
+
 TEST_F(RunTest, FirstBadFieldStopsTheRunWithOneMessage) {
     struct TCase {
         const char* n;

@@ -13,6 +13,8 @@ inline const std::string kBeginNotBelowEnd =
     "Начальное значение аргумента не может быть\r\nбольше или равно конечнонму значению...";
 inline const std::string kEndNotAboveBegin =
     "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
+inline const std::string kIntervalTooLong =
+    "Длина интервала аргумента (Xe - Xb) не может\r\nпревышать наибольшее значение числа...";
 inline const std::string kOverflowFault = "Floating point overflow";
 
 }  // namespace expected

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/TextFile.h"
 #include "testing/expected/AppTexts.h"
 #include "testing/expected/GraphTexts.h"
 #include "testing/expected/NumTextTexts.h"
@@ -347,6 +349,25 @@ TEST_F(BatchFaultTest, MemoryLimitGivesTheMemoryMessage) {
     EXPECT_EQ(r.out, "");
 }
 
+// A coefficient file of ten million empty lines is more than the list box can hold in a
+// gigabyte or two of address space: the load gives its message and ends normally, never
+// with a signal or the text of an exception.
+TEST_F(BatchFaultTest, AListTooLargeForTheMemoryGivesTheLoadMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+    const std::string path = dir.File("huge.lbx");
+    WriteAllBytes(path, std::string(20000000, '\n'));
+    for (const char* limit : {"1048576", "2097152"}) {
+        SCOPED_TRACE(std::string("ulimit -v ") + limit);
+        TArgs command = {"/bin/sh", "-c", std::string("ulimit -v ") + limit + " && exec \"$0\" \"$@\""};
+        for (const std::string& a : BatchCommand({"--load-coeffs", path, "--print-log"})) command.push_back(a);
+        const TResult r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::kCoeffLoadError + path) + "\n");
+    }
+}
+
 // ---- Threads -----------------------------------------------------------------------------
 
 // A limit on the processes of the user (ulimit -u, which counts threads too) refuses every
@@ -449,8 +470,9 @@ TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
     const std::string log = dir.File("log.txt");
     const std::string refused =
         "dtf-batch: option --decimal-separator takes one printable character that is not "
-        "a digit, sign, E or blank\nTry 'dtf-batch --help'.\n";
-    for (const std::string bad : {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;"}) {
+        "a digit, sign, E, ';' or blank\nTry 'dtf-batch --help'.\n";
+    for (const std::string bad :
+         {"\t", "\n", "\r", "\x01", "\x1F", "\x7F", " ", "7", "+", "-", "e", "E", "ä", ";;", ";"}) {
         SCOPED_TRACE("separator byte " + std::to_string(static_cast<unsigned char>(bad[0])));
         const TResult r = Spawn(BatchCommand({"--decimal-separator", bad, "--run", "--save-log", log}), dir.Path());
         EXPECT_EQ(r.status, 2);
@@ -465,6 +487,76 @@ TEST_F(BatchFaultTest, OnlyAPrintableDecimalSeparatorIsTaken) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_NE(r.out.find("        -1" + good + "0000000000000000"), std::string::npos);
+    }
+}
+
+// File names that a save must refuse or treat with care, and file names echoed in messages:
+// a control character of a name reaches the error stream as \xNN; a name ending in "/" is
+// refused with the save message; the CSV pair is checked before either file is written; a
+// link to this process's own standard output gets the log there, in its place, as a device.
+TEST_F(BatchFaultTest, FileNamesThatASaveRefusesOrEchoes) {
+    const std::string folder = dir.Path().string();
+    fs::create_directory(dir.Path() / "d.txt");
+    ASSERT_EQ(::symlink("/dev/stdout", dir.File("out.txt").c_str()), 0);
+    // A folder whose points file "t.csv" has a path that fits, while the harmonics file's
+    // "t-harmonics.csv" does not.
+    std::string deep = folder;
+    const size_t points = PATH_MAX - 1 - 5;  // the folder's length that leaves "/t.csv" one byte to spare
+    while (deep.size() + 1 + 200 < points - 1) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0) << std::strerror(errno);
+    }
+    deep += "/" + std::string(points - 1 - deep.size() - 1, 'e');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0) << std::strerror(errno);
+    const std::string csv = deep + "/t.csv", harmonics = deep + "/t-harmonics.csv";
+    ASSERT_LT(csv.size(), size_t{PATH_MAX});
+    ASSERT_GE(harmonics.size(), size_t{PATH_MAX});
+
+    const struct {
+        const char* what;
+        TArgs args;
+        int status;
+        std::string err;
+        std::string out;
+    } cases[] = {
+        {"a control sequence in a name",
+         {"--load-coeffs", folder + "/x\033[2Jy"},
+         1,
+         "error: " + expected::OneLine(expected::kCoeffLoadError + folder + "/x\\x1B[2Jy") + "\n",
+         ""},
+        {"a name ending in a slash",
+         {"-n", "8", "--run", "--save-log", folder + "/d.txt/"},
+         1,
+         "error: " + expected::OneLine(expected::kLogSaveError + folder + "/d.txt/\r\n" + expected::kSaveFailureHint) +
+             "\n",
+         ""},
+        {"a CSV pair whose second name is too long",
+         {"-n", "8", "--run", "--export-csv", csv},
+         1,
+         "error: " + expected::OneLine(expected::kSpectrumSaveError + harmonics) + "\n",
+         ""},
+        {"a link to the standard output",
+         {"--coeffs", "1", "-n", "8", "--run", "--save-log", dir.File("out.txt"), "--print-log"},
+         0,
+         "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TResult r = Spawn(BatchCommand(c.args), dir.Path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(fs::is_empty(dir.Path() / "d.txt"));
+        EXPECT_TRUE(fs::is_empty(deep));
+        EXPECT_TRUE(fs::is_symlink(dir.File("out.txt")));
+        if (c.status == 0) {
+            // The log's Windows-1251 lines, then the same log printed in UTF-8.
+            const TResult log = Spawn(BatchCommand({"--coeffs", "1", "-n", "8", "--run", "--print-log"}), dir.Path());
+            std::string cp1251;
+            for (size_t start = 0, end; (end = log.out.find('\n', start)) != std::string::npos; start = end + 1)
+                cp1251 += textfile::Utf8ToCp1251(log.out.substr(start, end - start)) + "\r\n";
+            EXPECT_EQ(r.out, cp1251 + log.out);
+        }
     }
 }
 
