@@ -56,3 +56,4 @@ constinit const char kTablesCsvFileFilter[] = "CSV files (*.csv)|*.csv";
 constinit const char kPointsCsvHeader[] = "i,x,y,series,error";
 constinit const char kHarmonicsCsvHeader[] = "n,An,Bn,Cn,Pn_rad";
 constinit const char kHarmonicsCsvSuffix[] = "-harmonics";
+constinit const char kTablesCsvNoTableMessage[] = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";

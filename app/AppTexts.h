@@ -82,3 +82,5 @@ extern const char kTablesCsvFileFilter[];
 extern const char kPointsCsvHeader[];
 extern const char kHarmonicsCsvHeader[];
 extern const char kHarmonicsCsvSuffix[];
+// Shown instead of the save dialog while there is no table to save.
+extern const char kTablesCsvNoTableMessage[];

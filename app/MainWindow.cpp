@@ -381,9 +381,9 @@ void TForm1::SpButSavePolinomGraphicClick() { SaveGraphImage(graphP_); }
 void TForm1::SpButSaveGraphIntegtalClick() { SaveGraphImage(graphI_); }
 void TForm1::SpButSaveAbsErrorGraphicClick() { SaveGraphImage(graphD_); }
 
-void TForm1::SaveGraphImage(TGraphXY* Graph) { SaveGraphPicture(Graph, 'J', 1); }
+void TForm1::SaveGraphImage(TGraphXY* Graph) { SaveGraphPicture(Graph, TPictureKind::Jpeg, 1); }
 
-void TForm1::SaveGraphPng(TGraphXY* Graph, int Factor) { SaveGraphPicture(Graph, 'P', Factor); }
+void TForm1::SaveGraphPng(TGraphXY* Graph, int Factor) { SaveGraphPicture(Graph, TPictureKind::Png, Factor); }
 
 // What the window offers beyond its classic controls: the graphs' context menus save
 // through the window's dialog, the tables go to CSV files, and a coefficient file dropped
@@ -397,16 +397,16 @@ void TForm1::BindExtraActions() {
 
 // The JPEG picture of the save buttons, or the PNG picture of the graph's menu (Factor 2:
 // drawn again at twice the size): the same dialog, name rule and failure box.
-void TForm1::SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor) {
+void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
     if (!Graph) return;
-    const bool png = Kind == 'P';
+    const bool png = Kind == TPictureKind::Png;
     saveDialog1_.Filter = png ? kGraphPngFileFilter : kGraphFileFilter;
     if (!ExecuteSaveDialog(saveDialog1_)) return;
     try {
         if (png)
             Graph->SavePng(saveDialog1_.FileName, Factor);
         else
-            Graph->SaveImage(saveDialog1_.FileName, Kind);
+            Graph->SaveImage(saveDialog1_.FileName, Kind == TPictureKind::Bmp ? 'B' : 'J');
     } catch (const EGraphImageError& e) {
         // The graph reports a failed write by its error; the window shows it with the file
         // it concerns (the graph chose the name's extension itself).

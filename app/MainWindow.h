@@ -20,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class TGraphXY;
+enum class TPictureKind;
 
 namespace Ui {
 class TForm1;
@@ -107,7 +108,7 @@ private:
     void MultiplyInterval(bool byPi);
     void SaveGraphImage(TGraphXY* Graph);
     void SaveGraphPng(TGraphXY* Graph, int Factor);
-    void SaveGraphPicture(TGraphXY* Graph, char Kind, int Factor);
+    void SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor);
     void BindExtraActions();
 
     std::unique_ptr<Ui::TForm1> ui;

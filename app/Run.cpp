@@ -152,6 +152,7 @@ void TakeTable(TRunState& state, TRunArrays& fresh) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP.swap(fresh.ArrP);
     state.GraphArrP.swap(fresh.GraphArrP);
+    ++state.TableId;
 }
 
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
@@ -314,6 +315,7 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         // The arrays keep their identity, so a graph that holds them sees the new points.
         state.GraphArrDTF.swap(fresh.GraphArrDTF);
         state.GraphArrErr.swap(fresh.GraphArrErr);
+        state.ApproximationTableId = state.TableId;
     }
 
     // The reports only read the engine, the table and the series, which the graphs below

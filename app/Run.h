@@ -45,6 +45,10 @@ struct TRunState {
     TGraphArr GraphArrP;    // the same points, handed to the graphs
     TGraphArr GraphArrDTF;  // (x_i, S(x_i)), S the series
     TGraphArr GraphArrErr;  // (x_i, S(x_i) - y_i)
+    // Which table the arrays hold: a new number each time a run hands a table over (never
+    // one used before), and the number of the table the approximation was computed from.
+    uint64_t TableId = 0;
+    uint64_t ApproximationTableId = 0;
 
     void EmptyArrays() {
         ArrCoeff.clear();

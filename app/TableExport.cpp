@@ -5,6 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <future>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/AppTexts.h"
 #include "app/Run.h"
@@ -12,6 +17,7 @@
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -22,54 +28,102 @@ namespace {
 
 const std::string kCsvExt = ".csv";
 
-// Whether the approximation arrays were computed for this table.
+// Whether the approximation arrays were computed from this very table (the same x values
+// are not enough: a run that faults after its table keeps the previous approximation).
 bool ApproximationFits(const TRunState& state) {
     const size_t n = state.ArrP.size();
-    if (state.GraphArrDTF.size() != n || state.GraphArrErr.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!(state.GraphArrDTF[i].X == state.ArrP[i].X) || !(state.GraphArrErr[i].X == state.ArrP[i].X)) return false;
-    return true;
+    return state.ApproximationTableId == state.TableId && state.GraphArrDTF.size() == n &&
+           state.GraphArrErr.size() == n;
+}
+
+void AppendNumber(std::string& text, Extended v) {
+    // Without a format std::to_chars gives the shortest text that reads back as v, in
+    // plain or exponent form, whichever is shorter; it never uses the C locale.
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    text.append(buffer, r.ptr);
+}
+
+void AppendIndex(std::string& text, size_t i) {
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, i);
+    text.append(buffer, r.ptr);
+}
+
+// The header line, then the rows, formatted side by side on the machine's cores in blocks
+// and joined in order: the same text as row by row. row(text, i) appends row i and only reads.
+template <class TRow>
+std::string CsvText(const char* header, size_t count, const TRow& row) {
+    constexpr size_t kBlock = 4096;
+    constexpr double kRowCost = 100;  // four or five shortest texts of 80-bit values
+    const size_t blocks = (count + kBlock - 1) / kBlock;
+    std::vector<std::string> parts(blocks);
+    ParallelFor(blocks, kRowCost * kBlock, [&](size_t b) {
+        const size_t end = std::min(count, (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) row(parts[b], i);
+    });
+    size_t size = std::char_traits<char>::length(header) + 1;
+    for (const std::string& part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    text += header;
+    text += '\n';
+    for (std::string& part : parts) {
+        text += part;
+        std::string().swap(part);
+    }
+    return text;
+}
+
+// Work run on a thread of its own when the system starts one, otherwise where its result
+// is asked for: the same result either way.
+template <class F>
+auto Beside(F work) -> std::future<decltype(work())> {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
 }
 
 }  // namespace
 
 std::string CsvNumber(Extended v) {
-    // Without a format std::to_chars gives the shortest text that reads back as v, in
-    // plain or exponent form, whichever is shorter; it never uses the C locale.
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    std::string text;
+    AppendNumber(text, v);
+    return text;
 }
 
 std::string PointsCsvText(const TRunState& state) {
     const bool series = ApproximationFits(state);
-    std::string text = std::string(kPointsCsvHeader) + '\n';
-    for (size_t i = 0; i < state.ArrP.size(); ++i) {
-        text += std::to_string(i);
+    return CsvText(kPointsCsvHeader, state.ArrP.size(), [&](std::string& text, size_t i) {
+        AppendIndex(text, i);
         text += ',';
-        text += CsvNumber(state.ArrP[i].X);
+        AppendNumber(text, state.ArrP[i].X);
         text += ',';
-        text += CsvNumber(state.ArrP[i].Y);
+        AppendNumber(text, state.ArrP[i].Y);
         text += ',';
-        if (series) text += CsvNumber(state.GraphArrDTF[i].Y);
+        if (series) AppendNumber(text, state.GraphArrDTF[i].Y);
         text += ',';
-        if (series) text += CsvNumber(state.GraphArrErr[i].Y);
+        if (series) AppendNumber(text, state.GraphArrErr[i].Y);
         text += '\n';
-    }
-    return text;
+    });
 }
 
 std::string HarmonicsCsvText(const TDTF03* engine) {
-    std::string text = std::string(kHarmonicsCsvHeader) + '\n';
-    if (!engine || engine->MaxHarmonic <= 0) return text;
-    const size_t rows = std::min(engine->Harmonics.size(), static_cast<size_t>(engine->MaxHarmonic) + 1);
-    for (size_t n = 0; n < rows; ++n) {
+    size_t rows = 0;
+    if (engine && engine->MaxHarmonic > 0)
+        rows = std::min(engine->Harmonics.size(), static_cast<size_t>(engine->MaxHarmonic) + 1);
+    return CsvText(kHarmonicsCsvHeader, rows, [&](std::string& text, size_t n) {
         const TDTFHarmonic& h = engine->Harmonics[n];
+        AppendIndex(text, n);
         // The phase as stored, in radians, whatever the engine's degree setting.
-        text += std::to_string(n) + ',' + CsvNumber(h.An) + ',' + CsvNumber(h.Bn) + ',' + CsvNumber(h.Cn) + ',' +
-                CsvNumber(h.Pn) + '\n';
-    }
-    return text;
+        for (Extended v : {h.An, h.Bn, h.Cn, h.Pn}) {
+            text += ',';
+            AppendNumber(text, v);
+        }
+        text += '\n';
+    });
 }
 
 std::string HarmonicsCsvName(const std::string& pointsFileName) {
@@ -94,10 +148,18 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
             if (textfile::FileExists(name) &&
                 MessageDlg(ExportExistsQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
                 return false;
+    // The harmonics' text is formatted while the points' file is written.
+    std::future<std::string> harmonicsText;
     for (int k = 0; k < 2; ++k) {
         bool written = false;
         try {
-            const std::string text = k == 0 ? PointsCsvText(state) : HarmonicsCsvText(state.DTFEngine.get());
+            std::string text;
+            if (k == 0) {
+                text = PointsCsvText(state);
+                harmonicsText = Beside([engine = state.DTFEngine.get()] { return HarmonicsCsvText(engine); });
+            } else {
+                text = harmonicsText.get();
+            }
             written = filesave::WriteFileReplacing(names[k], text);
         } catch (const std::exception&) {
             written = false;  // a table too large for the memory left: nothing is written
@@ -111,6 +173,10 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
 }
 
 void ExportTablesCsv(const TRunState& state) {
+    if (state.ArrP.empty()) {
+        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);
+        return;
+    }
     TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
     dialog.Filter = kTablesCsvFileFilter;
     if (!ExecuteSaveDialog(dialog)) return;

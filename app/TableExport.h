@@ -16,7 +16,7 @@ class TDTF03;
 std::string CsvNumber(Extended v);
 
 // The files' texts. The series and error columns are empty unless the run's approximation
-// belongs to the table (as many points, at the same x).
+// was computed from the table the run state holds.
 std::string PointsCsvText(const TRunState& state);
 std::string HarmonicsCsvText(const TDTF03* engine);
 
@@ -29,6 +29,7 @@ std::string HarmonicsCsvName(const std::string& pointsFileName);
 // only once its new content is complete. True when both were written.
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite = true);
 
-// Asks for the first file's name in a save dialog made for this call, adds ".csv" unless
-// the name has that extension in any letter case, then WriteTablesCsv.
+// Without a table, says so in an information box and asks nothing. Otherwise asks for the
+// first file's name in a save dialog made for this call, adds ".csv" unless the name has
+// that extension in any letter case, then WriteTablesCsv.
 void ExportTablesCsv(const TRunState& state);

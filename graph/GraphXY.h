@@ -7,8 +7,14 @@
 // Pressing a mouse button on the picture shows a cursor line and the values of a point of
 // the last curve drawn; the picture can be saved as a JPEG, BMP or PNG file, also drawn again
 // at twice its size, and copied to the clipboard from the picture's context menu.
+//
+// One class, one source file per part: the controls and the title (GraphXY.cpp), the scales
+// and the grid (GraphScales.cpp), the curves (GraphCurves.cpp, their pixels in CurveRaster),
+// the read-out (GraphReadout.cpp) and the pictures (GraphPictures.cpp).
 
+#include <QImage>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -25,7 +31,6 @@ class QLabel;
 class QMenu;
 class QObject;
 class QPoint;
-class QWidget;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -40,6 +45,9 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 
 using TMouseEvent = std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// The kinds of picture file.
+enum class TPictureKind { Jpeg, Bmp, Png };
 
 // A picture file could not be made or written; what() is the system's error text.
 class EGraphImageError : public std::runtime_error {
@@ -91,7 +99,7 @@ public:
     // The file SaveImage would write, or "" when it writes nothing.
     static std::string ImageFileName(const std::string& FileName, char Kind);
 
-    // The same for a lossless PNG file (".png", the same name rule) of RenderImage(Factor).
+    // The same for a lossless PNG file (".png", the same name rule) of MenuPicture(Factor).
     void SavePng(const std::string& FileName, int Factor = 1);
     bool TrySavePng(const std::string& FileName, int Factor = 1, std::string* ErrorText = nullptr);
     static std::string PngFileName(const std::string& FileName);
@@ -101,7 +109,15 @@ public:
     // twice as wide and high, lines one pixel wide and text twice the size. Null without
     // image.
     QImage RenderImage(int Factor = 1) const;
-    // Puts the picture (Factor 1) on the clipboard as an image.
+    // The picture the context menu offers: the graph as it stood before the right press that
+    // opened the menu (a line placed before with another press stays in it), until the next
+    // press or change of the picture; otherwise RenderImage(Factor).
+    QImage MenuPicture(int Factor = 1) const;
+    // What the screen shows at a device pixel ratio: at a ratio above 1 the picture drawn
+    // again at the ratio (rounded up) with its cursor line, the drawing kept until what the
+    // picture holds besides the line changes; otherwise the bitmap itself.
+    QImage ScreenImage(double DevicePixelRatio) const;
+    // Puts MenuPicture(1) on the clipboard as an image.
     void CopyToClipboard() const;
 
     // The picture's context menu (a right click): "Копировать график" copies the picture;
@@ -111,6 +127,10 @@ public:
     // progress ends first as if the button had been released there (the menu takes the
     // release), so the cursor line stays where the press put it.
     void ImageContextMenu(const QPoint& GlobalPos, int X, int Y);
+    // Opens the context menu from the keyboard (the Menu key, Shift+F10) below the middle of
+    // the picture, or of the cursor line when one is shown; its pictures are the graph as it
+    // stands.
+    void KeyboardContextMenu();
     std::function<void(TGraphXY* Graph, int Factor)> OnSavePngHook;
 
     // Value to pixel column / row (0 without the scale); limited to the 32-bit range.
@@ -175,14 +195,17 @@ public:
     Extended YCross() const { return yCross_; }
 
 private:
-    // A graph without controls drawing the source's picture again at Factor times its size.
-    TGraphXY(const TGraphXY& Source, int Factor);
+    // A graph without controls drawing the source's picture again at Factor times its size,
+    // with the cursor line at CursorX when CursorShown.
+    TGraphXY(const TGraphXY& Source, int Factor, bool CursorShown, int CursorX);
+    QImage RenderAt(int Factor, bool CursorShown, int CursorX) const;
     void BuildControls(QWidget* Host);
-    // Encodes the picture ('J' JPEG, 'B' BMP, 'P' PNG) and replaces the file with it.
-    bool WritePicture(const std::string& path, char Format, int Factor, std::string* ErrorText) const;
+    // Encodes the picture (JPEG and BMP the bitmap, PNG the menu's picture at Factor) and
+    // replaces the file with it.
+    bool WritePicture(const std::string& path, TPictureKind Kind, int Factor, std::string* ErrorText) const;
     void FreeControls();
-    void Changed();  // the picture changed: repaint the image
-
+    void Changed();        // the picture changed: repaint the image
+    void CursorChanged();  // only the cursor line changed
     void ComputeScales();
     void ComputeXScale();
     void ComputeYScale();
@@ -224,6 +247,24 @@ private:
     bool gridDrawn_ = false;
     std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
     std::unique_ptr<QMenu> contextMenu_;
+    // Counts the changes of the picture, and of what it holds besides the cursor line.
+    unsigned long long pictureVersion_ = 0;
+    unsigned long long contentVersion_ = 0;
+    // The picture as a right press found it, and the menu's picture taken from it.
+    struct TPictureState {
+        QImage bitmap;
+        bool cursorShown = false;
+        int cursorX = 0;
+    };
+    bool pressStateSet_ = false;
+    TPictureState pressState_;
+    bool menuStateSet_ = false;
+    unsigned long long menuVersion_ = 0;
+    TPictureState menuState_;
+    // The picture the screen shows, drawn again at the ratio (see ScreenImage).
+    mutable int screenFactor_ = 0;
+    mutable unsigned long long screenVersion_ = 0;
+    mutable QImage screenBase_;
 
     bool mouseActive_ = false;
     bool cursorEnabled_ = true;

@@ -2,11 +2,15 @@
 #include "numtext/NumberText.h"
 
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <system_error>
 
 // Everything here is locale-free: the C library's locale (which the Qt application object
@@ -574,6 +578,23 @@ void FormatIntegerTo(std::string& out, std::string_view pattern, long long value
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A canonical text below the smallest normal magnitude, which from_chars reports as out of
+// range without a value. The C library's reading in the "C" locale rounds it correctly to
+// a denormal; read towards zero first, it gives 0 exactly for a text below the smallest
+// denormal, and such a text reads as 0.
+Extended ReadTinyValue(const std::string& canonical) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const bool negative = canonical[0] == '-';
+    const int savedRounding = std::fegetround();
+    std::fesetround(FE_TOWARDZERO);
+    const Extended truncated = strtold_l(canonical.c_str(), nullptr, cLocale);
+    std::fesetround(FE_TONEAREST);
+    const Extended nearest = strtold_l(canonical.c_str(), nullptr, cLocale);
+    std::fesetround(savedRounding);
+    if (truncated == 0) return negative ? -0.0L : 0.0L;
+    return nearest;
+}
+
 }  // namespace
 
 char DecimalSeparator() { return gDecimalSeparator; }
@@ -656,7 +677,7 @@ bool TryStrToFloat(std::string_view text, Extended& value) {
             magnitude -= static_cast<long long>(j - fracBegin) + 1;
         }
         if (magnitude > 0) return false;  // beyond the Extended range
-        value = negative ? -0.0L : 0.0L;  // below the smallest normal Extended
+        value = ReadTinyValue(canonical);
         return true;
     }
     if (ec != std::errc() || ptr != canonical.data() + canonical.size() || !std::isfinite(result)) return false;

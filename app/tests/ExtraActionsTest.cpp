@@ -262,12 +262,30 @@ TEST_F(ExtraActionsTest, CsvFileNamesTakeTheExtensionAndTheSecondTheSuffix) {
 
 TEST_F(ExtraActionsTest, CsvWithoutTableWithoutSeriesOrOverAnExistingFile) {
     TTempDir dir;
-    // No run yet, so no table: the dialog, then nothing and no message (as the spectrum
-    // export without harmonics).
-    dialogs.QueueFileName(dir.File("early"));
-    W<QAction>("CSV1")->trigger();
-    EXPECT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    // No table, before any run or after one whose table was emptied (P overflows at x = 1):
+    // an information box says why, no dialog asks for a name, nothing is written.
+    for (bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied);
+        if (emptied) {
+            SetList({"1E4000", "1E4000"});
+            Set("EditXB", "0");
+            Set("EditXE", "1E1000");
+            Run();
+            ASSERT_TRUE(form->Run().ArrP.empty());
+        }
+        dialogs.Clear();
+        dialogs.QueueFileName(dir.File("early"));
+        W<QAction>("CSV1")->trigger();
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0].kind, TRecordedBox::Kind::MessageDlg);
+        EXPECT_EQ(dialogs.Boxes()[0].text, expected::kTablesCsvNoTable);
+        EXPECT_EQ(dialogs.Boxes()[0].type, mtInformation);
+        EXPECT_EQ(dialogs.Boxes()[0].buttons, TMsgDlgButtons{mbOK});
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
+    }
+    SetList({"0,8", "1,2", "-3", "-0,8", "1", "-0,4"});
+    Set("EditXB", "-1");
+    Set("EditXE", "1");
 
     // Four points: a table, but too few for harmonics: empty series columns, no rows.
     Set("EditNumP", "4");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,21 @@
 namespace {
 
 struct TReferenceHarmonic {
-    int method, N, n;
+    int method, N;
+    Extended xb, xe;
+    int n;
     Extended An, Bn, Cn;
 };
 struct TReferenceSeries {
-    int method, N, j;
+    int method, N;
+    Extended xb, xe;
+    int j;
     Extended S;
 };
 struct TReferenceSample {
-    int N, k;
+    int N;
+    Extended xb, xe;
+    int k;
     Extended y;
 };
 #include "dtf/tests/TransformReference.inc"
@@ -35,9 +42,8 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // The window's default polynomial tabulated as the run does it: x_k = k*h + Xb, then the
 // power sum term = C_i X^i, sum = term + sum.
-TD1ArrExt DefaultSamples(int N, TD1ArrExt* xs = nullptr) {
+TD1ArrExt DefaultSamples(int N, TD1ArrExt* xs = nullptr, Extended xb = -1, Extended xe = 1) {
     const Extended c[] = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};
-    const Extended xb = -1, xe = 1;
     const Extended h = (xe - xb) / static_cast<Extended>(N - 1);
     TD1ArrExt y(static_cast<size_t>(N));
     if (xs) xs->resize(y.size());
@@ -133,69 +139,115 @@ TEST(DTF03Transform, SignConventionsOnABandLimitedTable) {
     }
 }
 
+namespace {
+
+struct TExactCase {
+    int method, N;
+    Extended xb, xe;
+};
+
+// What a check is given: the value by the sweep, by the transform and the exact one, the
+// largest sample and the largest amplitude by the transform.
+using TExactCheck = std::function<void(const char* what, int index, Extended bySweep, Extended byFFT, Extended exact,
+                                       Extended maxY, Extended maxC)>;
+
+// Runs both summations on the samples of a reference case (the script's samples bit for
+// bit) and checks each reference harmonic's An, Bn, Cn and the series at each reference
+// point.
+void CompareWithExactValues(const TExactCase& c, const TExactCheck& check) {
+    SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(c.N) + " on [" +
+                 std::to_string(static_cast<double>(c.xb)) + ", " + std::to_string(static_cast<double>(c.xe)) + "]");
+    auto ofCase = [&](const auto& r) { return r.N == c.N && r.xb == c.xb && r.xe == c.xe; };
+    TD1ArrExt xs;
+    const TD1ArrExt y = DefaultSamples(c.N, &xs, c.xb, c.xe);
+    int checked = 0;
+    for (const TReferenceSample& r : kReferenceSamples) {
+        if (!ofCase(r)) continue;
+        ASSERT_TRUE(SameBits(y[static_cast<size_t>(r.k)], r.y)) << "sample " << r.k;
+        ++checked;
+    }
+    ASSERT_GT(checked, 0);
+    Extended maxY = 0;
+    for (Extended v : y) maxY = std::max(maxY, std::fabs(v));
+
+    TDTF03 sweep, fft;
+    sweep.FFTMode = TDTFFFTMode::Off;
+    fft.FFTMode = TDTFFFTMode::On;
+    RunEngine(sweep, static_cast<uint8_t>(c.method), c.xb, c.xe, y);
+    RunEngine(fft, static_cast<uint8_t>(c.method), c.xb, c.xe, y);
+    ASSERT_FALSE(sweep.TableByTransform());
+    ASSERT_TRUE(fft.TableByTransform());
+    Extended maxC = 0;
+    for (const TDTFHarmonic& h : fft.Harmonics) maxC = std::max(maxC, h.Cn);
+    auto report = [&](const char* what, int index, Extended bySweep, Extended byFFT, Extended exact) {
+        check(what, index, bySweep, byFFT, exact, maxY, maxC);
+        if (std::getenv("DTF_TRANSFORM_ERRORS"))
+            std::printf("%d %d [%g, %g] %s %d sweep %.3Lg fft %.3Lg (ulps of Cn: %.3Lg)\n", c.method, c.N,
+                        static_cast<double>(c.xb), static_cast<double>(c.xe), what, index, std::fabs(bySweep - exact),
+                        std::fabs(byFFT - exact), std::fabs(byFFT - exact) / Ulp(maxC));
+    };
+    int harmonics = 0;
+    for (const TReferenceHarmonic& r : kReferenceHarmonics) {
+        if (r.method != c.method || !ofCase(r)) continue;
+        const auto n = static_cast<uint32_t>(r.n);
+        report("An", r.n, sweep.GetAn(n), fft.GetAn(n), r.An);
+        report("Bn", r.n, sweep.GetBn(n), fft.GetBn(n), r.Bn);
+        report("Cn", r.n, sweep.GetCn(n), fft.GetCn(n), r.Cn);
+        ++harmonics;
+    }
+    EXPECT_GE(harmonics, std::min(8, (c.N - 1) / 4 + 1));
+
+    // The sweep's series point by point (the same bits as over the whole table).
+    std::vector<Extended> byFFT(xs.size());
+    ASSERT_TRUE(fft.SeriesValues(xs, byFFT));
+    int points = 0;
+    for (const TReferenceSeries& r : kReferenceSeries) {
+        if (r.method != c.method || !ofCase(r)) continue;
+        const auto j = static_cast<size_t>(r.j);
+        report("S", r.j, sweep.SeriesValue(xs[j]), byFFT[j], r.S);
+        ++points;
+    }
+    EXPECT_GE(points, 5);
+}
+
+}  // namespace
+
 TEST(DTF03Transform, AsAccurateAsTheSweepAgainstExactValues) {
-    // Every reference case: the samples are the script's bit for bit; then each harmonic's
-    // An, Bn, Cn and the series at each reference point are, by the transform, no further
-    // from the exact value than by the sweep (plus one ulp of the largest amplitude), and
-    // within 1e-17 of the largest sample.
-    struct Case {
-        int method, N;
-    } cases[] = {{0, 4099}, {0, 20001}, {1, 4099}, {1, 20001}, {1, 4100}, {1, 20000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(c.N));
-        TD1ArrExt xs;
-        const TD1ArrExt y = DefaultSamples(c.N, &xs);
-        int checked = 0;
-        for (const TReferenceSample& r : kReferenceSamples) {
-            if (r.N != c.N) continue;
-            ASSERT_TRUE(SameBits(y[static_cast<size_t>(r.k)], r.y)) << "sample " << r.k;
-            ++checked;
-        }
-        ASSERT_GT(checked, 0);
-        Extended maxY = 0;
-        for (Extended v : y) maxY = std::max(maxY, std::fabs(v));
-
-        TDTF03 sweep, fft;
-        sweep.FFTMode = TDTFFFTMode::Off;
-        fft.FFTMode = TDTFFFTMode::On;
-        RunEngine(sweep, static_cast<uint8_t>(c.method), -1, 1, y);
-        RunEngine(fft, static_cast<uint8_t>(c.method), -1, 1, y);
-        ASSERT_FALSE(sweep.TableByTransform());
-        ASSERT_TRUE(fft.TableByTransform());
-        Extended maxC = 0;
-        for (const TDTFHarmonic& h : fft.Harmonics) maxC = std::max(maxC, h.Cn);
-        const Extended slack = Ulp(maxC);
-
-        auto check = [&](const char* what, int index, Extended bySweep, Extended byFFT, Extended exact) {
+    // Wherever the automatic choice takes the transform: each harmonic's An, Bn, Cn and the
+    // series at each reference point are, by the transform, no further from the exact
+    // value than by the sweep (plus one ulp of the largest amplitude), and within 1e-17 of
+    // the largest sample. From harmonic 20 on, where the amplitudes are small, An and Bn
+    // carry the transform's rounding alone: within a third of an ulp of the largest
+    // amplitude (the angles' error shows there first: it grows with n). Besides [-1, 1],
+    // where the ratio Xb / (Xe - Xb) of the angles' turns is -1/2, intervals where it is
+    // 1/3 (every one of its bits counts) and 5.
+    const TExactCase cases[] = {{0, 4099, -1, 1}, {0, 20001, -1, 1}, {1, 4099, -1, 1}, {1, 20001, -1, 1},
+                                {1, 4100, -1, 1}, {1, 20000, -1, 1}, {0, 20001, 1, 4}, {1, 20000, 1, 4},
+                                {0, 4099, 10, 12}, {1, 4100, 10, 12}};
+    for (const TExactCase& c : cases)
+        CompareWithExactValues(c, [](const char* what, int index, Extended bySweep, Extended byFFT, Extended exact,
+                                     Extended maxY, Extended maxC) {
             const Extended errSweep = std::fabs(bySweep - exact), errFFT = std::fabs(byFFT - exact);
-            EXPECT_LE(errFFT, errSweep + slack) << what << " " << index;
+            EXPECT_LE(errFFT, errSweep + Ulp(maxC)) << what << " " << index;
             EXPECT_LT(errFFT, 1e-17L * maxY) << what << " " << index;
-            if (std::getenv("DTF_TRANSFORM_ERRORS"))
-                std::printf("%d %d %s %d sweep %.3Lg fft %.3Lg (of 1e-17 max|y|: %.3Lg)\n", c.method, c.N, what, index,
-                            errSweep, errFFT, errFFT / (1e-17L * maxY));
-        };
-        int harmonics = 0;
-        for (const TReferenceHarmonic& r : kReferenceHarmonics) {
-            if (r.method != c.method || r.N != c.N) continue;
-            const auto n = static_cast<uint32_t>(r.n);
-            check("An", r.n, sweep.GetAn(n), fft.GetAn(n), r.An);
-            check("Bn", r.n, sweep.GetBn(n), fft.GetBn(n), r.Bn);
-            check("Cn", r.n, sweep.GetCn(n), fft.GetCn(n), r.Cn);
-            ++harmonics;
-        }
-        EXPECT_GE(harmonics, 8);
+            if (index >= 20 && what[1] == 'n' && what[0] != 'C') {
+                EXPECT_LE(errFFT, Ulp(maxC) / 3) << what << " " << index;
+            }
+        });
+}
 
-        // The sweep's series point by point (the same bits as over the whole table).
-        std::vector<Extended> byFFT(xs.size());
-        ASSERT_TRUE(fft.SeriesValues(xs, byFFT));
-        int points = 0;
-        for (const TReferenceSeries& r : kReferenceSeries) {
-            if (r.method != c.method || r.N != c.N) continue;
-            const auto j = static_cast<size_t>(r.j);
-            check("S", r.j, sweep.SeriesValue(xs[j]), byFFT[j], r.S);
-            ++points;
-        }
-        EXPECT_GE(points, 5);
+TEST(DTF03Transform, AtTheSmallestTablesWithinTheBoundThoughNotAlwaysAsCloseAsTheSweep) {
+    // N = 6 (trapezoid) and 12 (Simpson) on [-1,5; 2], which the automatic choice leaves to
+    // the sweep: every harmonic and series value by the transform is within 1e-17 of the
+    // largest sample of the exact one, though B1 can be an ulp or two further from it than
+    // the sweep's.
+    const TExactCase cases[] = {{0, 6, -1.5L, 2}, {1, 12, -1.5L, 2}};
+    for (const TExactCase& c : cases) {
+        EXPECT_FALSE(TDTF03::UsesTransform(TDTFFFTMode::Auto, c.N));
+        CompareWithExactValues(c, [](const char* what, int index, Extended, Extended byFFT, Extended exact,
+                                     Extended maxY, Extended) {
+            EXPECT_LT(std::fabs(byFFT - exact), 1e-17L * maxY) << what << " " << index;
+        });
     }
 }
 

@@ -4,8 +4,10 @@
 default polynomial, for the accuracy test of the engine's two summations (the sweep
 and the fast Fourier transform).
 
-The polynomial is the window's default, C = 0,8; 1,2; -3; -0,8; 1; -0,4 on [-1, 1]. Its
-samples are those the run tabulates: x_k = k*h + Xb and P(x_k) by the power sum
+The polynomial is the window's default, C = 0,8; 1,2; -3; -0,8; 1; -0,4, on [-1, 1] and
+on intervals whose ratio Xb / (Xe - Xb) is no small binary fraction ([1, 4]: 1/3) or is
+large ([10, 12]: 5), so that the angle n w x_k = 2 pi n (Xb / (Xe - Xb) + k / L) takes
+its accuracy from every bit of that ratio. Its samples are those the run tabulates: x_k = k*h + Xb and P(x_k) by the power sum
 (term = C_i * X^i, sum = term + sum, X^(i+1) = X^i * X), every operation rounded to
 nearest with a 64-bit significand as the 80-bit reals of the program round, so the table
 holds the harmonics of exactly the samples the engine gets (a few samples are written
@@ -26,40 +28,54 @@ M = (N - 1) div 4, at a few table points j, through the closed form of the kerne
   D(0) = 2M + 1, L = N - 1.
 
 Run: python3 make_transform_reference.py > ../tests/TransformReference.inc
-(needs mpmath: apt-get install python3-mpmath; about half a minute).
+(needs mpmath: apt-get install python3-mpmath; about two minutes).
 """
 import sys
+from fractions import Fraction
 
 from mpmath import mp, mpf
 
 COEFFS = ["0.8", "1.2", "-3", "-0.8", "1", "-0.4"]
-XB, XE = -1, 1
-CASES = [  # (method, N): 0 trapezoid, 1 Simpson
-    (0, 4099), (0, 20001),
-    (1, 4099), (1, 20001), (1, 4100), (1, 20000),
+CASES = [  # (method, N, Xb, Xe): 0 trapezoid, 1 Simpson
+    (0, 4099, -1, 1), (0, 20001, -1, 1),
+    (1, 4099, -1, 1), (1, 20001, -1, 1), (1, 4100, -1, 1), (1, 20000, -1, 1),
+    (0, 20001, 1, 4), (1, 20000, 1, 4),
+    (0, 4099, 10, 12), (1, 4100, 10, 12),
+    # The smallest tables, where the automatic choice never takes the transform.
+    (0, 6, "-1.5", 2), (1, 12, "-1.5", 2),
 ]
 SAMPLE_CHECKS = [0, 1, 2, 777, 1234]
 
 
-def harmonics_of(N):
+def harmonics_of(N, xb, xe):
     M = (N - 1) // 4
-    return sorted({0, 1, 2, 3, 7, 100, M // 2, M - 1, M})
+    chosen = {0, 1, 2, 3, 7, 100, M // 2, M - 1, M}
+    if N < 100:
+        return list(range(M + 1))
+    if (xb, xe) != (-1, 1):
+        # Where the amplitude is still large and n already counts: an error in the
+        # angle's turns grows with n.
+        chosen |= {20, 34, 45, 58, 61, 250, 1000}
+    return sorted(chosen)
 
 
 def points_of(N):
     L = N - 1
+    if N < 100:
+        return list(range(N))
     return sorted({0, 1, 2, L // 3, L // 2, N - 2, N - 1})
 
 
-def samples(N):
+def samples(N, xb, xe):
     """The program's samples, every operation rounded to a 64-bit significand."""
     with mp.workprec(64):
         coeffs = [mpf(c) for c in COEFFS]
-        h = (mpf(XE) - mpf(XB)) / (N - 1)
+        xb = mpf(xb.numerator) / xb.denominator  # a binary fraction: exact
+        h = (mpf(xe) - xb) / (N - 1)
         ys = []
         for k in range(N):
             x = mpf(k) * h
-            x = x + mpf(XB)
+            x = x + xb
             total, power = mpf(0), mpf(1)
             for i, c in enumerate(coeffs):
                 term = c * power
@@ -109,6 +125,11 @@ def hexld(v):
     return "%s0x%xp%dL" % (sign, man, exp)
 
 
+def num(v):
+    """An interval end (an integer or a binary fraction) as a C++ literal."""
+    return str(v.numerator) if v.denominator == 1 else "%sL" % float(v)
+
+
 def dec(v):
     return mp.nstr(v, 36, strip_zeros=False, min_fixed=-5, max_fixed=5) + "L"
 
@@ -118,24 +139,31 @@ def main():
     out = sys.stdout
     out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
     out.write("// Made by dtf/tools/make_transform_reference.py; do not edit.\n")
-    out.write("// {method, N, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
+    out.write("// {method, N, Xb, Xe, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
     harm_lines, series_lines, sample_lines = [], [], []
     sample_done = set()
-    for method, N in CASES:
-        ys = samples(N)
-        if N not in sample_done:
-            sample_done.add(N)
-            for k in SAMPLE_CHECKS:
-                sample_lines.append("    {%d, %d, %s}," % (N, k, hexld(ys[k])))
+    for method, N, xb_text, xe in CASES:
+        xb = Fraction(xb_text)
+        ys = samples(N, xb, xe)
+        if (N, xb, xe) not in sample_done:
+            sample_done.add((N, xb, xe))
+            for k in SAMPLE_CHECKS if N > max(SAMPLE_CHECKS) else range(N):
+                sample_lines.append("    {%d, %s, %d, %d, %s}," % (N, num(xb), xe, k, hexld(ys[k])))
         w = weights(method, N)
         L = N - 1
         M = L // 4
         wy = [w[k] * ys[k] for k in range(N)]
         cut = {}  # harmonics cut to 0: n -> (An, Bn)
-        for n in harmonics_of(N):
-            # n w x_k = pi n (2 k / L - 1) on [-1, 1]
-            ss = mp.fsum(wy[k] * mp.sinpi(mpf(n * (2 * k - L)) / L) for k in range(N))
-            sc = mp.fsum(wy[k] * mp.cospi(mpf(n * (2 * k - L)) / L) for k in range(N))
+        W = xe - xb
+
+        def turns2(n, k):
+            """n w x_k / pi = 2 n (Xb L + k W) / (W L), rounded once."""
+            t = 2 * n * (xb * L + k * W) / (W * L)
+            return mpf(t.numerator) / t.denominator
+
+        for n in harmonics_of(N, xb, xe):
+            ss = mp.fsum(wy[k] * mp.sinpi(turns2(n, k)) for k in range(N))
+            sc = mp.fsum(wy[k] * mp.cospi(turns2(n, k)) for k in range(N))
             if n == 0:
                 an, bn = mpf(0), sc / L
             else:
@@ -147,7 +175,7 @@ def main():
                 cn = mpf(0)
             else:
                 assert cn > mpf("1e-9"), "too close to the cut"
-            harm_lines.append("    {%d, %d, %d, %s, %s, %s}," % (method, N, n, dec(an), dec(bn), dec(cn)))
+            harm_lines.append("    {%d, %d, %s, %d, %d, %s, %s, %s}," % (method, N, num(xb), xe, n, dec(an), dec(bn), dec(cn)))
         for j in points_of(N):
             total = mpf(0)
             terms = []
@@ -160,13 +188,13 @@ def main():
                 terms.append(wy[k] * d)
             total = mp.fsum(terms) / L
             for n, (an, bn) in cut.items():
-                total -= an * mp.sinpi(mpf(n * (2 * j - L)) / L) + bn * mp.cospi(mpf(n * (2 * j - L)) / L)
-            series_lines.append("    {%d, %d, %d, %s}," % (method, N, j, dec(total)))
-        sys.stderr.write("method %d N %d done\n" % (method, N))
+                total -= an * mp.sinpi(turns2(n, j)) + bn * mp.cospi(turns2(n, j))
+            series_lines.append("    {%d, %d, %s, %d, %d, %s}," % (method, N, num(xb), xe, j, dec(total)))
+        sys.stderr.write("method %d N %d [%s, %d] done\n" % (method, N, num(xb), xe))
     out.write("const TReferenceHarmonic kReferenceHarmonics[] = {\n" + "\n".join(harm_lines) + "\n};\n")
-    out.write("// {method, N, j, S(x_j)}: the exact series of those harmonics at table point j.\n")
+    out.write("// {method, N, Xb, Xe, j, S(x_j)}: the exact series of those harmonics at table point j.\n")
     out.write("const TReferenceSeries kReferenceSeries[] = {\n" + "\n".join(series_lines) + "\n};\n")
-    out.write("// {N, k, y_k}: samples as the program computes them, bit for bit.\n")
+    out.write("// {N, Xb, Xe, k, y_k}: samples as the program computes them, bit for bit.\n")
     out.write("const TReferenceSample kReferenceSamples[] = {\n" + "\n".join(sample_lines) + "\n};\n")
 
 

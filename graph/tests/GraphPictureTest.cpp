@@ -13,15 +13,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graph/GraphXY.h"
+#include "graph/ImageFile.h"
 #include "graph/tests/GraphTestSupport.h"
 #include "numtext/NumberText.h"
 #include "testing/expected/AppTexts.h"
@@ -38,6 +42,25 @@ using namespace graphtest;
 const QRgb kOrange = qRgb(255, 127, 0);
 
 QImage Rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The JPEG file's bytes of a picture, as the save encodes them.
+std::string JpegOf(const QImage& picture) {
+    std::string rgb;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            rgb += {static_cast<char>(qRed(p)), static_cast<char>(qGreen(p)), static_cast<char>(qBlue(p))};
+        }
+    std::string bytes;
+    EXPECT_TRUE(imagefile::EncodeJpeg(reinterpret_cast<const unsigned char*>(rgb.data()), picture.width(),
+                                      picture.height(), 90, bytes));
+    return bytes;
+}
 
 // Columns (or rows) where at least half of the pixels have the colour: the grid lines and
 // the axes, which run through the whole picture.
@@ -135,6 +158,86 @@ TEST_F(GraphPictureTest, ARightClickOpensTheMenuAndEndsItsInspectionAtTheClicked
     EXPECT_EQ(graph->TitleLabel()->text().toStdString(),
               expected::kGraphITitle + "  ( X = 0,5; Y = " + FloatToStr(pts[50].Y) + " )");
     graph->ContextMenu()->hide();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The menu's pictures are the graph as the right press that opened the menu found it: the
+// JPEG save's picture just before the press, with a line placed before by the left button.
+TEST_F(GraphPictureTest, TheMenusPicturesAreTheGraphBeforeTheRightPressThatOpenedIt) {
+    struct TCase {
+        const char* name;
+        int placedLine;  // column of a left click before the right press, or -1
+    } cases[] = {{"no line before", -1}, {"a line placed by the left button", 120}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempDir dir;
+        TGraphArr pts = Sine();
+        graph->ClearGraph();
+        graph->PlotCurve(pts, kGreenColor);
+        if (c.placedLine >= 0) Click(c.placedLine);
+        graph->SaveImage(dir.File("before"), 'J');
+        const QImage before = graph->RenderImage(1), beforeTwice = graph->RenderImage(2);
+
+        RightClick(300);
+        ASSERT_TRUE(graph->ContextMenu()->isVisible());
+        // The press itself still shows the line where no line stood.
+        EXPECT_EQ(graph->Bitmap().pixel(300, 5) == kOrange, c.placedLine < 0);
+        EXPECT_EQ(JpegOf(graph->MenuPicture(1)), FileBytes(dir.File("before.jpg")));
+        EXPECT_EQ(graph->MenuPicture(1), before);
+        EXPECT_EQ(graph->MenuPicture(2), beforeTwice);
+
+        QGuiApplication::clipboard()->clear();
+        MenuItem("CopyGraph")->trigger();
+        EXPECT_EQ(Rgb32(QGuiApplication::clipboard()->image()), before);
+        graph->OnSavePngHook = [&](TGraphXY* g, int factor) { g->SavePng(dir.File("menu" + std::to_string(factor)), factor); };
+        MenuItem("SaveGraphPng")->trigger();
+        MenuItem("SaveGraphPng2")->trigger();
+        graph->OnSavePngHook = nullptr;
+        EXPECT_EQ(Rgb32(QImage(QString::fromStdString(dir.File("menu1.png")))), before);
+        EXPECT_EQ(Rgb32(QImage(QString::fromStdString(dir.File("menu2.png")))), beforeTwice);
+        graph->ContextMenu()->hide();
+
+        // After the next press its pictures are the picture as it stands.
+        Click(400);
+        EXPECT_EQ(graph->MenuPicture(1), graph->RenderImage(1));
+        EXPECT_EQ(graph->MenuPicture(2), graph->RenderImage(2));
+        Click(400);  // the line stays; the next case clears the graph
+    }
+    EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The Menu key and Shift+F10 on the picture open its menu, whose pictures are the graph as
+// it stands (no press came first); F10 alone and other keys do not.
+TEST_F(GraphPictureTest, TheMenuKeyAndShiftF10OpenTheMenuOnTheFocusedPicture) {
+    TGraphArr pts = Sine();
+    graph->PlotCurve(pts, kGreenColor);
+    QWidget* image = graph->Image();
+    EXPECT_EQ(image->focusPolicy(), Qt::StrongFocus);
+    struct TCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {"Menu", Qt::Key_Menu, Qt::NoModifier, true},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, true},
+        {"F10", Qt::Key_F10, Qt::NoModifier, false},
+        {"Ctrl+Shift+F10", Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+        {"Space", Qt::Key_Space, Qt::NoModifier, false},
+    };
+    Click(200);  // a line the menu's pictures keep
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(image, c.key, c.modifiers);
+        EXPECT_EQ(graph->ContextMenu()->isVisible(), c.opens);
+        if (c.opens) {
+            // Below the cursor line, in the middle of the picture's height.
+            EXPECT_EQ(graph->ContextMenu()->pos(), image->mapToGlobal(QPoint(200, H / 2)));
+            EXPECT_EQ(graph->MenuPicture(1), graph->RenderImage(1));
+            EXPECT_EQ(graph->MenuPicture(1).pixel(200, 5), kOrange);
+        }
+        graph->ContextMenu()->hide();
+    }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
 

@@ -87,7 +87,17 @@ const AcceptedCase kAccepted[] = {
     {"1E-4999", 0.0L},  // read in full, below the range: zero
     {"1E-4960", 0.0L},
     {"-1E-4960", -0.0L},
-    {"1E-4940", 0.0L},  // subnormal range reads as zero as well
+    // Below the smallest normal value: the correctly rounded denormal, down to the smallest
+    // denormal 2^-16445 = 3,64519953188247460252840...E-4951; below that, zero.
+    {"3,6451995318824746026E-4951", 0x1p-16445L},
+    {"-3,6451995318824746026E-4951", -0x1p-16445L},
+    {"3,6451995318824746025E-4951", 0.0L},  // just below the smallest denormal
+    {"-3,6451995318824746025E-4951", -0.0L},
+    {"2E-4951", 0.0L},                       // nearer the smallest denormal than 0, still below it
+    {"1E-4940", 0x663278e62p-16445L},        // 1E-4940 / 2^-16445 = 27433078370.108...
+    {"-1E-4940", -0x663278e62p-16445L},
+    {"3,3621031431120935059E-4932", 0x7fffffffffffffffp-16445L},  // the largest denormal
+    {"3,36210314311209350626E-4932", 0x1p-16382L},  // the smallest normal value
     {"0,000000000000000000000000000000000000000000000000000001E54", 1.0L},
 };
 

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The CSV texts of the tables after sequences of runs without a window: the series and
+// error columns only beside the table the approximation was computed from, and the phase
+// of the harmonics file in radians whatever the phase unit of the run.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/Run.h"
+#include "app/TableExport.h"
+#include "numtext/NumberText.h"
+#include "platform/Parallel.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/expected/AppTexts.h"
+
+namespace {
+
+// An observer that cancels at its first report.
+class TCancel : public IProgress {
+public:
+    bool Continue(int, int64_t, int64_t) override { return false; }
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t end; (end = line.find(',', start)) != std::string::npos; start = end + 1)
+        fields.push_back(line.substr(start, end - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The whole field as a number, whatever the C library's locale.
+long double Read(const std::string& text) {
+    long double v = 0;
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+    return v;
+}
+
+// The points text: y as the table holds it; with the series, error = series - y exactly and
+// both as the run state holds them; without, both fields empty.
+void ExpectPoints(const std::string& text, const TRunState& state, bool series) {
+    const std::string header = std::string(expected::kPointsCsvHeader) + '\n';
+    ASSERT_EQ(text.substr(0, header.size()), header);
+    size_t start = header.size();
+    for (size_t i = 0; i < state.ArrP.size(); ++i) {
+        SCOPED_TRACE(i);
+        const size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        const std::vector<std::string> f = Fields(text.substr(start, end - start));
+        start = end + 1;
+        ASSERT_EQ(f.size(), 5u);
+        EXPECT_EQ(f[0], std::to_string(i));
+        EXPECT_EQ(Read(f[1]), state.ArrP[i].X);
+        EXPECT_EQ(Read(f[2]), state.ArrP[i].Y);
+        if (series) {
+            EXPECT_EQ(Read(f[3]), state.GraphArrDTF[i].Y);
+            EXPECT_EQ(Read(f[4]), Read(f[3]) - Read(f[2]));
+        } else {
+            EXPECT_EQ(f[3], "");
+            EXPECT_EQ(f[4], "");
+        }
+    }
+    EXPECT_EQ(start, text.size());
+}
+
+// The nine points of [-1; 1] with y = 1E4931 and no series: the table of a run whose
+// harmonics overflow.
+const std::string kOverflowTable = std::string(expected::kPointsCsvHeader) +
+                                   "\n0,-1,1e+4931,,\n1,-0.75,1e+4931,,\n2,-0.5,1e+4931,,\n3,-0.25,1e+4931,,\n"
+                                   "4,0,1e+4931,,\n5,0.25,1e+4931,,\n6,0.5,1e+4931,,\n7,0.75,1e+4931,,\n"
+                                   "8,1,1e+4931,,\n";
+
+TEST(TableExportTest, TheSeriesStandsOnlyBesideTheTableItWasComputedFrom) {
+    SetDecimalSeparator(',');
+    SetThreadCount(1);  // a cancel falls at the first report
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+
+    TRunInputs good;
+    good.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    good.Nx = 9;
+    TRunInputs overflow = good;  // a new table whose harmonics overflow
+    overflow.Coefficients = {"1E4931"};
+    TRunInputs refused = good;  // a point count that no 32-bit integer holds
+    refused.Nx = 1e12L;
+    TRunInputs other = good;  // cancelled
+    other.Coefficients = {"1", "2"};
+    other.Nx = 17;
+
+    struct TStep {
+        const char* what;
+        const TRunInputs* in;
+        bool cancel;
+        bool series;
+        size_t messages;
+    };
+    const TStep steps[] = {
+        {"a run", &good, false, true, 0},
+        {"a refused point count", &refused, false, true, 1},
+        {"a cancelled run", &other, true, true, 0},
+        {"a run whose harmonics overflow", &overflow, false, false, 1},
+        {"a refused point count after it", &refused, false, false, 1},
+        {"a cancelled run after it", &other, true, false, 0},
+        {"a run again", &good, false, true, 0},
+        {"the overflow once more", &overflow, false, false, 1},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        dialogs.Clear();
+        TCancel cancel;
+        RunApproximation(*s.in, state, {}, log, s.cancel ? &cancel : nullptr);
+        EXPECT_EQ(dialogs.Messages().size(), s.messages);
+        ASSERT_EQ(state.ArrP.size(), 9u);
+        const std::string text = PointsCsvText(state);
+        ExpectPoints(text, state, s.series);
+        if (!s.series) {
+            EXPECT_EQ(text, kOverflowTable);
+        }
+    }
+    SetThreadCount(0);
+}
+
+TEST(TableExportTest, RowsFormattedSideBySideComeInOrderWithTheSameBytesOnAnyNumberOfThreads) {
+    // 9001 points and 2251 harmonics: several blocks of rows each.
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 9001;
+    RunApproximation(in, state, {}, log);
+    ASSERT_EQ(state.ArrP.size(), 9001u);
+    std::string points[2], harmonics[2];
+    for (int k = 0; k < 2; ++k) {
+        SetThreadCount(k == 0 ? 1 : 7);
+        points[k] = PointsCsvText(state);
+        harmonics[k] = HarmonicsCsvText(state.DTFEngine.get());
+    }
+    SetThreadCount(0);
+    EXPECT_TRUE(points[1] == points[0]);
+    EXPECT_TRUE(harmonics[1] == harmonics[0]);
+    ExpectPoints(points[1], state, true);
+    // The harmonics' rows in order, each with its number.
+    size_t start = harmonics[1].find('\n') + 1, n = 0;
+    for (size_t end; (end = harmonics[1].find('\n', start)) != std::string::npos; start = end + 1, ++n)
+        ASSERT_EQ(harmonics[1].substr(start, harmonics[1].find(',', start) - start), std::to_string(n));
+    EXPECT_EQ(n, 2251u);
+}
+
+TEST(TableExportTest, ThePhaseIsInRadiansWhateverThePhaseUnit) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 21;
+    std::string texts[2];
+    for (bool degrees : {false, true}) {
+        TRunState state;
+        state.DTFEngine = std::make_unique<TDTF03>();
+        TLog log;
+        in.PhaseInDegrees = degrees;
+        RunApproximation(in, state, {}, log);
+        texts[degrees] = HarmonicsCsvText(state.DTFEngine.get());
+        // Harmonic 1's row ends with its phase in radians, whatever GetPn gives.
+        const size_t row = texts[degrees].find("\n1,") + 1;
+        const std::string line = texts[degrees].substr(row, texts[degrees].find('\n', row) - row);
+        EXPECT_EQ(Read(Fields(line)[4]), state.DTFEngine->Harmonics[1].Pn);
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+}
+
+}  // namespace
