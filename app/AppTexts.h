@@ -84,3 +84,29 @@ extern const char kHarmonicsCsvHeader[];
 extern const char kHarmonicsCsvSuffix[];
 // Shown instead of the save dialog while there is no table to save.
 extern const char kTablesCsvNoTableMessage[];
+
+// ---- The series with the first K harmonics and the convergence window ----
+// "    Аппроксимация частичной суммой ряда, гармоник K = <K> из M = <M>", with Fejér's means
+// the other head; a K above M adds " (задано K = <K>)".
+extern const char kPartialSumLineHead[];
+extern const char kFejerLineHead[];
+extern const char kHarmonicsOfMText[];
+extern const char kHarmonicsAskedHead[];
+extern const char kHarmonicsAskedTail[];
+extern const char kConvergenceMenuText[];
+extern const char kConvergenceWindowTitle[];
+extern const char kSpectrumGraphTitle[];
+extern const char kConvergenceGraphTitle[];
+extern const char kHarmonicsChoiceLabel[];
+extern const char kAllHarmonicsItem[];
+extern const char kFejerCheckText[];
+// "Наклон lg ошибки по lg K (K = 8 ... 256): макс. -1,00; ср.кв. -1,50" and the same two
+// of Fejér's means when they are shown.
+extern const char kRatesHead[];
+extern const char kRatesRangeSeparator[];
+extern const char kRatesMaxText[];
+extern const char kRatesRmsText[];
+extern const char kRatesFejerText[];
+extern const char kNoRateText[];
+extern const char kConvergenceLegend[];
+extern const char kConvergenceCsvHeader[];

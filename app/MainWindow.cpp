@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppTexts.h"
 #include "app/ProgressWindow.h"
+#include "app/ConvergenceWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include "app/SpectrumExport.h"
 #include "app/DesktopFiles.h"
 #include "app/TableExport.h"
+#include "platform/TextFile.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -251,6 +253,7 @@ void TForm1::BindEvents() {
         {ui->Vexilor1, &TForm1::Vexilor1Click},
         {ui->N3, &TForm1::N3Click},
         {ui->FFT1, &TForm1::FFT1Click},
+        {ui->Convergence1, &TForm1::Convergence1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
 
@@ -330,6 +333,8 @@ void TForm1::SpButCalcDTFClick() {
     in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
     in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
     in.FFTMode = fftMode_;
+    in.Harmonics = harmonics_;
+    in.Fejer = fejer_;
 
     TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
     const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
@@ -339,6 +344,89 @@ void TForm1::SpButCalcDTFClick() {
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
     RunApproximation(in, run_, graphs, log_, progress.get());
+    lastRun_ = in;
+    hasRun_ = true;
+    viewStale_ = true;
+    if (convergence_ && convergence_->isVisible()) UpdateConvergenceView();
+}
+
+// ---- The series' harmonics and the convergence window ------------------------------
+
+void TForm1::SetSeriesChoice(int32_t harmonics, bool fejer) {
+    if (harmonics == harmonics_ && fejer == fejer_) return;
+    harmonics_ = harmonics;
+    fejer_ = fejer;
+    if (convergence_) convergence_->SetChoice(harmonics, fejer);
+    if (!hasRun_) return;
+    TRunInputs in = lastRun_;
+    in.Harmonics = harmonics;
+    in.Fejer = fejer;
+    TGraphAdapter i(graphI_), d(graphD_);
+    const TRunGraphs graphs{nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
+    SyncLogFromMemo();
+    std::unique_ptr<TProgressWindow> progress;
+    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
+    if (ApplySeriesChoice(in, run_, graphs, log_, progress.get())) lastRun_ = in;
+}
+
+TConvergenceForm* TForm1::ConvergenceForm() {
+    if (!convergence_) {
+        convergence_ = new TConvergenceForm(this);
+        convergence_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
+        convergence_->SetChoice(harmonics_, fejer_);
+        for (TGraphXY* graph : {convergence_->GraphS(), convergence_->GraphC()})
+            graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
+        convergence_->OnChoiceChanged = [this](int32_t harmonics, bool fejer) { SetSeriesChoice(harmonics, fejer); };
+    }
+    return convergence_;
+}
+
+bool TForm1::UpdateConvergenceView() {
+    TConvergenceForm* form = ConvergenceForm();
+    if (!viewStale_) return true;
+    TConvergenceView view;
+    std::unique_ptr<TProgressWindow> progress;
+    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
+    try {
+        if (!FormConvergenceView(run_, view, progress.get())) return false;
+    } catch (const std::bad_alloc&) {
+        MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
+        return false;
+    } catch (const EDTFMathError& e) {
+        MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
+        return false;
+    }
+    viewStale_ = false;
+    form->ShowView(std::move(view), harmonics_, fejer_);
+    return true;
+}
+
+void TForm1::Convergence1Click() {
+    TConvergenceForm* form = ConvergenceForm();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    UpdateConvergenceView();
+}
+
+void TForm1::SaveSpectrumGraphic() {
+    if (UpdateConvergenceView()) SaveGraphImage(convergence_->GraphS());
+}
+
+void TForm1::SaveConvergenceGraphic() {
+    if (UpdateConvergenceView()) SaveGraphImage(convergence_->GraphC());
+}
+
+void TForm1::ExportConvergenceCsv() {
+    if (!UpdateConvergenceView()) return;
+    if (!convergence_->View().Valid) {
+        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);  // no curves without a run
+        return;
+    }
+    TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
+    dialog.Filter = kTablesCsvFileFilter;
+    if (!ExecuteSaveDialog(dialog)) return;
+    WriteConvergenceCsv(convergence_->View(), textfile::WithExtension(dialog.FileName, ".csv"));
 }
 
 void TForm1::SpButRunReportFuncClick() {

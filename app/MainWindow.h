@@ -20,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class TGraphXY;
+class TConvergenceForm;
 enum class TPictureKind;
 
 namespace Ui {
@@ -55,6 +56,16 @@ public:
     // may also ask for the transform at every N; the item then shows checked.
     TDTFFFTMode FFTMode() const { return fftMode_; }
     void SetFFTMode(TDTFFFTMode mode);
+
+    // The series' harmonics (kAllHarmonics or K) and Fejér's means: the next run uses them;
+    // after a run a change forms the series, its graphs and the log again at once.
+    void SetSeriesChoice(int32_t harmonics, bool fejer);
+    int32_t SeriesHarmonics() const { return harmonics_; }
+    bool SeriesFejer() const { return fejer_; }
+    // The convergence window (made at first use, hidden until its menu item opens it), with
+    // the view of the last run formed when it is not yet (false when cancelled).
+    TConvergenceForm* ConvergenceForm();
+    bool UpdateConvergenceView();
 
     // Loads a coefficient file named without the load dialog (the command line, a dropped
     // file) exactly as if it had been chosen there.
@@ -100,6 +111,12 @@ public slots:
     void N3Click();
     // "Быстрое преобразование Фурье при больших N" (menu "Вычисление").
     void FFT1Click();
+    // "Сходимость ряда и спектр..." (menu "Вычисление"), and the convergence window's
+    // pictures and table: the JPEG saves of its two graphs and the error curves as CSV.
+    void Convergence1Click();
+    void SaveSpectrumGraphic();
+    void SaveConvergenceGraphic();
+    void ExportConvergenceCsv();
 
 private:
     void FinishForm();  // what the form description cannot say in Qt terms
@@ -121,4 +138,10 @@ private:
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
     TDTFFFTMode fftMode_ = TDTFFFTMode::Auto;
+    TConvergenceForm* convergence_ = nullptr;
+    TRunInputs lastRun_;  // the inputs of the last run, for a change of the series' harmonics
+    bool hasRun_ = false;
+    bool viewStale_ = true;  // the convergence view is not yet that of the last run
+    int32_t harmonics_ = kAllHarmonics;
+    bool fejer_ = false;
 };

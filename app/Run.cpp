@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "app/Convergence.h"
 #include "app/Reports.h"
 #include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
@@ -299,7 +300,8 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         try {
             if (!work->Calculate(samples, progress)) return;  // cancelled
             newApproximation = table.size() >= kMinApproximationPoints;
-            if (!CalcApproximation(table, work.get(), fresh.GraphArrDTF, fresh.GraphArrErr, progress))
+            if (!CalcPartialApproximation(table, work.get(), in.Harmonics, in.Fejer, fresh.GraphArrDTF,
+                                          fresh.GraphArrErr, progress))
                 return;  // cancelled
         } catch (const EDTFMathError& e) {
             // A fault ends the run where it happened: the table and the engine as they came
@@ -344,6 +346,8 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
         if (engine) engine->WriteSumsReport(log);
     } else if (in.ReportStyle == 1) {
         WriteApproximationReport(approximationLines.get(), log);
+        const std::string choice = SeriesChoiceLine(engine, in.Harmonics, in.Fejer);
+        if (!choice.empty()) log.Add(choice);
     }
 }
 

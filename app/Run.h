@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
+#include "dtf/PartialSums.h"
 #include "platform/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Types.h"
@@ -71,6 +72,8 @@ struct TRunInputs {
     int CoeffStyle = 0;                       // 0 "Cn, Pn", 1 "An, Bn"
     int ReportStyle = 1;                      // 0 "DTF- суммы", 1 "Абс. ошибки"
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the harmonics and the series
+    int32_t Harmonics = kAllHarmonics;        // the series with the first K harmonics (all: the whole series)
+    bool Fejer = false;                       // Fejér's means of the series instead of its partial sum
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/batch/BatchCommandLine.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -15,7 +17,8 @@ enum class TForm {
     Choice,     // one of the row's choices; the step's index is the choice's position
     Action,     // no argument
     File,       // a file name that is not empty
-    Graph,      // p, i or d, then a file name
+    Graph,      // p, i, d, s or c, then a file name
+    Harmonics,  // all, or a whole number of at least 1
     Function,   // a Maclaurin function number 0 to 8
     Separator,  // the decimal separator for the whole call
     DateText,   // the date-time line of the exports for the whole call
@@ -63,6 +66,12 @@ constexpr TBatchOption kOptions[] = {
      "--fft off", TForm::Choice, Kind::FFT, "auto|on|off"},
     {"--graph-scale", "", "1|2", TSection::Setting, "the size of the PNG pictures that follow\n", "--graph-scale 2",
      TForm::Choice, Kind::GraphScale, "1|2"},
+    {"--harmonics", "", "K|all", TSection::Setting,
+     "the series with its first K harmonics (all: every one, the\n"
+     "default); a K above the run's M takes all M",
+     "--harmonics 10", TForm::Harmonics, Kind::Harmonics},
+    {"--fejer", "", "on|off", TSection::Setting, "the Fejer means of the series instead of its partial sum\n",
+     "--fejer on", TForm::Choice, Kind::Fejer, "off|on"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
      "--decimal-separator .", TForm::Separator},
     {"--date-text", "", "TEXT", TSection::Setting,
@@ -79,14 +88,19 @@ constexpr TBatchOption kOptions[] = {
      TForm::File, Kind::ExportLumenar},
     {"--export-vexilor", "", "FILE", TSection::Action, "export the harmonics, Vexilor format", "--export-vexilor v.txt",
      TForm::File, Kind::ExportVexilor},
-    {"--save-graph", "", "p|i|d FILE", TSection::Action,
-     "save a graph as JPEG: p polynomial, i approximation, d error\n", "--save-graph i dtf.jpg", TForm::Graph,
-     Kind::SaveGraph},
-    {"--save-graph-png", "", "p|i|d FILE", TSection::Action,
+    {"--save-graph", "", "p|i|d|s|c FILE", TSection::Action,
+     "save a graph as JPEG: p polynomial, i approximation, d error,\n"
+     "s spectrum, c convergence\n",
+     "--save-graph i dtf.jpg", TForm::Graph, Kind::SaveGraph},
+    {"--save-graph-png", "", "p|i|d|s|c FILE", TSection::Action,
      "save a graph as PNG (twice the size after --graph-scale 2)\n", "--save-graph-png d err.png", TForm::Graph,
      Kind::SaveGraphPng},
     {"--export-csv", "", "FILE", TSection::Action, "save the tables as CSV: FILE and FILE-harmonics (\".csv\")\n",
      "--export-csv run.csv", TForm::File, Kind::ExportCsv},
+    {"--export-convergence", "", "FILE", TSection::Action,
+     "save the error curves as CSV: K, the largest and the root-mean-\n"
+     "square error of the partial sum and of the Fejer means (\".csv\")\n",
+     "--export-convergence c.csv", TForm::File, Kind::ExportConvergence},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",
@@ -298,10 +312,30 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
     case TForm::Graph: {
         std::string which;
         if (!in.Value(which)) return false;
-        if (which != "p" && which != "i" && which != "d")
-            return in.Fail("takes p|i|d and a file name, not '" + Shown(which) + "'");
+        if (which != "p" && which != "i" && which != "d" && which != "s" && which != "c")
+            return in.Fail("takes p|i|d|s|c and a file name, not '" + Shown(which) + "'");
         step.graph = which[0];
         if (!in.FileName(step.text)) return false;
+        break;
+    }
+    case TForm::Harmonics: {
+        if (!in.Value(step.text)) return false;
+        if (step.text == "all") {
+            step.index = 0;
+            break;
+        }
+        long long K = 0;
+        bool digits = !step.text.empty();
+        for (char c : step.text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            K = std::min<long long>(K * 10 + (c - '0'), std::numeric_limits<int>::max());  // beyond any M
+        }
+        if (!digits || K < 1)
+            return in.Fail("takes all or a whole number of at least 1, not '" + Shown(step.text) + "'");
+        step.index = static_cast<int>(K);
         break;
     }
     case TForm::Function:

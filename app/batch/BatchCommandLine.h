@@ -23,6 +23,8 @@ struct TBatchStep {
         Report,
         FFT,
         GraphScale,
+        Harmonics,
+        Fejer,
         Run,
         PrintLog,
         SaveLog,
@@ -35,13 +37,15 @@ struct TBatchStep {
         ClearLog,
         SaveGraphPng,
         ExportCsv,
+        ExportConvergence,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 
     Kind kind;
     std::string text;               // the setting's text, or the action's file name
-    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale: item index or state
-    char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i' or 'd'
+    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer: item index or state;
+                                    // Harmonics: K, 0 for all
+    char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i', 'd', 's' (spectrum) or 'c' (convergence)
     std::vector<std::string> list;  // Coeffs: the list texts
     bool action = false;            // an action (a button or a menu item), else a setting
 

@@ -20,6 +20,7 @@
 
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
+#include "app/ConvergenceWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
@@ -215,6 +216,8 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
         break;
     }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
+    case Kind::Harmonics: form.SetSeriesChoice(step.index, form.SeriesFejer()); break;
+    case Kind::Fejer: form.SetSeriesChoice(form.SeriesHarmonics(), step.index == 1); break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
     case Kind::PrintLog: PrintLog(form.Log(), out); break;
@@ -225,11 +228,19 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::SaveGraph:
         withFile(step.graph == 'p'   ? &TForm1::SpButSavePolinomGraphicClick
                  : step.graph == 'i' ? &TForm1::SpButSaveGraphIntegtalClick
+                 : step.graph == 's' ? &TForm1::SaveSpectrumGraphic
+                 : step.graph == 'c' ? &TForm1::SaveConvergenceGraphic
                                      : &TForm1::SpButSaveAbsErrorGraphicClick);
         break;
     case Kind::SaveGraphPng: {
         // The item of the graph's context menu, at the size the last --graph-scale chose.
-        TGraphXY* graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
+        TGraphXY* graph = nullptr;
+        if (step.graph == 's' || step.graph == 'c') {
+            if (!form.UpdateConvergenceView()) break;
+            graph = step.graph == 's' ? form.ConvergenceForm()->GraphS() : form.ConvergenceForm()->GraphC();
+        } else {
+            graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
+        }
         if (!graph) break;
         const QString item = state.graphScale == 2 ? QStringLiteral("SaveGraphPng2") : QStringLiteral("SaveGraphPng");
         if (QAction* action = graph->ContextMenu()->findChild<QAction*>(item)) {
@@ -240,6 +251,7 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
         break;
     }
     case Kind::ExportCsv: withFile(&TForm1::CSV1Click); break;
+    case Kind::ExportConvergence: withFile(&TForm1::ExportConvergenceCsv); break;
     case Kind::LoadCoeffs: withFile(&TForm1::SpButLoadCoeffClick); break;
     case Kind::SaveCoeffs: withFile(&TForm1::SpButSaveCoeffClick); break;
     case Kind::Maclaurin:

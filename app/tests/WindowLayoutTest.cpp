@@ -465,7 +465,9 @@ TEST_F(WindowTest, MenuCalculationBesideFilesWithTheTransformItemChecked) {
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[1], n8->menuAction());
     EXPECT_EQ(S(n8->title()), "Вычисление");
-    ASSERT_EQ(n8->actions().size(), 1);
+    ASSERT_EQ(n8->actions().size(), 2);
+    EXPECT_EQ(S(n8->actions()[1]->objectName()), "Convergence1");
+    EXPECT_EQ(S(n8->actions()[1]->text()), "Сходимость ряда и спектр...");
     QAction* fft = n8->actions().first();
     EXPECT_EQ(S(fft->objectName()), "FFT1");
     EXPECT_EQ(S(fft->text()), "Быстрое преобразование Фурье при больших N");

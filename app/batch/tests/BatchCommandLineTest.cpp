@@ -94,6 +94,35 @@ TEST(BatchCommandLine, PicturesAndTablesOptions) {
     EXPECT_EQ(cl.steps[4].text, "t.csv");
 }
 
+TEST(BatchCommandLine, HarmonicsFejerAndConvergenceOptions) {
+    TBatchCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseBatchCommandLine({"--harmonics", "all", "--harmonics", "12", "--harmonics", "0099999999999999",
+                                       "--fejer", "on", "--fejer", "off", "--save-graph", "s", "a", "--save-graph-png",
+                                       "c", "b", "--export-convergence", "c.csv"},
+                                      cl, error))
+        << error;
+    ASSERT_EQ(cl.steps.size(), 8u);
+    const struct {
+        Kind kind;
+        int index;
+        char graph;
+        bool action;
+    } want[] = {
+        {Kind::Harmonics, 0, 0, false},       {Kind::Harmonics, 12, 0, false},
+        {Kind::Harmonics, 2147483647, 0, false}, {Kind::Fejer, 1, 0, false},
+        {Kind::Fejer, 0, 0, false},           {Kind::SaveGraph, 0, 's', true},
+        {Kind::SaveGraphPng, 0, 'c', true},   {Kind::ExportConvergence, 0, 0, true},
+    };
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(cl.steps[i].kind, want[i].kind) << i;
+        EXPECT_EQ(cl.steps[i].index, want[i].index) << i;
+        EXPECT_EQ(cl.steps[i].graph, want[i].graph) << i;
+        EXPECT_EQ(cl.steps[i].IsAction(), want[i].action) << i;
+    }
+    EXPECT_EQ(cl.steps[7].text, "c.csv");
+}
+
 TEST(BatchCommandLine, RefusedArguments) {
     struct {
         std::vector<std::string> args;
@@ -106,7 +135,17 @@ TEST(BatchCommandLine, RefusedArguments) {
         {{"--degrees", "yes"}, "option --degrees takes off|on, not 'yes'"},
         {{"--fft", "always"}, "option --fft takes auto|on|off, not 'always'"},
         {{"--fft"}, "option --fft needs a value"},
-        {{"--save-graph", "x", "a.jpg"}, "option --save-graph takes p|i|d and a file name, not 'x'"},
+        {{"--save-graph", "x", "a.jpg"}, "option --save-graph takes p|i|d|s|c and a file name, not 'x'"},
+        {{"--harmonics", "0"}, "option --harmonics takes all or a whole number of at least 1, not '0'"},
+        {{"--harmonics", "-3"}, "option --harmonics takes all or a whole number of at least 1, not '-3'"},
+        {{"--harmonics", "1.5"}, "option --harmonics takes all or a whole number of at least 1, not '1.5'"},
+        {{"--harmonics", "+5"}, "option --harmonics takes all or a whole number of at least 1, not '+5'"},
+        {{"--harmonics", "ALL"}, "option --harmonics takes all or a whole number of at least 1, not 'ALL'"},
+        {{"--harmonics", ""}, "option --harmonics takes all or a whole number of at least 1, not ''"},
+        {{"--harmonics", "1e3"}, "option --harmonics takes all or a whole number of at least 1, not '1e3'"},
+        {{"--harmonics"}, "option --harmonics needs a value"},
+        {{"--fejer", "yes"}, "option --fejer takes off|on, not 'yes'"},
+        {{"--export-convergence", ""}, "option --export-convergence needs a file name"},
         {{"--save-graph", "p"}, "option --save-graph needs a value"},
         {{"--save-log", ""}, "option --save-log needs a file name"},
         {{"--maclaurin", "9"}, "option --maclaurin takes a function number 0 to 8, not '9'"},
@@ -116,7 +155,7 @@ TEST(BatchCommandLine, RefusedArguments) {
          "option --decimal-separator takes one printable character that is not a digit, sign, E, ';' or blank"},
         {{"--graph-scale", "3"}, "option --graph-scale takes 1|2, not '3'"},
         {{"--graph-scale"}, "option --graph-scale needs a value"},
-        {{"--save-graph-png", "q", "a.png"}, "option --save-graph-png takes p|i|d and a file name, not 'q'"},
+        {{"--save-graph-png", "q", "a.png"}, "option --save-graph-png takes p|i|d|s|c and a file name, not 'q'"},
         {{"--save-graph-png", "i", ""}, "option --save-graph-png needs a file name"},
         {{"--export-csv", ""}, "option --export-csv needs a file name"},
     };
@@ -179,7 +218,7 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         }
     }
     EXPECT_EQ(examples, withExample);
-    EXPECT_GE(examples, 24u);
+    EXPECT_GE(examples, 27u);
 }
 
 // --help lists the settings, then the actions.

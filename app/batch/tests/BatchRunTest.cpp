@@ -451,6 +451,8 @@ TEST(BatchRun, InvalidArgumentsEndTheCallBeforeAnyAction) {
         {{"-n"}, "dtf-batch: option -n needs a value\n"},
         {{"--run", "--save-log", log, "--maclaurin", "9"},
          "dtf-batch: option --maclaurin takes a function number 0 to 8, not '9'\n"},
+        {{"--run", "--save-log", log, "--harmonics", "0"},
+         "dtf-batch: option --harmonics takes all or a whole number of at least 1, not '0'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -528,7 +530,7 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.out, BatchHelpText());
     // Every option the parser takes is in the help, its example before the next option.
     const std::vector<TBatchOptionInfo> options = BatchOptions();
-    ASSERT_GE(options.size(), 25u);
+    ASSERT_GE(options.size(), 28u);
     for (const TBatchOptionInfo& option : options) {
         const std::string line = std::string(option.name) + ' ';
         const size_t at = r.out.find("  " + line);
@@ -587,6 +589,80 @@ TEST(BatchRun, ManPageNamesEveryOption) {
         EXPECT_TRUE(named(tags[option.action ? 1 : 0], option.name)) << option.name;
         EXPECT_FALSE(named(tags[option.action ? 0 : 1], option.name)) << option.name;
     }
+}
+
+// ---- the series with the first K harmonics --------------------------------------------------
+
+TEST(BatchRun, SeriesWithTheFirstKHarmonics) {
+    // "all" is the default run byte for byte; a K (or the Fejer means) changes only the
+    // approximation rows and statistics and adds its line; a K after the run forms the same
+    // log; a K above M takes all M and says so.
+    const TArgs dot = {"--decimal-separator", "."};
+    auto log = [&](TArgs args) {
+        args.insert(args.begin(), dot.begin(), dot.end());
+        const TBatchResult r = Batch(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < r.out.size();) {
+            const size_t nl = r.out.find('\n', at);
+            lines.push_back(r.out.substr(at, nl - at));
+            at = nl + 1;
+        }
+        return lines;
+    };
+    const std::vector<std::string> whole = log({"--run", "--print-log"});
+    ASSERT_EQ(whole.size(), 5u + 128 + 5 + 32 + 5 + 128 + 6);
+    EXPECT_EQ(log({"--harmonics", "all", "--run", "--print-log"}), whole);
+    EXPECT_EQ(log({"--harmonics", "31", "--run", "--print-log"}), whole);
+    const struct {
+        TArgs args;
+        const char* line;
+    } cases[] = {
+        {{"--harmonics", "5", "--run", "--print-log"}, "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
+        {{"--run", "--harmonics", "5", "--print-log"}, "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
+        {{"--fejer", "on", "--harmonics", "20", "--run", "--print-log"},
+         "    Аппроксимация средними Фейера, гармоник K = 20 из M = 31"},
+        {{"--harmonics", "100", "--run", "--print-log"},
+         "    Аппроксимация частичной суммой ряда, гармоник K = 31 из M = 31 (задано K = 100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> lines = log(c.args);
+        ASSERT_EQ(lines.size(), whole.size() + 1);
+        EXPECT_EQ(lines.back(), c.line);
+        // The polynomial and harmonics tables and the approximation's head are as before.
+        const size_t rows = 5 + 128 + 5 + 32 + 5;
+        EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + rows, lines.begin()));
+        const bool same = std::equal(whole.begin(), whole.end(), lines.begin());
+        EXPECT_EQ(same, std::string(c.line).find("задано") != std::string::npos);
+    }
+}
+
+TEST(BatchRun, ConvergenceTableAndPictures) {
+    TTempDir dir;
+    const TBatchResult r = Batch({"-n", "4097", "--run", "--export-convergence", dir.File("conv"), "--save-graph", "s",
+                                  dir.File("s.jpg"), "--save-graph-png", "c", dir.File("c.png")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string csv = ReadAllBytes(dir.File("conv.csv"));
+    ASSERT_EQ(csv.substr(0, 64), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error\n1,");
+    // The grid of M = 1024: every K up to 256, then four steps per doubling up to M.
+    std::vector<int> K;
+    for (size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1)
+        K.push_back(std::stoi(csv.substr(at, csv.find(',', at) - at)));
+    ASSERT_EQ(K.size(), 264u);
+    EXPECT_EQ(K[255], 256);
+    EXPECT_EQ(K[256], 304);
+    EXPECT_EQ(K.back(), 1024);
+    EXPECT_EQ(ReadAllBytes(dir.File("s.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(ReadAllBytes(dir.File("c.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
+    // Without a run there are no curves: no file, the information of the tables' CSV.
+    TTempDir empty;
+    const TBatchResult none = Batch({"--export-convergence", empty.File("c.csv")});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "information: НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ. / Сначала вычислите DTF.\n");
+    EXPECT_FALSE(std::filesystem::exists(empty.File("c.csv")));
 }
 
 // ---- the summation ------------------------------------------------------------------------

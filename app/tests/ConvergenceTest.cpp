@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The series with its first K harmonics through the window: the log line, a change of K
+// after a run (the same log as a run with it, the harmonics untouched), the convergence
+// window's control, pictures and table.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Convergence.h"
+#include "app/ConvergenceWindow.h"
+#include "app/tests/FormTest.h"
+#include "graph/GraphXY.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+class ConvergenceTest : public TFormTest {};
+
+bool SameHarmonics(const TDTFHarmonicArr& a, const TDTFHarmonicArr& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t n = 0; n < a.size(); ++n)
+        if (std::memcmp(&a[n].Cn, &b[n].Cn, 10) != 0 || std::memcmp(&a[n].Pn, &b[n].Pn, 10) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(SeriesChoiceLine, SaysWhichHarmonicsTheTableUsed) {
+    TDTF03 e;
+    EXPECT_EQ(SeriesChoiceLine(&e, 5, false), "");  // no table
+    e.Harmonics.resize(32);
+    e.MaxHarmonic = 31;
+    const struct {
+        int32_t K;
+        bool fejer;
+        const char* line;
+    } cases[] = {
+        {kAllHarmonics, false, ""},
+        {31, false, ""},
+        {5, false, "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
+        {1, false, "    Аппроксимация частичной суммой ряда, гармоник K = 1 из M = 31"},
+        {100, false, "    Аппроксимация частичной суммой ряда, гармоник K = 31 из M = 31 (задано K = 100)"},
+        {kAllHarmonics, true, "    Аппроксимация средними Фейера, гармоник K = 31 из M = 31"},
+        {10, true, "    Аппроксимация средними Фейера, гармоник K = 10 из M = 31"},
+        {32, true, "    Аппроксимация средними Фейера, гармоник K = 31 из M = 31 (задано K = 32)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SeriesChoiceLine(&e, c.K, c.fejer), c.line) << c.K << " " << c.fejer;
+    EXPECT_EQ(SeriesChoiceLine(nullptr, 5, false), "");
+}
+
+TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
+    Run();
+    const std::vector<std::string> whole = Log();
+    const TDTFHarmonicArr harmonics = form->Run().DTFEngine->Harmonics;
+    ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
+    for (const auto& [K, fejer] : std::vector<std::pair<int32_t, bool>>{{5, false}, {12, true}, {40, false}}) {
+        SCOPED_TRACE(K);
+        form->SetSeriesChoice(K, fejer);
+        const std::vector<std::string> changed = Log();
+        const TGraphArr dtf = form->Run().GraphArrDTF;
+        EXPECT_TRUE(SameHarmonics(form->Run().DTFEngine->Harmonics, harmonics));
+        Run();  // a run with the choice from its start
+        EXPECT_EQ(Log(), changed);
+        ASSERT_EQ(form->Run().GraphArrDTF.size(), dtf.size());
+        for (size_t i = 0; i < dtf.size(); ++i)
+            ASSERT_EQ(std::memcmp(&form->Run().GraphArrDTF[i].Y, &dtf[i].Y, 10), 0) << i;
+        // The polynomial and harmonics tables and the row count stay; one line is added.
+        ASSERT_EQ(changed.size(), whole.size() + 1);
+        EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 5 + 128 + 5 + 32 + 5, changed.begin()));
+        EXPECT_EQ(changed.back(), SeriesChoiceLine(form->Run().DTFEngine.get(), K, fejer));
+    }
+    form->SetSeriesChoice(kAllHarmonics, false);  // back to the whole series: as before, byte for byte
+    EXPECT_EQ(Log(), whole);
+}
+
+TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
+    TConvergenceForm* window = form->ConvergenceForm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Harmonics()->text().toStdString(), "все");
+    Run();
+    W<QAction>("Convergence1")->trigger();
+    ASSERT_TRUE(window->View().Valid);
+    EXPECT_EQ(window->Harmonics()->minimum(), 0);  // "все"
+    EXPECT_EQ(window->Harmonics()->maximum(), 31);
+    window->Harmonics()->setValue(50);
+    EXPECT_EQ(window->Harmonics()->value(), 31);
+    EXPECT_EQ(form->SeriesHarmonics(), 31);
+    window->Harmonics()->setValue(7);
+    EXPECT_EQ(form->SeriesHarmonics(), 7);
+    EXPECT_EQ(Log().back(), "    Аппроксимация частичной суммой ряда, гармоник K = 7 из M = 31");
+    window->Fejer()->setChecked(true);
+    EXPECT_TRUE(form->SeriesFejer());
+    EXPECT_EQ(Log().back(), "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31");
+    // The spectrum without the cut harmonics, the curves on every K of the grid, the rates
+    // over K = 7 ... 15 (M = 31).
+    EXPECT_EQ(window->View().Curves.K, ConvergenceGrid(31));
+    EXPECT_EQ(window->View().Spectrum.size(), 31u);
+    EXPECT_EQ(window->Rates()->text().toStdString(),
+              "Наклон lg ошибки по lg K (K = 7 ... 15): макс. -1,01; ср.кв. -1,24; Фейер: макс. -0,82; ср.кв. -0,99");
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().MaxCurve);
+    EXPECT_EQ(window->GraphS()->Curve(), &window->View().Spectrum);
+}
+
+TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
+    Run();
+    ASSERT_TRUE(form->UpdateConvergenceView());
+    const TConvergenceView& view = form->ConvergenceForm()->View();
+    const std::string text = ConvergenceCsvText(view);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error");
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_EQ(lines, 32u);
+    // The row of K = 31 has the error statistics of the whole series: its largest error is
+    // the log's "Макс.абс.ошибка".
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_EQ(last.substr(0, 3), "31,");
+    const Extended max = std::stold(last.substr(3, last.find(',', 3) - 3));
+    Extended logMax = 0;
+    for (size_t i = 0; i < form->Run().ArrP.size(); ++i)
+        logMax = std::max(logMax, std::fabs(form->Run().GraphArrErr[i].Y));
+    EXPECT_NEAR(static_cast<double>(max), static_cast<double>(logMax), 1e-15);
+}

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dtf/PartialSums.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dtf/GridTurns.h"
+#include "dtf/RealTransform.h"
+
+namespace {
+
+// K + 1 terms at N points above this cost more than one backward transform of length N - 1
+// (measured: a term of the kernel about 90 ns, the transform about 100 ns a point, in 80-bit;
+// the kernel runs on every core, the transform on one).
+constexpr int64_t kKernelPairLimit = int64_t{1} << 20;
+// The shortest interval the series is evaluated on, as the engine widens it.
+constexpr Extended kMinLength = 1e-10L;
+// Points of one block of the convergence sums: each block's sums are formed apart and
+// added in block order, so the bits do not depend on the number of threads.
+constexpr size_t kConvergenceBlock = 1024;
+// The recurrence of the dense part is started again from the kernel every this many
+// harmonics, so that its rounding stays a few ulps.
+constexpr int32_t kReseedEvery = 32;
+
+// Amplitude and weighted amplitude of harmonics 0 .. K for S_K or sigma_K.
+std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, bool fejer) {
+    std::vector<Extended> c(static_cast<size_t>(K) + 1);
+    for (int32_t n = 0; n <= K; ++n) {
+        const Extended cn = e.Harmonics[static_cast<size_t>(n)].Cn;
+        if (!fejer || n == 0)
+            c[static_cast<size_t>(n)] = cn;
+        else
+            c[static_cast<size_t>(n)] = cn * (static_cast<Extended>(K - n) / static_cast<Extended>(K));
+    }
+    return c;
+}
+
+bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
+    if (xs.size() < 6 || e.Harmonics.empty()) return false;
+    const auto N = static_cast<Extended>(xs.size());
+    const Extended step = (e.XEnd - e.XBegin) / (N - 1);
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i] != static_cast<Extended>(i) * step + e.XBegin) return false;
+    return true;
+}
+
+// The backward-transform coefficients of harmonics 0 .. count - 1 at unit amplitude
+// weight: S_k = Im sum c_n e^(2 pi i n k / L), c_n = Cn e^(i (Pn + phi_n)), as the engine
+// forms its series by transform.
+std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
+                                               bool& complete) {
+    std::vector<TComplexExt> X(count);
+    const TGridTurns turns(e.XBegin, e.XEnd, L);
+    complete = ParallelFor(
+        count, 2.0,
+        [&](size_t n) {
+            const TDTFHarmonic& h = e.Harmonics[n];
+            if (n == 0) {
+                X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+                return;
+            }
+            TSinCos p;
+            SinCosExt(h.Pn, p.Sin, p.Cos);
+            const TSinCos t = turns.At(static_cast<int32_t>(n), 0);
+            const Extended u = p.Cos * t.Cos - p.Sin * t.Sin;  // cos(Pn + phi_n)
+            const Extended v = p.Sin * t.Cos + p.Cos * t.Sin;  // sin(Pn + phi_n)
+            X[n] = TComplexExt(v, -u);
+        },
+        progress, kStageSeries);
+    return X;
+}
+
+// Each thread's work arrays of the convergence curves' transforms stay from one K to the
+// next (their pages are not mapped again for every K).
+thread_local std::vector<Extended> tWorkSums;
+thread_local std::vector<TComplexExt> tWorkCoefficients;
+
+// The series of harmonics 0 .. K with amplitudes c at the N grid points into s, by one
+// backward transform; unit holds the coefficients of TransformCoefficients. X is work
+// space (a thread's own, kept from one K to the next: its pages are not mapped again).
+void TransformPartialSum(const std::vector<TComplexExt>& unit, const std::vector<Extended>& c, int32_t K,
+                         std::span<Extended> s, std::vector<TComplexExt>& X) {
+    const size_t L = s.size() - 1;
+    X.resize(static_cast<size_t>(K) + 1);
+    X[0] = TComplexExt(unit[0].real(), 0);  // the mean, weight 1 in both
+    for (size_t n = 1; n < X.size(); ++n) {
+        const Extended half = c[n] / 2;
+        X[n] = TComplexExt(half * unit[n].real(), half * unit[n].imag());
+    }
+    if (!RealBackwardTransform(X, s.first(L))) throw std::bad_alloc();
+    s[L] = s[0];  // x_(N-1) is x_0 one period later
+}
+
+Extended Frequency(TDTF03& e) {
+    if (std::fabs(e.XEnd - e.XBegin) < kMinLength) e.XEnd = e.XBegin + kMinLength;
+    const Extended length = e.XEnd - e.XBegin;
+    if (!std::isfinite(length)) throw EDTFMathError(TDTFFault::Overflow);
+    if (length == 0) throw EDTFMathError(TDTFFault::ZeroDivide);
+    const Extended w = kDTFTwoPi / length;
+    if (!std::isfinite(w)) throw EDTFMathError(TDTFFault::Overflow);
+    return w;
+}
+
+}  // namespace
+
+int32_t EffectiveHarmonics(const TDTF03& engine, int32_t K) {
+    if (engine.Harmonics.empty() || engine.MaxHarmonic < 0) return 0;
+    const int32_t M = engine.MaxHarmonic;
+    return (K == kAllHarmonics || K > M) ? M : std::max(K, 0);
+}
+
+bool PartialSumsByTransform(const TDTF03& engine, std::span<const Extended> xs, int32_t K) {
+    if ((static_cast<int64_t>(K) + 1) * static_cast<int64_t>(xs.size()) <= kKernelPairLimit) return false;
+    return OnGrid(engine, xs);
+}
+
+bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K, bool fejer,
+                         std::span<Extended> out, IProgress* progress) {
+    const int32_t M = engine.MaxHarmonic;
+    if (!fejer && (K == kAllHarmonics || K >= M)) return engine.SeriesValues(xs, out, progress);
+    const size_t count = std::min(xs.size(), out.size());
+    if (engine.Harmonics.empty() || engine.XBegin > engine.XEnd) {
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), Extended{0});
+        return true;
+    }
+    K = EffectiveHarmonics(engine, K);
+    const Extended w = Frequency(engine);
+    const std::vector<Extended> c = Amplitudes(engine, K, fejer);
+    std::vector<Extended> values(count);
+
+    if (count == xs.size() && PartialSumsByTransform(engine, xs, K)) {
+        try {
+            bool complete = false;
+            const std::vector<TComplexExt> unit =
+                TransformCoefficients(engine, static_cast<size_t>(K) + 1, static_cast<int32_t>(count) - 1, progress,
+                                      complete);
+            if (!complete) return false;
+            std::vector<TComplexExt> work;
+            TransformPartialSum(unit, c, K, values, work);
+            for (Extended v : values)
+                if (!std::isfinite(v)) throw EDTFMathError(TDTFFault::Overflow);
+            std::copy(values.begin(), values.end(), out.begin());
+            return true;
+        } catch (const std::bad_alloc&) {
+            // No room for the transform: term by term below.
+        }
+    }
+
+    // The engine's kernel, term by term in the order of its SeriesValue.
+    std::vector<Extended> phase(static_cast<size_t>(K) + 1);
+    for (int32_t n = 0; n <= K; ++n) phase[static_cast<size_t>(n)] = engine.Harmonics[static_cast<size_t>(n)].Pn;
+    std::vector<unsigned char> faults(count, 0);
+    const bool complete = ParallelFor(
+        count, static_cast<double>(K) + 1,
+        [&](size_t i) {
+            const Extended x = xs[i];
+            Extended total = c[0] * std::sin(phase[0]);
+            for (size_t n = 1; n < c.size(); ++n) {
+                const Extended arg = (static_cast<Extended>(n) * w) * x + phase[n];
+                if (!std::isfinite(arg)) {
+                    faults[i] = std::isfinite(x) ? 1 : 2;
+                    return;
+                }
+                total = FastSin(arg) * c[n] + total;
+            }
+            if (!std::isfinite(total)) {
+                faults[i] = 1;
+                return;
+            }
+            values[i] = total;
+        },
+        progress, kStageSeries);
+    if (!complete) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (faults[i]) throw EDTFMathError(faults[i] == 1 ? TDTFFault::Overflow : TDTFFault::InvalidOp);
+    std::copy(values.begin(), values.end(), out.begin());
+    return true;
+}
+
+std::vector<int32_t> ConvergenceGrid(int32_t M) {
+    std::vector<int32_t> grid;
+    if (M < 1) return grid;
+    const int32_t dense = std::min(M, kDenseConvergenceK);
+    for (int32_t K = 1; K <= dense; ++K) grid.push_back(K);
+    for (int j = 1; grid.back() < M; ++j) {
+        const auto next = static_cast<int64_t>(
+            std::llround(kDenseConvergenceK * std::exp2(static_cast<double>(j) / kConvergenceStepsPerOctave)));
+        if (next >= M) {
+            grid.push_back(M);
+        } else if (next > grid.back()) {
+            grid.push_back(static_cast<int32_t>(next));
+        }
+    }
+    return grid;
+}
+
+bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::span<const Extended> y,
+                       TConvergence& out, IProgress* progress) {
+    const int32_t M = std::min<int32_t>(engine.MaxHarmonic, static_cast<int32_t>(engine.Harmonics.size()) - 1);
+    const size_t N = std::min(xs.size(), y.size());
+    TConvergence result;
+    if (M < 1 || N < 6 || !(engine.XBegin < engine.XEnd)) {
+        out = result;
+        return true;
+    }
+    TDTF03 probe;  // the frequency as the series takes it, without touching the engine
+    probe.XBegin = engine.XBegin;
+    probe.XEnd = engine.XEnd;
+    const Extended w = Frequency(probe);
+    result.K = ConvergenceGrid(M);
+    const size_t G = result.K.size();
+    result.MaxAbs.assign(G, 0);
+    result.Rms.assign(G, 0);
+    result.FejerMaxAbs.assign(G, 0);
+    result.FejerRms.assign(G, 0);
+
+    // Every K up to the dense limit: per point, the terms one after another by the rotation
+    // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then;
+    // S_K = S_(K-1) + term K, sigma_K = (S_0 + ... + S_(K-1)) / K.
+    const auto D = static_cast<size_t>(std::min(M, kDenseConvergenceK));
+    std::vector<Extended> a(D + 1), b(D + 1);  // Cn cos Pn, Cn sin Pn
+    for (size_t n = 0; n <= D; ++n) {
+        const TDTFHarmonic& h = engine.Harmonics[n];
+        Extended s = 0, c = 0;
+        SinCosExt(h.Pn, s, c);
+        a[n] = h.Cn * c;
+        b[n] = h.Cn * s;
+    }
+    const Extended mean = engine.Harmonics[0].Cn * std::sin(engine.Harmonics[0].Pn);
+    std::vector<Extended> inverse(D + 1);  // 1/n for the means
+    for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
+    const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
+    // Per block and K: the two largest errors and the two sums of squares. The errors are
+    // formed in 80-bit; their largest and their squares are kept in double, which has the
+    // range for them and more than the picture's precision.
+    std::vector<double> partial(blocks * D * 4, 0);
+    auto denseBlock = [&](size_t blk) {
+        double* p = &partial[blk * D * 4];
+        const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
+        for (size_t i = blk * kConvergenceBlock; i < end; ++i) {
+            const Extended x = xs[i];
+            Extended s1 = 0, c1 = 0;
+            SinCosExt(w * x, s1, c1);
+            Extended sn = 0, cn = 1;
+            Extended S = mean, T = 0;
+            for (size_t n = 1; n <= D; ++n) {
+                if ((n - 1) % kReseedEvery == 0) {
+                    SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
+                } else {
+                    const Extended c2 = cn * c1 - sn * s1;
+                    sn = sn * c1 + cn * s1;
+                    cn = c2;
+                }
+                T = T + S;  // S_0 + ... + S_(n-1)
+                const auto f = static_cast<double>(T * inverse[n] - y[i]);
+                S = (a[n] * sn + b[n] * cn) + S;
+                const auto e = static_cast<double>(S - y[i]);
+                double* q = p + (n - 1) * 4;
+                q[0] = std::max(q[0], std::fabs(e));
+                q[1] = q[1] + e * e;
+                q[2] = std::max(q[2], std::fabs(f));
+                q[3] = q[3] + f * f;
+            }
+        }
+    };
+
+    // Beyond the dense part: one backward transform per K and kind on the table's grid (or
+    // the kernel where the table is not the grid). The transforms go first, the blocks of
+    // the dense part fill the threads after them.
+    const size_t tasks = (G - D) * 2;
+    const bool grid = tasks > 0 && OnGrid(engine, xs.first(N));
+    std::vector<TComplexExt> unit;
+    if (grid) {
+        bool complete = false;
+        unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
+                                     complete);
+        if (!complete) return false;
+    }
+    const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
+    auto geometricK = [&](size_t t) {
+        const size_t g = D + t / 2;
+        const bool fejer = t % 2 == 1;
+        const int32_t K = result.K[g];
+        const std::vector<Extended> c = Amplitudes(engine, K, fejer);
+        std::vector<Extended>& s = tWorkSums;
+        std::vector<TComplexExt>& work = tWorkCoefficients;
+        s.resize(N);
+        if (grid) {
+            TransformPartialSum(unit, c, K, s, work);
+        } else {
+            for (size_t i = 0; i < N; ++i) {
+                Extended total = c[0] * std::sin(engine.Harmonics[0].Pn);
+                for (size_t n = 1; n < c.size(); ++n)
+                    total = FastSin((static_cast<Extended>(n) * w) * xs[i] + engine.Harmonics[n].Pn) * c[n] + total;
+                s[i] = total;
+            }
+        }
+        Extended m = 0, sq = 0;
+        for (size_t i = 0; i < N; ++i) {
+            const Extended e = s[i] - y[i];
+            m = std::max(m, std::fabs(e));
+            sq = sq + e * e;
+        }
+        (fejer ? result.FejerMaxAbs : result.MaxAbs)[g] = m;
+        (fejer ? result.FejerRms : result.Rms)[g] = rootMean(sq);
+    };
+    const bool complete = ParallelFor(
+        tasks + blocks, static_cast<double>(kConvergenceBlock * D),
+        [&](size_t item) {
+            if (item < tasks)
+                geometricK(item);
+            else
+                denseBlock(item - tasks);
+        },
+        progress, kStageSeries);
+    // The calling thread lives on: its work arrays go (the workers' go with them).
+    std::vector<Extended>().swap(tWorkSums);
+    std::vector<TComplexExt>().swap(tWorkCoefficients);
+    if (!complete) return false;
+    for (size_t k = 0; k < D; ++k) {
+        Extended m = 0, sq = 0, fm = 0, fsq = 0;
+        for (size_t blk = 0; blk < blocks; ++blk) {
+            const double* q = &partial[(blk * D + k) * 4];
+            m = std::max(m, static_cast<Extended>(q[0]));
+            sq = sq + q[1];
+            fm = std::max(fm, static_cast<Extended>(q[2]));
+            fsq = fsq + q[3];
+        }
+        result.MaxAbs[k] = m;
+        result.Rms[k] = rootMean(sq);
+        result.FejerMaxAbs[k] = fm;
+        result.FejerRms[k] = rootMean(fsq);
+    }
+    out = std::move(result);
+    return true;
+}
+
+void ConvergenceFitRange(int32_t M, int32_t& KFrom, int32_t& KTo) {
+    KTo = std::max(M / 4, std::min(M / 2, 16));
+    KFrom = std::min(8, KTo / 2);
+}
+
+TConvergenceRate FitConvergenceRate(const std::vector<int32_t>& K, const std::vector<Extended>& error, int32_t M) {
+    TConvergenceRate rate;
+    ConvergenceFitRange(M, rate.KFrom, rate.KTo);
+    if (rate.KFrom < 2) return rate;
+    Extended sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int count = 0;
+    for (size_t i = 0; i < K.size() && i < error.size(); ++i) {
+        if (K[i] < rate.KFrom || K[i] > rate.KTo || !(error[i] > 0) || !std::isfinite(error[i])) continue;
+        const Extended lx = std::log10(static_cast<Extended>(K[i]));
+        const Extended ly = std::log10(error[i]);
+        sx += lx;
+        sy += ly;
+        sxx += lx * lx;
+        sxy += lx * ly;
+        ++count;
+    }
+    if (count < 3) return rate;
+    const Extended n = count;
+    const Extended denominator = n * sxx - sx * sx;
+    if (!(denominator > 0)) return rate;
+    rate.Slope = (n * sxy - sx * sy) / denominator;
+    rate.Valid = std::isfinite(rate.Slope);
+    return rate;
+}

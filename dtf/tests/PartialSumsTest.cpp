@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The series cut to its first K harmonics and its Fejer means: against exact values, on
+// both of their paths; the error curves as K grows, and the rates they fall at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "dtf/FourierEngine.h"
+#include "dtf/PartialSums.h"
+#include "dtf/tests/DTFTestUtil.h"
+#include "platform/Parallel.h"
+
+namespace {
+
+struct TPartialReference {
+    int method, N, K, j;
+    Extended S, Sigma;
+};
+#include "dtf/tests/PartialSumsReference.inc"
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+::testing::AssertionResult Near(Extended a, Extended b, Extended tolerance) {
+    if (std::fabs(a - b) <= tolerance) return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, "%.21Lg and %.21Lg differ by %.3Lg > %.3Lg", a, b, std::fabs(a - b), tolerance);
+    return ::testing::AssertionFailure() << text;
+}
+
+// A polynomial tabulated as the run does it: x_k = k*h + Xb, then the power sum
+// term = C_i X^i, sum = term + sum.
+void Tabulate(const std::vector<Extended>& c, int N, TD1ArrExt& xs, TD1ArrExt& y) {
+    const Extended xb = -1, xe = 1;
+    const Extended h = (xe - xb) / static_cast<Extended>(N - 1);
+    xs.assign(static_cast<size_t>(N), 0);
+    y.assign(static_cast<size_t>(N), 0);
+    for (int k = 0; k < N; ++k) {
+        const Extended x = static_cast<Extended>(k) * h + xb;
+        Extended sum = 0, power = 1;
+        for (Extended ci : c) {
+            const Extended term = ci * power;
+            sum = term + sum;
+            power = power * x;
+        }
+        xs[static_cast<size_t>(k)] = x;
+        y[static_cast<size_t>(k)] = sum;
+    }
+}
+
+const std::vector<Extended> kDefaultPolynomial = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};
+const std::vector<Extended> kLine = {0, 1};             // X: the ends differ
+const std::vector<Extended> kBump = {1, 0, -2, 0, 1};  // (1 - X^2)^2: smooth up to the second derivative
+
+}  // namespace
+
+TEST(PartialSums, AgainstExactValuesOnBothPaths) {
+    // Each case's N, method and K: S_K and sigma_K at the reference points within 2e-18 of
+    // the exact values (the samples are about 1 in size; a double sum would be 1e-15 off),
+    // by the kernel for small K N and by a transform of the first K coefficients beyond.
+    bool kernel = false, transform = false;
+    for (size_t i = 0; i < std::size(kPartialReference);) {
+        const TPartialReference& c = kPartialReference[i];
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << " N " << c.N << " K " << c.K);
+        TD1ArrExt xs, y;
+        Tabulate(kDefaultPolynomial, c.N, xs, y);
+        TDTF03 e;
+        RunEngine(e, static_cast<uint8_t>(c.method), -1, 1, y);
+        ASSERT_LT(c.K, e.MaxHarmonic);
+        (PartialSumsByTransform(e, xs, c.K) ? transform : kernel) = true;
+        std::vector<Extended> s(xs.size()), sigma(xs.size());
+        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, false, s));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, true, sigma));
+        for (; i < std::size(kPartialReference) && kPartialReference[i].N == c.N &&
+               kPartialReference[i].K == c.K && kPartialReference[i].method == c.method;
+             ++i) {
+            const TPartialReference& r = kPartialReference[i];
+            EXPECT_TRUE(Near(s[static_cast<size_t>(r.j)], r.S, 2e-18L)) << "S at j " << r.j;
+            EXPECT_TRUE(Near(sigma[static_cast<size_t>(r.j)], r.Sigma, 2e-18L)) << "sigma at j " << r.j;
+        }
+    }
+    EXPECT_TRUE(kernel);
+    EXPECT_TRUE(transform);
+}
+
+TEST(PartialSums, AllHarmonicsIsTheEnginesSeriesBitForBit) {
+    // "All", a K of M and a K above it give SeriesValues' own bits, on both of its paths;
+    // the kernel path for K < M gives SeriesValue's bits summed up to K: with every
+    // amplitude above K set to 0, SeriesValue adds only zeros to the same sum.
+    for (int N : {129, 4099}) {
+        SCOPED_TRACE(N);
+        TD1ArrExt xs, y;
+        Tabulate(kDefaultPolynomial, N, xs, y);
+        TDTF03 e;
+        RunEngine(e, 0, -1, 1, y);
+        std::vector<Extended> whole(xs.size()), s(xs.size());
+        ASSERT_TRUE(e.SeriesValues(xs, whole));
+        for (int K : {kAllHarmonics, e.MaxHarmonic, e.MaxHarmonic + 1, 1 << 30}) {
+            ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+            for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(SameBits(s[i], whole[i])) << "K " << K << " i " << i;
+            EXPECT_EQ(EffectiveHarmonics(e, K), e.MaxHarmonic);
+        }
+        const int K = 9;
+        ASSERT_FALSE(PartialSumsByTransform(e, xs, K));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+        TDTF03 cut = e;
+        for (size_t n = K + 1; n < cut.Harmonics.size(); ++n) cut.Harmonics[n].Cn = 0;
+        for (size_t i = 0; i < xs.size(); i += 7) EXPECT_TRUE(SameBits(s[i], cut.SeriesValue(xs[i]))) << i;
+    }
+}
+
+TEST(PartialSums, ConvergenceGridKeepsEveryKUpToTheDenseLimitThenGeometric) {
+    const struct {
+        int32_t M;
+        size_t size;
+        std::vector<int32_t> tail;
+    } cases[] = {
+        {0, 0, {}},
+        {1, 1, {1}},
+        {31, 31, {30, 31}},
+        {256, 256, {255, 256}},
+        {257, 257, {256, 257}},
+        {300, 257, {255, 256, 300}},
+        {1024, 256 + 8, {724, 861, 1024}},
+        {50000, 256 + 31, {38968, 46341, 50000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.M);
+        const std::vector<int32_t> grid = ConvergenceGrid(c.M);
+        ASSERT_EQ(grid.size(), c.size);
+        ASSERT_GE(grid.size(), c.tail.size());
+        EXPECT_TRUE(std::equal(c.tail.begin(), c.tail.end(), grid.end() - static_cast<std::ptrdiff_t>(c.tail.size())));
+        for (size_t i = 0; i < grid.size(); ++i) {
+            if (i < 256) {
+                EXPECT_EQ(grid[i], static_cast<int32_t>(i) + 1);
+            }
+            if (i > 0) {
+                EXPECT_LT(grid[i - 1], grid[i]);
+            }
+        }
+    }
+}
+
+TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
+    // The dense part (a rotation per term) and the geometric part (a transform per K) give
+    // the largest and the root-mean-square error of PartialSeriesValues' S_K and sigma_K,
+    // whatever the number of threads, bit for bit.
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        TD1ArrExt xs, y;
+        Tabulate(kDefaultPolynomial, 4097, xs, y);
+        TDTF03 e;
+        RunEngine(e, static_cast<uint8_t>(method), -1, 1, y);
+        ASSERT_EQ(e.MaxHarmonic, 1024);
+        TConvergence c;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
+        ASSERT_EQ(c.K, ConvergenceGrid(1024));
+        ASSERT_EQ(c.MaxAbs.size(), c.K.size());
+        ASSERT_EQ(c.FejerRms.size(), c.K.size());
+        for (size_t g : {size_t{0}, size_t{6}, size_t{255}, size_t{256}, c.K.size() - 1}) {
+            const int32_t K = c.K[g];
+            SCOPED_TRACE(K);
+            for (bool fejer : {false, true}) {
+                std::vector<Extended> s(xs.size());
+                ASSERT_TRUE(PartialSeriesValues(e, xs, K, fejer, s));
+                Extended m = 0, sq = 0;
+                for (size_t i = 0; i < xs.size(); ++i) {
+                    m = std::max(m, std::fabs(s[i] - y[i]));
+                    sq += (s[i] - y[i]) * (s[i] - y[i]);
+                }
+                const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
+                // The dense part keeps its statistics in double: to 1e-14 of their size.
+                EXPECT_TRUE(Near(fejer ? c.FejerMaxAbs[g] : c.MaxAbs[g], m, m * 1e-14L)) << fejer;
+                EXPECT_TRUE(Near(fejer ? c.FejerRms[g] : c.Rms[g], rms, rms * 1e-14L)) << fejer;
+            }
+        }
+        SetThreadCount(1);
+        TConvergence one;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, one));
+        SetThreadCount(0);
+        for (size_t g = 0; g < c.K.size(); ++g) {
+            ASSERT_TRUE(SameBits(one.MaxAbs[g], c.MaxAbs[g]) && SameBits(one.Rms[g], c.Rms[g]) &&
+                        SameBits(one.FejerMaxAbs[g], c.FejerMaxAbs[g]) && SameBits(one.FejerRms[g], c.FejerRms[g]))
+                << g;
+        }
+    }
+}
+
+TEST(PartialSums, RatesFollowTheSmoothnessOfThePeriodicExtension) {
+    // On [-1, 1] with N = 4097 (M = 1024, the rate fitted over K = 8 ... 256): X, whose ends
+    // differ, keeps its largest error at 1 (half the jump) and its root-mean-square error falls
+    // as K^-0.5; the default polynomial, whose ends meet with different slopes, as K^-1 and
+    // K^-1.5; (1 - X^2)^2 as K^-3 and K^-3.5.
+    const struct {
+        const char* name;
+        std::vector<Extended> coeffs;
+        Extended maxSlope, rmsSlope;
+    } cases[] = {
+        {"X", kLine, 0.0L, -0.5L},
+        {"default", kDefaultPolynomial, -1.0L, -1.5L},
+        {"(1 - X^2)^2", kBump, -3.0L, -3.5L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TD1ArrExt xs, y;
+        Tabulate(c.coeffs, 4097, xs, y);
+        TDTF03 e;
+        RunEngine(e, 0, -1, 1, y);
+        TConvergence conv;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, conv));
+        const TConvergenceRate max = FitConvergenceRate(conv.K, conv.MaxAbs, e.MaxHarmonic);
+        const TConvergenceRate rms = FitConvergenceRate(conv.K, conv.Rms, e.MaxHarmonic);
+        ASSERT_TRUE(max.Valid && rms.Valid);
+        EXPECT_EQ(max.KFrom, 8);
+        EXPECT_EQ(max.KTo, 256);
+        std::printf("%s: max %.3Lf rms %.3Lf\n", c.name, max.Slope, rms.Slope);
+        EXPECT_TRUE(Near(max.Slope, c.maxSlope, 0.1L));
+        EXPECT_TRUE(Near(rms.Slope, c.rmsSlope, 0.1L));
+        if (c.maxSlope == 0) {
+            for (size_t g = 7; g < 256; ++g) EXPECT_TRUE(Near(conv.MaxAbs[g], 1, 1e-3L)) << conv.K[g];
+        }
+    }
+}
+
+TEST(PartialSums, FejerMeansStayWithinTheTableWhileThePartialSumsOvershoot) {
+    // X on [-1, 1], trapezoid rule: sigma_K is a mean of the samples with weights that are
+    // never negative, so at every table point and every K it stays within [min y, max y];
+    // S_K overshoots beside the ends, K after K: by 9 % of the jump of 2 between the
+    // continuous curve's peaks, by more than 0.1 at the table points.
+    TD1ArrExt xs, y;
+    Tabulate(kLine, 1025, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    const Extended lo = *std::min_element(y.begin(), y.end()), hi = *std::max_element(y.begin(), y.end());
+    std::vector<Extended> s(xs.size());
+    for (int K = 1; K <= e.MaxHarmonic; ++K) {
+        ASSERT_TRUE(PartialSeriesValues(e, xs, K, true, s));
+        for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(s[i] >= lo && s[i] <= hi) << "K " << K << " i " << i;
+        if (K >= 16) {
+            ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+            const Extended top = *std::max_element(s.begin(), s.end());
+            EXPECT_GT(top, hi + 0.1L) << K;
+        }
+    }
+}
+
+TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
+    // On one thread the observer is asked after the first item: a no there cancels the
+    // series (kernel and transform) and the curves, and their outputs stay as they were.
+    struct TCancel : IProgress {
+        int asked = 0;
+        bool Continue(int stage, int64_t, int64_t) override {
+            EXPECT_EQ(stage, kStageSeries);
+            ++asked;
+            return false;
+        }
+    };
+    TD1ArrExt xs, y;
+    Tabulate(kDefaultPolynomial, 4097, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    SetThreadCount(1);
+    for (int K : {3, 600}) {
+        SCOPED_TRACE(K);
+        std::vector<Extended> s(xs.size(), 7);
+        TCancel cancel;
+        EXPECT_FALSE(PartialSeriesValues(e, xs, K, false, s, &cancel));
+        EXPECT_GT(cancel.asked, 0);
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](Extended v) { return v == 7; }));
+    }
+    TConvergence c;
+    c.K = {42};
+    TCancel cancel;
+    EXPECT_FALSE(ConvergenceCurves(e, xs, y, c, &cancel));
+    SetThreadCount(0);
+    EXPECT_EQ(c.K, std::vector<int32_t>{42});
+    EXPECT_TRUE(c.MaxAbs.empty());
+}
