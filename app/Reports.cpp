@@ -24,6 +24,13 @@ namespace {
 const std::string kSpaces2 = "  ";
 const std::string kSpaces3 = "   ";
 
+// The tables' columns, each pattern read once.
+const TFormatPattern kIndex3("%3d");
+const TFormatPattern kIndex4("%4d");
+const TFormatPattern kFixed24x16("%24.16f");
+const TFormatPattern kFixed22x16("%22.16f");
+const TFormatPattern kFixed12x6("%12.6f");
+
 // The root of a sum of squares that overflows as it stands: the same value with every
 // error scaled by the largest one first.
 Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended largest) {
@@ -126,11 +133,11 @@ public:
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
         AppendRowKeeping(separator_, r, [&](std::string& out) {
-            AppendFormat(out, "%3d", static_cast<long long>(i));
+            AppendFormat(out, kIndex3, static_cast<long long>(i));
             out += kSpaces3;
-            AppendFormat(out, "%24.16f", points_[i].X);
+            AppendFormat(out, kFixed24x16, points_[i].X);
             out += kSpaces3;
-            AppendFormat(out, "%24.16f", points_[i].Y);
+            AppendFormat(out, kFixed24x16, points_[i].Y);
         });
     }
 
@@ -170,11 +177,11 @@ public:
         if (style_ != 0 && style_ != 1) return;
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             // The engine's harmonic numbers are 32 bits wide.
-            AppendFormat(out, style_ == 0 ? "%4d" : "%3d", static_cast<int32_t>(i));
+            AppendFormat(out, style_ == 0 ? kIndex4 : kIndex3, static_cast<int32_t>(i));
             out += kSpaces2;
-            AppendFormat(out, "%22.16f", values_[i].first);
+            AppendFormat(out, kFixed22x16, values_[i].first);
             out += kSpaces3;
-            AppendFormat(out, "%22.16f", values_[i].second);
+            AppendFormat(out, kFixed22x16, values_[i].second);
         });
     }
 
@@ -213,15 +220,15 @@ public:
     void AppendRow(size_t i, std::string& r) const override {
         const TPoint& p = points_[i];
         AppendRowKeeping(separator_, r, [&](std::string& out) {
-            AppendFormat(out, "%4d", static_cast<long long>(i));
+            AppendFormat(out, kIndex4, static_cast<long long>(i));
             out += kSpaces3;
-            AppendFormat(out, "%12.6f", p.X);
+            AppendFormat(out, kFixed12x6, p.X);
             out += kSpaces3;
-            AppendFormat(out, "%12.6f", p.Y);
+            AppendFormat(out, kFixed12x6, p.Y);
             out += kSpaces3;
-            AppendFormat(out, "%12.6f", p.A);
+            AppendFormat(out, kFixed12x6, p.A);
             out += kSpaces3;
-            AppendFormat(out, "%22.16f", p.A - p.Y);
+            AppendFormat(out, kFixed22x16, p.A - p.Y);
         });
     }
 

@@ -12,7 +12,9 @@
 //   Graphs              the three graphs fitted and drawn (GraphP, GraphI, GraphD)
 //   MemoFill            the memo shows the log of a whole run and repaints (window shown)
 //   PrintLog            the log of a whole run written to a file, as dtf-batch prints it
-//   FormatNumber        one "%24.16f" of a table value, on one thread (the tables' unit of work)
+//   FormatNumber        one "%24.16f" of a table value, on one thread, the pattern read each time
+//   FormatColumn        the same by a pattern read once, as the tables' rows format (their unit
+//                       of work)
 // Click is the DTF button of the shown window, engine included, until the memo and the
 // graphs have painted; ClickEngine is the engine's own part of that click (the harmonics and
 // the series at the table points), so Click - ClickEngine is the rest.
@@ -206,6 +208,20 @@ void BM_FormatNumber(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_FormatColumn(benchmark::State& state) {
+    const TRunState s = Tabulated(4097);
+    const TFormatPattern pattern("%24.16f");
+    std::string row;
+    size_t i = 0;
+    for (auto _ : state) {
+        row.clear();
+        AppendFormat(row, pattern, s.ArrP[i].Y);
+        benchmark::DoNotOptimize(row.data());
+        i = (i + 1) % s.ArrP.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_Click(benchmark::State& state) {
     const auto form = ShownForm();
     form->Controls().EditNumP->setText(QString::number(state.range(0)));
@@ -252,6 +268,7 @@ BENCHMARK(BM_Graphs)->Apply(StageSizes);
 BENCHMARK(BM_MemoFill)->Apply(StageSizes);
 BENCHMARK(BM_PrintLog)->Apply(StageSizes);
 BENCHMARK(BM_FormatNumber);
+BENCHMARK(BM_FormatColumn);
 BENCHMARK(BM_Click)->Apply(ClickSizes);
 BENCHMARK(BM_ClickEngine)->Apply(ClickSizes);
 

@@ -176,25 +176,28 @@ constexpr TPow5Table MakePow5Table() {
 
 constexpr TPow5Table kPow5Table = MakePow5Table();
 
-bool FastExactDigits(Extended ax, TExactDigits& out) {
-    // The 80-bit format: a 64-bit significand with its leading bit, then sign and exponent.
+// The fields of an 80-bit value: the 64-bit significand with its leading bit, the biased
+// exponent and the sign.
+struct TBits {
+    std::uint64_t m;
+    int biased;
+    bool negative;
+};
+
+TBits BitsOf(Extended v) {
     static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384);
     unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &ax, sizeof bytes);
+    std::memcpy(bytes, &v, sizeof bytes);
     std::uint64_t m = 0;
-    std::uint16_t biased = 0;
+    std::uint16_t top = 0;
     std::memcpy(&m, bytes, sizeof m);
-    std::memcpy(&biased, bytes + sizeof m, sizeof biased);
-    biased &= 0x7FFF;
-    if (biased == 0 || (m >> 63) == 0) return false;  // subnormal: the general path
-    const int binExp = int(biased) - 16382;           // ax in [2^(binExp-1), 2^binExp)
-    // 10^(e-1) <= ax < 10^e for e = eLow or eLow + 1 (78913 / 2^18 is log10(2) closely
-    // enough for every exponent here).
-    const int eLow = (((binExp - 1) * 78913) >> 18) + 1;
-    const int s = kKeptDigits - eLow;
-    if (s < 0 || s > kFastPow5Max) return false;
-    const int t = binExp - 64 + s;  // ax·10^s = m·5^s·2^t
+    std::memcpy(&top, bytes + sizeof m, sizeof top);
+    return {m, top & 0x7FFF, (top & 0x8000) != 0};
+}
 
+// floor(m·5^s·2^t), when it lies below 2^128 and the short product reaches it.
+bool ScaledProduct(std::uint64_t m, int s, int t, unsigned __int128& x) {
+    if (s < 0 || s > kFastPow5Max) return false;
     // m·5^s in 64-bit limbs, low first.
     std::uint64_t product[kFastPow5Limbs + 1];  // limbs 0 ... n are written below
     const int n = kPow5Table.n[s];
@@ -205,34 +208,96 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
         carry = v >> 64;
     }
     product[n] = static_cast<std::uint64_t>(carry);
-
-    // X = floor(m·5^s·2^t), below 10^21 < 2^70 when eLow is right.
-    unsigned __int128 x = 0;
     if (t >= 0) {
-        // Only just above 2^63 (the exponent test above leaves t at a few bits).
+        // Only just above 2^63 (the callers' exponents leave t at a few bits).
         if (n > 2 || product[1] != 0 || t > 32) return false;
         x = ((static_cast<unsigned __int128>(product[1]) << 64) | product[0]) << t;
-    } else {
-        const int shift = -t;
-        const int word = shift / 64;
-        const int bit = shift % 64;
-        if (word > n) return false;
-        for (int i = word + 3; i <= n; ++i)
-            if (product[i] != 0) return false;
-        auto at = [&](int i) { return i <= n ? product[i] : std::uint64_t(0); };
-        const std::uint64_t lo = bit == 0 ? at(word) : (at(word) >> bit) | (at(word + 1) << (64 - bit));
-        const std::uint64_t mid = bit == 0 ? at(word + 1) : (at(word + 1) >> bit) | (at(word + 2) << (64 - bit));
-        const std::uint64_t hi = bit == 0 ? at(word + 2) : (at(word + 2) >> bit);
-        if (hi != 0) return false;
-        x = (static_cast<unsigned __int128>(mid) << 64) | lo;
+        return true;
     }
+    const int shift = -t;
+    const int word = shift / 64;
+    const int bit = shift % 64;
+    if (word > n) return false;
+    for (int i = word + 3; i <= n; ++i)
+        if (product[i] != 0) return false;
+    auto at = [&](int i) { return i <= n ? product[i] : std::uint64_t(0); };
+    const std::uint64_t lo = bit == 0 ? at(word) : (at(word) >> bit) | (at(word + 1) << (64 - bit));
+    const std::uint64_t mid = bit == 0 ? at(word + 1) : (at(word + 1) >> bit) | (at(word + 2) << (64 - bit));
+    const std::uint64_t hi = bit == 0 ? at(word + 2) : (at(word + 2) >> bit);
+    if (hi != 0) return false;
+    x = (static_cast<unsigned __int128>(mid) << 64) | lo;
+    return true;
+}
+
+// 10^(e-1) <= ax < 10^e for e = eLow or eLow + 1, ax in [2^(binExp-1), 2^binExp) (78913 /
+// 2^18 is log10(2) closely enough for every exponent of the short product).
+int DecimalExponentLow(int binExp) { return (((binExp - 1) * 78913) >> 18) + 1; }
+
+// X = floor(ax·10^(20 - eLow)) with 20 or 21 decimal digits, and e with 10^(e-1) <= ax <
+// 10^e (e = eLow when X has 20 digits, eLow + 1 when it has 21): the leading digits of ax,
+// truncated. False outside the range of the short product.
+bool FastScaled(Extended ax, unsigned __int128& x, int& e) {
+    const TBits b = BitsOf(ax);
+    if (b.biased == 0 || (b.m >> 63) == 0) return false;  // subnormal: the general path
+    const int binExp = b.biased - 16382;
+    const int eLow = DecimalExponentLow(binExp);
+    const int s = kKeptDigits - eLow;
+    // ax·10^s = m·5^s·2^t, below 10^21 < 2^70 when eLow is right.
+    if (!ScaledProduct(b.m, s, binExp - 64 + s, x)) return false;
+    constexpr unsigned __int128 kTen19 = 10000000000000000000ull;
+    if (x < kTen19 || x >= kTen19 * 100) return false;
+    e = x >= kTen19 * 10 ? eLow + 1 : eLow;
+    return true;
+}
+
+constexpr std::uint64_t kPow10[20] = {1ull,
+                                      10ull,
+                                      100ull,
+                                      1000ull,
+                                      10000ull,
+                                      100000ull,
+                                      1000000ull,
+                                      10000000ull,
+                                      100000000ull,
+                                      1000000000ull,
+                                      10000000000ull,
+                                      100000000000ull,
+                                      1000000000000ull,
+                                      10000000000000ull,
+                                      100000000000000ull,
+                                      1000000000000000ull,
+                                      10000000000000000ull,
+                                      100000000000000000ull,
+                                      1000000000000000000ull,
+                                      10000000000000000000ull};
+
+// Y = floor(ax·10^(19 - e)), the first 19 digits of a normal ax truncated, and e with
+// 10^(e-1) <= ax < 10^e. False outside the range of the short product.
+bool FastDigits19(std::uint64_t m, int binExp, std::uint64_t& y, int& e) {
+    e = DecimalExponentLow(binExp);
+    int s = 19 - e;
+    unsigned __int128 x = 0;
+    if (!ScaledProduct(m, s, binExp - 64 + s, x)) return false;
+    if (x < kPow10[18]) return false;
+    if (x >= kPow10[19]) {  // one digit more: ax >= 10^eLow, so the product one power lower
+        ++e;
+        --s;
+        if (!ScaledProduct(m, s, binExp - 64 + s, x)) return false;
+        if (x < kPow10[18] || x >= kPow10[19]) return false;
+    }
+    y = static_cast<std::uint64_t>(x);
+    return true;
+}
+
+// The first 20 digits of ax by the short product.
+bool FastExactDigits(Extended ax, TExactDigits& out) {
+    unsigned __int128 x = 0;
+    int e = 0;
+    if (!FastScaled(ax, x, e)) return false;
     // The leading 20 digits as two halves of ten, in 64-bit divisions only: 10^10 = 2^10·5^10
     // and floor(floor(x / 2^10) / 5^10) = floor(x / 10^10). A 21-digit x drops its last digit.
     constexpr unsigned __int128 kTen19 = 10000000000000000000ull;
-    const unsigned __int128 kTen20 = kTen19 * 10;
-    if (x < kTen19 || x >= kTen20 * 10) return false;
-    const bool longer = x >= kTen20;
-    const int e = longer ? eLow + 1 : eLow;
+    const bool longer = x >= kTen19 * 10;
     std::uint64_t high, low;  // high < 10^10; low exact mod 2^64
     if (longer) {
         high = static_cast<std::uint64_t>(x >> 11) / 48828125u;  // 10^11 = 2^11·5^11
@@ -251,8 +316,9 @@ bool FastExactDigits(Extended ax, TExactDigits& out) {
     return true;
 }
 
-void ExactDigits(Extended ax, TExactDigits& out) {
-    if (FastExactDigits(ax, out)) return;
+// expansionOnly: the long-integer expansion without the short product (for checks).
+void ExactDigits(Extended ax, TExactDigits& out, bool expansionOnly = false) {
+    if (!expansionOnly && FastExactDigits(ax, out)) return;
     int binExp = 0;
     const Extended f = std::frexp(ax, &binExp);                       // ax = f·2^binExp, f in [0.5, 1)
     std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(f, 64));  // exact: 64-bit significand
@@ -262,7 +328,7 @@ void ExactDigits(Extended ax, TExactDigits& out) {
     k += tz;
 
     int length = 0;
-    if (k > kExactBinaryExponentMax || k < kExactBinaryExponentMin) {
+    if (!expansionOnly && (k > kExactBinaryExponentMax || k < kExactBinaryExponentMin)) {
         // A long integer: first a lower and an upper bound of N with 46 digits or more.
         // When both have the same length and leading digits, those are the exact ones.
         TBoundedInteger<false> lower;
@@ -376,18 +442,163 @@ char* PutSpecial(char* p, Extended value) {
     return p + len;
 }
 
+// floor((v + 10^k / 2) / 10^k) for k in 1 ... 18: v half up at its k-th last digit, each
+// quotient by a constant.
+std::uint64_t RoundOffDigits(std::uint64_t v, int k) {
+    switch (k) {
+#define DTF_ROUND_OFF(k) \
+    case k: return (v + kPow10[k] / 2) / kPow10[k];
+        DTF_ROUND_OFF(1)
+        DTF_ROUND_OFF(2)
+        DTF_ROUND_OFF(3)
+        DTF_ROUND_OFF(4)
+        DTF_ROUND_OFF(5)
+        DTF_ROUND_OFF(6)
+        DTF_ROUND_OFF(7)
+        DTF_ROUND_OFF(8)
+        DTF_ROUND_OFF(9)
+        DTF_ROUND_OFF(10)
+        DTF_ROUND_OFF(11)
+        DTF_ROUND_OFF(12)
+        DTF_ROUND_OFF(13)
+        DTF_ROUND_OFF(14)
+        DTF_ROUND_OFF(15)
+        DTF_ROUND_OFF(16)
+        DTF_ROUND_OFF(17)
+        DTF_ROUND_OFF(18)
+#undef DTF_ROUND_OFF
+    default: break;
+    }
+    return (v + kPow10[k] / 2) / kPow10[k];
+}
+
+// Fixed notation in integers, for a normal value whose first 19 digits the short product
+// gives: the text's value is M·10^-F (F <= decimals; the text shows decimals - F zeros
+// after M's last digit). The same two roundings as the digit strings below, each a sum
+// and a quotient: Y, the exact value truncated to 19 digits, half up to 18 digits is
+// floor((Y + 5) / 10) (the truncated tail never reaches the next digit, so the 19th digit
+// alone decides), and that 18-digit integer half up again at the decimals asked likewise.
+// False when the short product cannot give the digits, or for 10^18 and more (the
+// general format).
+bool FixedInIntegers(std::uint64_t m, int biased, int decimals, std::uint64_t& M, int& F) {
+    std::uint64_t y = 0;
+    int e = 0;
+    if (!FastDigits19(m, biased - 16382, y, e)) return false;
+    std::uint64_t first = (y + 5) / 10;      // the 18 digits
+    if (first == kPow10[kFixedMaxDigits]) {  // carried out of the leading digit
+        first = kPow10[kFixedMaxDigits - 1];
+        ++e;
+    }
+    if (e > kFixedMaxDigits) return false;
+    // first·10^(e-18); the digits kept after the second rounding:
+    const int keep = e + decimals;
+    if (keep >= kFixedMaxDigits) {
+        M = first;
+        F = kFixedMaxDigits - e;
+    } else {
+        M = keep < 0 ? 0 : RoundOffDigits(first, kFixedMaxDigits - keep);
+        F = decimals;
+    }
+    return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void PutPair(char* d, std::uint32_t v) { std::memcpy(d, kDigitPairs + 2 * v, 2); }
+
+void Put4(char* d, std::uint32_t v) {
+    const std::uint32_t high = v / 100;
+    PutPair(d, high);
+    PutPair(d + 2, v - high * 100);
+}
+
+void Put8(char* d, std::uint32_t v) {
+    const std::uint32_t high = v / 10000;
+    Put4(d, high);
+    Put4(d + 4, v - high * 10000);
+}
+
+// The 18 digits of v < 10^18, leading zeros included, in short independent steps.
+void Put18(char* d, std::uint64_t v) {
+    const std::uint64_t top = v / 100000000;  // below 10^10
+    const auto low = static_cast<std::uint32_t>(v - top * 100000000);
+    const auto lead = static_cast<std::uint32_t>(top / 100000000);
+    PutPair(d, lead);
+    Put8(d + 2, static_cast<std::uint32_t>(top - std::uint64_t(lead) * 100000000));
+    Put8(d + 10, low);
+}
+
+// The number of decimal digits of 0 < v < 10^19.
+int DigitCount(std::uint64_t v) {
+    const int t = (std::bit_width(v) * 1233) >> 12;
+    return t + (v >= kPow10[t] ? 1 : 0);
+}
+
+// M·10^-F with `decimals` decimals (M < 10^18, F <= decimals): "[-]int,frac".
+char* PutScaled(char* p, bool negative, std::uint64_t M, int F, int decimals) {
+    const char sep = gDecimalSeparator;
+    if (M == 0) {  // rounded to zero: no sign
+        *p++ = '0';
+        if (decimals > 0) {
+            *p++ = sep;
+            p = PutZeros(p, decimals);
+        }
+        return p;
+    }
+    if (negative) *p++ = '-';
+    // Copies of a fixed length (the caller's buffer has room for them), cut afterwards.
+    char digits[2 * kFixedMaxDigits] = {};
+    Put18(digits, M);
+    const int length = DigitCount(M);
+    const char* first = digits + kFixedMaxDigits - length;
+    if (length <= F) {
+        *p++ = '0';
+        *p++ = sep;
+        p = PutZeros(p, F - length);
+        std::memcpy(p, first, kFixedMaxDigits);
+        p += length;
+    } else {
+        const int whole = length - F;
+        std::memcpy(p, first, kFixedMaxDigits);
+        p += whole;
+        if (decimals > 0) *p++ = sep;
+        std::memcpy(p, first + whole, kFixedMaxDigits);
+        p += F;
+    }
+    return PutZeros(p, decimals - F);
+}
+
+// The fixed layout of a finite value by integers alone; nullptr where the digit strings
+// below must decide (a subnormal, a value out of the short product's range, 10^18 and
+// more), and for infinities and NaN.
+char* PutFixedInIntegers(char* p, Extended value, int decimals) {
+    const TBits b = BitsOf(value);
+    if (b.biased == 0x7FFF) return nullptr;
+    if (b.biased == 0 && b.m == 0) return PutScaled(p, false, 0, 0, decimals);  // ±0
+    if ((b.m >> 63) == 0) return nullptr;                                       // subnormal (or unnormal)
+    std::uint64_t M = 0;
+    int F = 0;
+    if (!FixedInIntegers(b.m, b.biased, decimals, M, F)) return nullptr;
+    return PutScaled(p, b.negative, M, F, decimals);
+}
+
 // Fixed notation with `decimals` decimals after rounding to at most 18 significant digits;
 // 10^18 and more in the general format with 18 digits. Two roundings, in this order: the
 // exact value half up to 18 significant digits, then that 18-digit decimal half up to
 // `decimals` decimals (so 0.93906249999999999998 is first 0.939062500000000000, then
 // 0.939063 at six decimals).
-char* PutFixed(char* p, Extended value, int decimals) {
+char* PutFixed(char* p, Extended value, int decimals, bool expansionOnly = false) {
+    if (!expansionOnly)
+        if (char* end = PutFixedInIntegers(p, value, decimals)) return end;
     if (!std::isfinite(value)) return PutSpecial(p, value);
     TRounded r{};  // n == 0: zero until rounded
     const bool negative = std::signbit(value);
     if (value != 0) {
         TExactDigits exact;
-        ExactDigits(std::fabs(value), exact);
+        ExactDigits(std::fabs(value), exact, expansionOnly);
         TRounded first;
         RoundDigits(exact, kFixedMaxDigits, first);
         if (first.e > kFixedMaxDigits)
@@ -428,7 +639,7 @@ char* PutFixed(char* p, Extended value, int decimals) {
 }
 
 // d1, D, d2…dP, "E", the exponent's sign, at least three exponent digits.
-char* PutExponent(char* p, Extended value, int precision) {
+char* PutExponent(char* p, Extended value, int precision, bool expansionOnly = false) {
     if (!std::isfinite(value)) return PutSpecial(p, value);
     if (precision < 2) precision = 2;
     if (precision > kFixedMaxDigits) precision = kFixedMaxDigits;
@@ -440,7 +651,7 @@ char* PutExponent(char* p, Extended value, int precision) {
         p = PutZeros(p, precision - 1);
     } else {
         TExactDigits exact;
-        ExactDigits(std::fabs(value), exact);
+        ExactDigits(std::fabs(value), exact, expansionOnly);
         TRounded r;
         RoundDigits(exact, precision, r);
         if (value < 0) *p++ = '-';
@@ -546,21 +757,37 @@ void AssembleTo(std::string& out, const TPattern& t, const char* body, std::size
     AppendLiteral(out, t.suffix);
 }
 
-void FormatRealTo(std::string& out, const TPattern& t, std::string_view pattern, Extended value) {
-    char buf[kMaxDecimals + 64];
-    char* end = buf;
+void FormatRealTo(std::string& out, const TPattern& t, std::string_view pattern, Extended value,
+                  bool expansionOnly = false) {
+    // The body is written after room for a short padding, so that a column without literal
+    // text goes to out in one piece.
+    constexpr int kRoom = 64;
+    char buf[kRoom + kMaxDecimals + 64 + kRoom];
+    char* const body = buf + kRoom;
+    char* end = body;
     if (t.conversion == 'f') {
         const int decimals = t.precision < 0 ? kDefaultFixedDecimals : t.precision;
         if (decimals > kMaxDecimals) BadFormat(pattern);
-        end = PutFixed(buf, value, decimals);
+        end = PutFixed(body, value, decimals, expansionOnly);
     } else {
-        end = PutExponent(buf, value, t.precision < 0 ? kDefaultExpDigits : t.precision);
+        end = PutExponent(body, value, t.precision < 0 ? kDefaultExpDigits : t.precision, expansionOnly);
     }
-    AssembleTo(out, t, buf, std::size_t(end - buf));
+    const int len = int(end - body);
+    const int pad = t.width > len ? t.width - len : 0;
+    if (pad <= kRoom && t.prefix.empty() && t.suffix.empty()) {
+        if (t.left) {
+            std::memset(end, ' ', std::size_t(pad));
+            out.append(body, std::size_t(len + pad));
+        } else {
+            std::memset(body - pad, ' ', std::size_t(pad));
+            out.append(body - pad, std::size_t(len + pad));
+        }
+        return;
+    }
+    AssembleTo(out, t, body, std::size_t(len));
 }
 
-void FormatIntegerTo(std::string& out, std::string_view pattern, long long value) {
-    const TPattern t = ParsePattern(pattern);
+void FormatIntegerTo(std::string& out, const TPattern& t, std::string_view pattern, long long value) {
     if (t.conversion != 'd') return FormatRealTo(out, t, pattern, static_cast<Extended>(value));
     if (t.precision > kMaxDecimals) BadFormat(pattern);
     char buf[kMaxDecimals + 32];
@@ -574,6 +801,22 @@ void FormatIntegerTo(std::string& out, std::string_view pattern, long long value
     std::memcpy(p, digits, std::size_t(count));
     p += count;
     AssembleTo(out, t, buf, std::size_t(p - buf));
+}
+
+void FormatIntegerTo(std::string& out, std::string_view pattern, long long value) {
+    FormatIntegerTo(out, ParsePattern(pattern), pattern, value);
+}
+
+// The pattern read once, as ParsePattern gives it.
+TPattern View(const TFormatPattern& pattern) {
+    TPattern t;
+    t.prefix = pattern.Prefix();
+    t.suffix = pattern.Suffix();
+    t.left = pattern.LeftAligned();
+    t.width = pattern.Width();
+    t.precision = pattern.Precision();
+    t.conversion = pattern.Conversion();
+    return t;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -739,4 +982,35 @@ void AppendFormat(std::string& out, std::string_view pattern, Extended value) {
     const TPattern t = ParsePattern(pattern);
     if (t.conversion == 'd') BadFormat(pattern);
     FormatRealTo(out, t, pattern, value);
+}
+
+TFormatPattern::TFormatPattern(std::string_view pattern) : text_(pattern) {
+    const TPattern t = ParsePattern(text_);
+    prefixLength_ = static_cast<std::uint32_t>(t.prefix.size());
+    suffixStart_ = static_cast<std::uint32_t>(text_.size() - t.suffix.size());
+    left_ = t.left;
+    width_ = t.width;
+    precision_ = t.precision;
+    conversion_ = t.conversion;
+}
+
+void AppendFormat(std::string& out, const TFormatPattern& pattern, int value) {
+    AppendFormat(out, pattern, static_cast<long long>(value));
+}
+
+void AppendFormat(std::string& out, const TFormatPattern& pattern, long long value) {
+    FormatIntegerTo(out, View(pattern), pattern.Text(), value);
+}
+
+void AppendFormat(std::string& out, const TFormatPattern& pattern, Extended value) {
+    if (pattern.Conversion() == 'd') BadFormat(pattern.Text());
+    FormatRealTo(out, View(pattern), pattern.Text(), value);
+}
+
+std::string FormatByExpansion(std::string_view pattern, Extended value) {
+    const TPattern t = ParsePattern(pattern);
+    if (t.conversion == 'd') BadFormat(pattern);
+    std::string out;
+    FormatRealTo(out, t, pattern, value, true);
+    return out;
 }

@@ -5,6 +5,7 @@
 // Locale-free: the decimal separator is the program's own setting, taken from the
 // system's regional settings by the window layer.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,3 +39,36 @@ std::string Format(std::string_view pattern, Extended value);
 void AppendFormat(std::string& out, std::string_view pattern, int value);
 void AppendFormat(std::string& out, std::string_view pattern, long long value);
 void AppendFormat(std::string& out, std::string_view pattern, Extended value);
+
+// A Format pattern read once, for the columns of long tables: the same texts as the
+// pattern's text gives, without reading the pattern again for every number. A bad pattern
+// throws EConvertError when it is made, with the message Format gives.
+class TFormatPattern {
+public:
+    explicit TFormatPattern(std::string_view pattern);
+    std::string_view Text() const { return text_; }
+    // The literal text before and after the conversion, "%%" as it stands.
+    std::string_view Prefix() const { return std::string_view(text_).substr(0, prefixLength_); }
+    std::string_view Suffix() const { return std::string_view(text_).substr(suffixStart_); }
+    bool LeftAligned() const { return left_; }
+    int Width() const { return width_; }
+    int Precision() const { return precision_; }  // -1 when the pattern gives none
+    char Conversion() const { return conversion_; }  // 'd', 'f' or 'e'
+
+private:
+    std::string text_;
+    std::uint32_t prefixLength_ = 0;
+    std::uint32_t suffixStart_ = 0;
+    bool left_ = false;
+    int width_ = 0;
+    int precision_ = -1;
+    char conversion_ = 0;
+};
+
+void AppendFormat(std::string& out, const TFormatPattern& pattern, int value);
+void AppendFormat(std::string& out, const TFormatPattern& pattern, long long value);
+void AppendFormat(std::string& out, const TFormatPattern& pattern, Extended value);
+
+// The real layouts taken from the whole decimal expansion alone, without the shortcuts
+// the formatter takes for common values: slow, for checking those shortcuts.
+std::string FormatByExpansion(std::string_view pattern, Extended value);

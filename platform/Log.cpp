@@ -236,18 +236,23 @@ bool WriteLogText(const TLogLines& lines, std::string_view lineEnd, const TLogEn
     constexpr double kLineCost = 30;  // formatting a table row costs about 30 kernel evaluations
     const size_t count = lines.Count();
     const size_t blocks = (count + kBlockLines - 1) / kBlockLines;
-    std::vector<std::string> texts(std::min(blocks, kBlocksAtOnce));
+    // Each block's text on a cache line of its own: the threads grow their strings side by
+    // side, and neighbours sharing a line would take it from each other on every append.
+    struct alignas(64) TBlockText {
+        std::string text;
+    };
+    std::vector<TBlockText> texts(std::min(blocks, kBlocksAtOnce));
     for (size_t first = 0; first < blocks; first += kBlocksAtOnce) {
         const size_t n = std::min(kBlocksAtOnce, blocks - first);
         ParallelFor(n, kLineCost * kBlockLines, [&](size_t b) {
-            std::string& text = texts[b];
+            std::string& text = texts[b].text;
             text.clear();
             const size_t from = (first + b) * kBlockLines;
             lines.AppendText(from, from + kBlockLines, lineEnd, text);
             if (encode) encode(text);
         });
         for (size_t b = 0; b < n; ++b)
-            if (!write(texts[b])) return false;
+            if (!write(texts[b].text)) return false;
     }
     return true;
 }
