@@ -145,7 +145,6 @@ constexpr TPow5Table MakePow5Table() {
 
 constexpr TPow5Table kPow5Table = MakePow5Table();
 
-
 // floor(m·5^s·2^t), when it lies below 2^128 and the short product reaches it.
 bool ScaledProduct(std::uint64_t m, int s, int t, unsigned __int128& x) {
     if (s < 0 || s > kFastPow5Max) return false;
@@ -200,7 +199,6 @@ bool FastScaled(Extended ax, unsigned __int128& x, int& e) {
     e = x >= kTen19 * 10 ? eLow + 1 : eLow;
     return true;
 }
-
 
 // The first 20 digits of ax by the short product.
 bool FastExactDigits(Extended ax, TExactDigits& out) {
