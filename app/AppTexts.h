@@ -56,6 +56,10 @@ extern const char kLogSaveErrorHead[];
 extern const char kProgressTitle[];
 extern const char kProgressHarmonicsStage[];
 extern const char kProgressSeriesStage[];
+extern const char kProgressPrepareStage[];
+extern const char kProgressTabulateStage[];
+extern const char kProgressHandOverStage[];
+extern const char kProgressReportStage[];
 extern const char* const kProgressCancelText;
 
 // ---- The harmonics (spectrum) file ----

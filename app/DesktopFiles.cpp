@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DesktopFiles.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -10,9 +12,78 @@
 #include <QUrl>
 #include <QWidget>
 
-std::string CoefficientFileArgument(const QStringList& arguments) {
-    if (arguments.size() < 2 || arguments.at(1).isEmpty()) return {};
-    return QFileInfo(arguments.at(1)).absoluteFilePath().toStdString();
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage = "Usage: dtf-approx [OPTION]... [FILE.lbx]\n";
+constexpr std::string_view kTryHelp = "Try 'dtf-approx --help'.\n";
+
+constexpr std::string_view kHelpBody = R"(
+Opens the window of the Fourier series approximation of a tabulated polynomial. With
+FILE.lbx, a coefficient file (a name that ends in .lbx, in any letter case), the window
+starts with that file loaded, as if it had been chosen in the load dialog. A file of
+another name is refused, here as when it is dropped on the window.
+
+Options:
+  -h, --help     show this text and exit
+  -v, --version  show the version and exit
+  --             every argument after it is a file name, even one that starts with "-"
+
+The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) are taken too.
+
+Exit status: 0 when the window is closed; 2 for an invalid option or argument (the
+window does not open then).
+)";
+
+TStartRequest Refused(const std::string& what) {
+    return {TStartRequest::TKind::Refused, {}, "dtf-approx: " + what + "\n" + std::string(kUsage) + std::string(kTryHelp)};
+}
+
+// The argument that the parser reports as the unknown option `name` (without its dashes
+// and a value after "="), as typed.
+QString AsTyped(const QStringList& arguments, const QString& name) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QStringLiteral("--")) break;
+        if (!a.startsWith(QLatin1Char('-'))) continue;
+        const QString bare = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1);
+        if (bare.section(QLatin1Char('='), 0, 0) == name) return a;
+    }
+    return name;
+}
+
+}  // namespace
+
+bool IsCoefficientFileName(const QString& name) { return name.endsWith(QStringLiteral(".lbx"), Qt::CaseInsensitive); }
+
+TStartRequest ReadStartArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // "-help" is one long option, as in most desktop programs, not -h -e -l -p.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    const bool parsed = parser.parse(arguments);
+    if (parser.isSet(help)) return {TStartRequest::TKind::Help, {}, std::string(kUsage) + std::string(kHelpBody)};
+    if (parser.isSet(version)) return {TStartRequest::TKind::Version, {}, "dtf-approx " DTF_VERSION "\n"};
+    if (!parsed) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) return Refused(parser.errorText().toStdString());
+        const QString typed = AsTyped(arguments, unknown.first());
+        TStartRequest r = Refused("unknown option '" + typed.toStdString() + "'");
+        r.toolkitMayTakeIt = true;
+        return r;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return Refused("one coefficient file at most, not " + std::to_string(files.size()) + " ('" +
+                       files.at(0).toStdString() + "', '" + files.at(1).toStdString() + (files.size() > 2 ? "', ...)" : "')"));
+    if (files.isEmpty()) return {};
+    if (!IsCoefficientFileName(files.first()))
+        return Refused("'" + files.first().toStdString() + "' is no coefficient file (its name must end in .lbx)");
+    return {TStartRequest::TKind::Window, QFileInfo(files.first()).absoluteFilePath().toStdString(), {}};
 }
 
 std::string DroppedCoefficientFile(const QMimeData* data) {
@@ -20,9 +91,8 @@ std::string DroppedCoefficientFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
     const QString path = urls.first().toLocalFile();
-    const QFileInfo info(path);
-    if (info.suffix().compare(QStringLiteral("lbx"), Qt::CaseInsensitive) != 0) return {};
-    return info.absoluteFilePath().toStdString();
+    if (!IsCoefficientFileName(path)) return {};
+    return QFileInfo(path).absoluteFilePath().toStdString();
 }
 
 TCoeffFileDrop::TCoeffFileDrop(QWidget* window, std::function<void(const std::string&)> onFile)

@@ -16,9 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -90,6 +92,25 @@ protected:
             }
         }
         return QObject::eventFilter(watched, event);
+    }
+};
+
+// The page tabs draw the style's focus frame inside the current tab while they have the
+// focus: the style draws none on tabs, and the focus starts there, where Left and Right
+// change the page.
+class TTabFocusStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_TabBarTabLabel || !(option->state & State_HasFocus)) return;
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(*option);
+        // The frame shows whether the focus came by the keyboard or not.
+        frame.state |= State_KeyboardFocusChange;
+        const int inset = 1 + pixelMetric(PM_DefaultFrameWidth, option, widget);
+        frame.rect = option->rect.adjusted(inset + 1, inset, -inset - 1, -inset);
+        drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
     }
 };
 
@@ -186,6 +207,9 @@ void TForm1::FinishForm() {
     }
 
     ui->PageControl1->setCurrentIndex(0);
+    auto* tabFocusStyle = new TTabFocusStyle;
+    tabFocusStyle->setParent(ui->PageControl1->tabBar());
+    ui->PageControl1->tabBar()->setStyle(tabFocusStyle);
     // The focus starts on the tabs of the log and the graphs, where a stray key changes
     // nothing but the page shown.
     ui->PageControl1->tabBar()->setFocus();
@@ -271,8 +295,9 @@ void TForm1::BindEvents() {
     ui->N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddKeyToHint(ui->SpButLoadCoeff, ui->N5->shortcut());
     AddKeyToHint(ui->SpButSaveCoeff, ui->N7->shortcut());
-    // The menu: F10 opens it, and so does Alt with the underlined letter of its title.
-    ui->N1->setTitle(QLatin1Char('&') + ui->N1->title());
+    // The menu: F10 opens it, and so does Alt with the underlined first letter of a title
+    // (Ф, В: no other control of the window has a letter).
+    for (QMenu* menu : {ui->N1, ui->N8}) menu->setTitle(QLatin1Char('&') + menu->title());
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->N1->menuAction()); });
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <future>
@@ -20,6 +22,7 @@
 #include "dtf/RealTransform.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "poly/Polynomial.h"
 
 using enum TMsgDlgType;
@@ -29,16 +32,20 @@ namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points
 constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need five
+// The copies of a run's arrays run side by side in blocks of this many points, each point
+// about this share of a kernel evaluation.
+constexpr size_t kCopyBlock = 16384;
+constexpr double kCopyCost = 0.05;
 
-// Memory per table point during a run: ArrY, ArrP, GraphArrP, GraphArrDTF, GraphArrErr, the
-// two arrays the approximation is formed in, the engine's copy of the samples and its
-// harmonic records (one per four points).
-constexpr long double kBytesPerPoint =
-    sizeof(Extended) + 6 * sizeof(TGraphPoint) + sizeof(Extended) + sizeof(TDTFHarmonic) / 4.0L;
-// And the report lines of a point (about 2.25 of them: its rows of the polynomial and the
-// approximation tables, a quarter of a harmonic row), held in the log and in the memo that
-// shows it. Refilling the memo at the end of the run is the peak: about 1.1 kB a point.
-constexpr long double kReportBytesPerPoint = 1200;
+// The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
+// dtf-batch process, the default run by the transform, N = 2000001 and 10000001): 311 to
+// 369 bytes a point for the first run, 617 to 659 for a run that follows another (which
+// holds the previous table, engine and log until its hand-over, so that a cancel keeps
+// them). The guard takes the larger, less the transform's work arrays (counted apart
+// below), and a quarter again for what the measure does not see (report styles, lengths
+// whose transform plans take more).
+constexpr long double kMeasuredBytesPerPoint = 660 - static_cast<long double>(kTransformBytesPerPoint);
+constexpr long double kGuardMargin = 1.25L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
@@ -69,25 +76,22 @@ long double RunMemoryBudget() {
 
 // The arrays a run forms before any of the window's arrays change: the run hands them over
 // only once it has completed, so that a cancel leaves every array as it was.
-struct TRunArrays {
-    TD1ArrExt ArrY;
-    TD1ArrP ArrP;
-    TGraphArr GraphArrP;
+struct TRunArrays : TRunTable {
     TGraphArr GraphArrDTF;
     TGraphArr GraphArrErr;
 };
 
 // Room for the arrays of an N-point table, taken before any of them is written, so that a
 // table the machine cannot hold leaves every array as it was.
-bool ReserveRunArrays(TRunArrays& s, int32_t N) {
+bool ReserveRunArrays(TRunTable& s, int32_t N, TGraphArr* dtf = nullptr, TGraphArr* err = nullptr) {
     try {
         const auto n = static_cast<size_t>(N);
         s.ArrY.reserve(n);
         s.ArrP.reserve(n);
         s.GraphArrP.reserve(n);
-        if (n >= kMinApproximationPoints) {
-            s.GraphArrDTF.reserve(n);
-            s.GraphArrErr.reserve(n);
+        if (n >= kMinApproximationPoints && dtf && err) {
+            dtf->reserve(n);
+            err->reserve(n);
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -97,15 +101,10 @@ bool ReserveRunArrays(TRunArrays& s, int32_t N) {
     }
 }
 
-// What a tabulation did to the table.
-enum class TTabulation {
-    Kept,      // its guard failed (or the memory): the table stays as it was
-    Replaced,  // the new table is in the arrays
-    Emptied,   // P(x) failed at some x: the table becomes empty
-};
+}  // namespace
 
-// Tabulates P into the table arrays of fresh (empty) run arrays.
-TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunArrays& t) {
+TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                               IProgress* progress) {
     if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
     if (!ReserveRunArrays(t, N)) {
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
@@ -122,20 +121,27 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
     constexpr double kPointCost = 0.5;  // one evaluation, in kernel evaluations
     const size_t blocks = (n + kBlock - 1) / kBlock;
     std::vector<size_t> firstFault(blocks, n);
-    ParallelFor(blocks, kPointCost * kBlock, [&](size_t b) {
-        const size_t end = std::min(n, (b + 1) * kBlock);
-        for (size_t i = b * kBlock; i < end; ++i) {
-            const Extended x = static_cast<Extended>(i) * h + Xb;
-            Extended y = 0;
-            if (!PolynomialValueQuiet(Coeffs, y, x)) {
-                firstFault[b] = i;
-                return;
+    const bool complete = ParallelFor(
+        blocks, kPointCost * kBlock,
+        [&](size_t b) {
+            const size_t end = std::min(n, (b + 1) * kBlock);
+            for (size_t i = b * kBlock; i < end; ++i) {
+                const Extended x = static_cast<Extended>(i) * h + Xb;
+                Extended y = 0;
+                if (!PolynomialValueQuiet(Coeffs, y, x)) {
+                    firstFault[b] = i;
+                    return;
+                }
+                t.ArrY[i] = y;
+                t.ArrP[i] = {x, y};
+                t.GraphArrP[i] = {x, y};
             }
-            t.ArrY[i] = y;
-            t.ArrP[i] = {x, y};
-            t.GraphArrP[i] = {x, y};
-        }
-    });
+        },
+        progress, kStageTabulate);
+    if (!complete) {
+        t = TRunTable{};
+        return TTabulation::Cancelled;
+    }
     const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
     if (fault < n) {
         Extended y = 0;
@@ -148,8 +154,10 @@ TTabulation TabulateInto(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended
     return TTabulation::Replaced;
 }
 
+namespace {
+
 // Hands the table of fresh run arrays over to the run state (the arrays keep their identity).
-void TakeTable(TRunState& state, TRunArrays& fresh) {
+void TakeTable(TRunState& state, TRunTable& fresh) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP.swap(fresh.ArrP);
     state.GraphArrP.swap(fresh.GraphArrP);
@@ -193,7 +201,7 @@ bool RunArraysFit(int32_t N, bool transform) {
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;  // unknown: the allocation itself decides
     const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
-    return static_cast<long double>(N) * (kBytesPerPoint + kReportBytesPerPoint + work) <= budget;
+    return static_cast<long double>(N) * (kMeasuredBytesPerPoint + work) * kGuardMargin <= budget;
 }
 
 bool RoundPointCount(Extended Nx, int32_t& N) {
@@ -208,147 +216,284 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
     return true;
 }
 
-void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunState& state,
-                        IRunGraph* GraphP) {
-    TRunArrays fresh;
-    const TTabulation tabulation = TabulateInto(Coeffs, N, Xb, Xe, fresh);
-    if (tabulation == TTabulation::Kept) return;
-    TakeTable(state, fresh);  // emptied: the arrays come out of it empty
-    if (tabulation == TTabulation::Replaced) PlotTable(state, GraphP);
-}
-
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
+    const size_t count = Table.size();
+    std::vector<Extended> xs(count), s(count);
+    if (!ParallelForBlocks(
+            count, kCopyBlock, kCopyCost,
+            [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) xs[i] = Table[i].X;
+            },
+            progress, kStageSeries))
+        return false;
     // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
-    // were. (The arrays keep their identity, so a graph that holds them sees the new points.)
-    std::vector<Extended> xs(Table.size()), s(Table.size());
-    for (size_t i = 0; i < Table.size(); ++i) xs[i] = Table[i].X;
+    // were. Empty arrays with room for the points (a run's own) are formed in place, and
+    // emptied again by a fault or a cancel. (The arrays keep their identity, so a graph that
+    // holds them sees the new points.)
+    const bool inPlace = DTF.empty() && Err.empty() && DTF.capacity() >= count && Err.capacity() >= count;
     // The same values, in the same order of operations, as SeriesValue point by point.
     // The two arrays of the result are made (their memory mapped in) beside the series.
-    const size_t count = Table.size();
-    std::future<std::pair<TGraphArr, TGraphArr>> arrays =
-        Aside([count] { return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count)); });
-    if (!Engine->SeriesValues(xs, s, progress)) return false;
-    auto [dtf, err] = arrays.get();
-    for (size_t i = 0; i < Table.size(); ++i) {
-        dtf[i] = {Table[i].X, s[i]};
-        err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
-        if (!std::isfinite(err[i].Y)) throw EDTFMathError(TDTFFault::Overflow);
+    std::future<std::pair<TGraphArr, TGraphArr>> arrays = Aside([count, inPlace, &DTF, &Err] {
+        if (!inPlace) return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count));
+        DTF.resize(count);
+        Err.resize(count);
+        return std::pair<TGraphArr, TGraphArr>();
+    });
+    bool computed = false;
+    try {
+        computed = Engine->SeriesValues(xs, s, progress);
+    } catch (...) {
+        arrays.wait();
+        if (inPlace) DTF.clear(), Err.clear();
+        throw;
     }
-    DTF.swap(dtf);
-    Err.swap(err);
+    auto made = arrays.get();
+    TGraphArr& dtf = inPlace ? DTF : made.first;
+    TGraphArr& err = inPlace ? Err : made.second;
+    auto undo = [&] {
+        if (inPlace) DTF.clear(), Err.clear();
+    };
+    if (!computed) {
+        undo();
+        return false;
+    }
+    std::atomic<bool> finite{true};
+    const bool complete = ParallelForBlocks(
+        count, kCopyBlock, kCopyCost,
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                dtf[i] = {Table[i].X, s[i]};
+                err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
+                if (!std::isfinite(err[i].Y)) finite = false;
+            }
+        },
+        progress, kStageSeries);
+    if (!complete || !finite) undo();
+    if (!complete) return false;
+    if (!finite) throw EDTFMathError(TDTFFault::Overflow);
+    if (!inPlace) {
+        DTF.swap(dtf);
+        Err.swap(err);
+    }
     return true;
 }
 
 namespace {
 
-// The run's stages once its inputs have passed their guards. Everything is formed apart
-// (the new table, a copy of the engine, the approximation) and handed over only once the
-// run is complete, or has faulted: a cancel of either long stage ends the run with the
-// arrays, the engine, the graphs and the log as they were.
-void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
-               const TRunGraphs& graphs, TLog& log, IProgress* progress) {
-    TDTF03* const engine = state.DTFEngine.get();
-    std::unique_ptr<TDTF03> work;
-    if (engine) work = std::make_unique<TDTF03>(*engine);
+// Waits for work done aside, keeping the observer told; false when it cancelled (the work
+// still ends before the run does: its future is waited for where it goes).
+template <class T>
+bool AwaitObserved(std::future<T>& work, IProgress* progress, int stage) {
+    if (!progress || !work.valid()) return true;
+    // Deferred work (no thread for it) runs where its result is asked for.
+    for (;;) {
+        const std::future_status status = work.wait_for(std::chrono::milliseconds(40));
+        if (status != std::future_status::timeout) return true;
+        if (!progress->Continue(stage, 0, 1)) return false;
+    }
+}
+
+// One run once its inputs have passed their guards, stage by stage: prepare, tabulate,
+// harmonics, series, hand over, report. Everything is formed apart (the new table, a copy
+// of the engine, the approximation) and handed over only once the run is complete, or has
+// faulted: a cancel in any stage up to the hand-over ends the run with the arrays, the
+// engine, the graphs and the log as they were. Each stage tells the observer that it runs.
+class TRunPipeline {
+public:
+    TRunPipeline(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
+                 const TRunGraphs& graphs, TLog& log, IProgress* progress)
+        : in_(in), N_(N), coeffs_(coeffs), fresh_(fresh), state_(state), graphs_(graphs), log_(log),
+          progress_(progress), engine_(state.DTFEngine.get()) {}
+
+    // Each stage: false when the run ends there (a cancel, or a fault already handed over).
+    bool Prepare();
+    bool Tabulate();
+    bool Harmonics();
+    bool Series();
+    bool HandOver();
+    void Report();
+
+private:
+    bool Told(int stage, int64_t done = 0, int64_t total = 1) const {
+        return !progress_ || progress_->Continue(stage, done, total);
+    }
+    // Hands over the coefficients, the table and the engine; draws the table and opens the
+    // log with it.
+    void CommitTable();
+    // A fault ends the run where it happened: the table and the engine as they came out of
+    // it, the previous approximation.
+    void Fault(const EDTFMathError& e) {
+        CommitTable();
+        FaultBox(e);
+    }
+
+    const TRunInputs& in_;
+    const int32_t N_;
+    TD1ArrA& coeffs_;
+    TRunArrays& fresh_;
+    TRunState& state_;
+    const TRunGraphs& graphs_;
+    TLog& log_;
+    IProgress* const progress_;
+    TDTF03* const engine_;
+    std::unique_ptr<TDTF03> work_;
+    std::future<void> plans_;
+    TTabulation tabulation_ = TTabulation::Kept;
+    bool newTable_ = false;
+    const TD1ArrExt* samples_ = nullptr;
+    const TD1ArrP* table_ = nullptr;
+    std::future<TLogLines> tableLines_;
+    bool newApproximation_ = false;
+};
+
+bool TRunPipeline::Prepare() {
+    if (!Told(kStagePrepare)) return false;
+    if (engine_) {
+        // The copy without the harmonics table, which the computation replaces: the table
+        // is copied only where it is kept (a table too short for the engine).
+        TDTFHarmonicArr table;
+        table.swap(engine_->Harmonics);
+        try {
+            work_ = std::make_unique<TDTF03>(*engine_);
+        } catch (...) {
+            table.swap(engine_->Harmonics);
+            throw;
+        }
+        table.swap(engine_->Harmonics);
+    }
     // The transforms' plans for the new table are made while it is formed: they depend on
     // its length alone.
-    std::future<void> plans;
-    if (engine && (in.MethodIndex == 0 || in.MethodIndex == 1) && in.Xe > in.Xb && TDTF03::UsesTransform(in.FFTMode, N))
-        plans = Aside([L = static_cast<size_t>(N) - 1] { PrepareTransforms(L); });
+    if (engine_ && (in_.MethodIndex == 0 || in_.MethodIndex == 1) && in_.Xe > in_.Xb &&
+        TDTF03::UsesTransform(in_.FFTMode, N_))
+        plans_ = Aside([L = static_cast<size_t>(N_) - 1] { PrepareTransforms(L); });
+    if (engine_) {
+        work_->PhaseInDegrees = in_.PhaseInDegrees;
+        work_->MethodIndex = static_cast<uint8_t>(in_.MethodIndex & 0xFF);  // -1 selects no quadrature
+        work_->FFTMode = in_.FFTMode;
+        // Each setter checks its end against the other end as the engine holds it now, so the
+        // end that moves away from the old interval goes first.
+        if (in_.Xb < work_->XEnd) {
+            work_->SetXBegin(in_.Xb);
+            work_->SetXEnd(in_.Xe);
+        } else {
+            work_->SetXEnd(in_.Xe);
+            work_->SetXBegin(in_.Xb);
+        }
+    }
+    return Told(kStagePrepare, 1, 1);
+}
 
-    const TTabulation tabulation = TabulateInto(coeffs, N, in.Xb, in.Xe, fresh);
-    const bool newTable = tabulation != TTabulation::Kept;
-    const TD1ArrExt& samples = newTable ? fresh.ArrY : state.ArrY;
-    const TD1ArrP& table = newTable ? fresh.ArrP : state.ArrP;
+bool TRunPipeline::Tabulate() {
+    if (!Told(kStageTabulate)) return false;
+    tabulation_ = TabulatePolynomial(coeffs_, N_, in_.Xb, in_.Xe, fresh_, progress_);
+    if (tabulation_ == TTabulation::Cancelled) return false;
+    newTable_ = tabulation_ != TTabulation::Kept;
+    samples_ = newTable_ ? &fresh_.ArrY : &state_.ArrY;
+    table_ = newTable_ ? &fresh_.ArrP : &state_.ArrP;
     // The table's report only reads the table, which stays as it is until the run hands it
     // over: it is formatted on a thread of its own while the harmonics and the series are
     // computed, when the run may use more than one thread.
-    std::future<TLogLines> tableLines =
-        Aside([&table, Xb = in.Xb, Xe = in.Xe] { return PolynomialTableLines(table, Xb, Xe); });
+    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe] { return PolynomialTableLines(*table, Xb, Xe); });
+    return true;
+}
 
-    if (engine) {
-        work->PhaseInDegrees = in.PhaseInDegrees;
-        work->MethodIndex = static_cast<uint8_t>(in.MethodIndex & 0xFF);  // -1 selects no quadrature
-        work->FFTMode = in.FFTMode;
-
-        // Each setter checks its end against the other end as the engine holds it now, so the
-        // end that moves away from the old interval goes first.
-        if (in.Xb < work->XEnd) {
-            work->SetXBegin(in.Xb);
-            work->SetXEnd(in.Xe);
-        } else {
-            work->SetXEnd(in.Xe);
-            work->SetXBegin(in.Xb);
-        }
+bool TRunPipeline::Harmonics() {
+    if (!engine_) return true;
+    try {
+        if (!work_->Calculate(*samples_, progress_)) return false;  // cancelled
+        // A computation that made no table (too few samples, an interval it refused) keeps
+        // the engine's: every computed table has at least one harmonic.
+        if (work_->Harmonics.empty()) work_->Harmonics = engine_->Harmonics;
+        return true;
+    } catch (const EDTFMathError& e) {
+        // A fault leaves the table as it was.
+        if (work_->Harmonics.empty()) work_->Harmonics = engine_->Harmonics;
+        Fault(e);
+        return false;
     }
+}
 
-    // Hands over the coefficients, the table and the engine; draws the table and opens the
-    // log with it.
-    auto commitTable = [&] {
-        TLogLines lines = tableLines.get();  // before the table changes hands
-        state.ArrCoeff.swap(coeffs);
-        if (newTable) TakeTable(state, fresh);
-        if (engine) *engine = std::move(*work);
-        if (tabulation == TTabulation::Replaced) PlotTable(state, graphs.GraphP);
-        log.Clear();
-        log.AddLines(std::move(lines));
-    };
-
-    bool newApproximation = false;
-    if (engine) {
-        try {
-            if (!work->Calculate(samples, progress)) return;  // cancelled
-            newApproximation = table.size() >= kMinApproximationPoints;
-            if (!CalcPartialApproximation(table, work.get(), in.Harmonics, in.Fejer, fresh.GraphArrDTF,
-                                          fresh.GraphArrErr, progress))
-                return;  // cancelled
-        } catch (const EDTFMathError& e) {
-            // A fault ends the run where it happened: the table and the engine as they came
-            // out of it, the previous approximation.
-            commitTable();
-            FaultBox(e);
-            return;
-        }
+bool TRunPipeline::Series() {
+    if (!engine_) return true;
+    try {
+        newApproximation_ = table_->size() >= kMinApproximationPoints;
+        return CalcPartialApproximation(*table_, work_.get(), in_.Harmonics, in_.Fejer, fresh_.GraphArrDTF,
+                                        fresh_.GraphArrErr, progress_);
+    } catch (const EDTFMathError& e) {
+        newApproximation_ = false;
+        Fault(e);
+        return false;
     }
+}
 
-    commitTable();
-    if (newApproximation) {
+void TRunPipeline::CommitTable() {
+    TLogLines lines = tableLines_.get();  // before the table changes hands
+    state_.ArrCoeff.swap(coeffs_);
+    if (newTable_) TakeTable(state_, fresh_);
+    if (engine_) *engine_ = std::move(*work_);
+    if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
+    log_.Clear();
+    log_.AddLines(std::move(lines));
+}
+
+bool TRunPipeline::HandOver() {
+    // The last point a cancel can stop the run at: what is still formed aside is waited for
+    // with the observer told.
+    if (!Told(kStageHandOver) || !AwaitObserved(tableLines_, progress_, kStageHandOver)) return false;
+    if (!Told(kStageHandOver, 1, 1)) return false;
+    CommitTable();
+    if (newApproximation_) {
         // The arrays keep their identity, so a graph that holds them sees the new points.
-        state.GraphArrDTF.swap(fresh.GraphArrDTF);
-        state.GraphArrErr.swap(fresh.GraphArrErr);
-        state.ApproximationTableId = state.TableId;
+        state_.GraphArrDTF.swap(fresh_.GraphArrDTF);
+        state_.GraphArrErr.swap(fresh_.GraphArrErr);
+        state_.ApproximationTableId = state_.TableId;
     }
+    // The previous run's arrays, now in the fresh ones, go before the report is made.
+    fresh_ = TRunArrays{};
+    return true;
+}
 
+void TRunPipeline::Report() {
+    Told(kStageReport);  // no cancel from here on: the result is handed over
+    TDTF03* const engine = engine_;
+    TRunState& state = state_;
     // The reports only read the engine, the table and the series, which the graphs below
     // leave as they are (fitting a graph's scales touches only the curve it plots first: the
     // graphs' own copy of the table and the error curve): they are formatted while the
     // graphs are drawn and added to the log afterwards, in the same order, with the same
     // message at the same point.
     std::future<TLogLines> harmonicsLines =
-        Aside([engine, style = in.CoeffStyle] { return HarmonicsTableLines(engine, style); });
+        Aside([engine, style = in_.CoeffStyle] { return HarmonicsTableLines(engine, style); });
     std::future<TApproximationReport> approximationLines;
-    if (in.ReportStyle == 1)
+    if (in_.ReportStyle == 1)
         approximationLines = Aside([&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); });
 
-    if (graphs.GraphI) {
-        graphs.GraphI->ClearGraph();
-        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
-        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
+    if (graphs_.GraphI) {
+        graphs_.GraphI->ClearGraph();
+        graphs_.GraphI->PlotCurve(state.GraphArrP, kTableColor);
+        graphs_.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
     }
-    if (graphs.GraphD) {
-        graphs.GraphD->ClearGraph();
-        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
+    if (graphs_.GraphD) {
+        graphs_.GraphD->ClearGraph();
+        graphs_.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
 
-    log.AddLines(harmonicsLines.get());
-    if (in.ReportStyle == 0) {
-        if (engine) engine->WriteSumsReport(log);
-    } else if (in.ReportStyle == 1) {
-        WriteApproximationReport(approximationLines.get(), log);
-        const std::string choice = SeriesChoiceLine(engine, in.Harmonics, in.Fejer);
-        if (!choice.empty()) log.Add(choice);
+    log_.AddLines(harmonicsLines.get());
+    if (in_.ReportStyle == 0) {
+        if (engine) engine->WriteSumsReport(log_);
+    } else if (in_.ReportStyle == 1) {
+        WriteApproximationReport(approximationLines.get(), log_);
+        const std::string choice = SeriesChoiceLine(engine, in_.Harmonics, in_.Fejer);
+        if (!choice.empty()) log_.Add(choice);
     }
+    Told(kStageReport, 1, 1);
+}
+
+void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
+               const TRunGraphs& graphs, TLog& log, IProgress* progress) {
+    TRunPipeline run(in, N, coeffs, fresh, state, graphs, log, progress);
+    if (run.Prepare() && run.Tabulate() && run.Harmonics() && run.Series() && run.HandOver()) run.Report();
 }
 
 }  // namespace
@@ -380,7 +525,7 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     // A table the machine cannot hold changes nothing either.
     TRunArrays fresh;
     const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N))) {
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N, &fresh.GraphArrDTF, &fresh.GraphArrErr))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

@@ -12,6 +12,7 @@
 #include "dtf/PartialSums.h"
 #include "platform/Parallel.h"
 #include "platform/Log.h"
+#include "platform/Progress.h"
 #include "platform/Types.h"
 
 // Curve colors of a run (0x00BBGGRR).
@@ -92,17 +93,37 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 
 // The run from the coefficient list on (the window has read N, Xb and Xe): coefficient
 // array, table, log, engine, approximation, graphs, reports.
-// With a progress observer, the two long stages (the harmonics and the series at the table
-// points) report to it and may be cancelled. A cancel in either stage ends the whole run and
+// The run goes through its stages in order (platform/Progress.h): prepare, tabulate,
+// harmonics, series, hand over, report. With a progress observer, each stage reports to it,
+// and every stage up to the hand-over may be cancelled: a cancel ends the whole run and
 // leaves everything as it was before it: the arrays, the engine (harmonics, point count,
 // interval, step, flags), the graphs and the log.
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress = nullptr);
 
-// Fills ArrY, ArrP and GraphArrP with P at N points of [Xb, Xe] and redraws GraphP.
-// Coeffs empty, Xe <= Xb or N < 2: nothing changes.
-void TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunState& state,
-                        IRunGraph* GraphP);
+// The table of a run: the samples y_i = P(x_i) and the points (x_i, y_i) twice (the
+// approximation's and the graphs').
+struct TRunTable {
+    TD1ArrExt ArrY;
+    TD1ArrP ArrP;
+    TGraphArr GraphArrP;
+};
+
+// What a tabulation did to the table.
+enum class TTabulation {
+    Kept,       // its guard failed (or the memory): the table stays as it was
+    Replaced,   // the new table is in the arrays
+    Emptied,    // P(x) failed at some x: the table becomes empty
+    Cancelled,  // the observer cancelled: the table stays as it was
+};
+
+// The run's tabulation: fills the (empty) arrays of t with P at N points of [Xb, Xe], the
+// points side by side on the machine's cores. Coeffs empty, Xe <= Xb or N < 2: Kept, and
+// nothing changes; no memory for the table: the memory message, and Kept. P failing at a
+// point shows its message for the first such point in order, and the table is emptied.
+// With an observer it is told the stage kStageTabulate and may cancel.
+TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                               IProgress* progress = nullptr);
 
 // The series at every table point (DTF) and its signed error against the table (Err).
 // Fewer than 5 points or no engine: both keep what they held. The points are evaluated

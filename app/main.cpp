@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-approx: approximation of tabulated polynomials by Fourier series. One window; no
 // settings kept between starts. "dtf-approx FILE.lbx" starts with that coefficient file
-// loaded, as if it had been chosen in the load dialog.
+// loaded, as if it had been chosen in the load dialog; --help and --version print and end,
+// a bad option or argument ends with the usage and status 2 (ReadStartArguments).
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+#include <string>
 
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
@@ -15,11 +20,34 @@
 #include "platform/FileSave.h"
 #include "platform/qt/QtDialogs.h"
 
+namespace {
+
+// Prints the text; the status, or 1 when the text could not be written.
+int Print(const std::string& text, FILE* to, int status) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), to) == text.size();
+    return std::fflush(to) == 0 && written ? status : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     filesave::IgnoreFileSizeLimitSignal();
+    // --help, --version and a wrong file are answered before the toolkit starts: they need
+    // no display.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        const TStartRequest early = ReadStartArguments(arguments);
+        if (early.kind == TStartRequest::TKind::Help || early.kind == TStartRequest::TKind::Version)
+            return Print(early.text, stdout, 0);
+        if (early.kind == TStartRequest::TKind::Refused && !early.toolkitMayTakeIt) return Print(early.text, stderr, 2);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dtf-approx"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dtf-approx"));
+    // The rest once the toolkit has taken its own options out of the arguments.
+    const TStartRequest start = ReadStartArguments(QApplication::arguments());
+    if (start.kind != TStartRequest::TKind::Window) return Print(start.text, stderr, 2);
 
     // The toolkit's own texts (file dialogs, standard buttons) in Russian, as the program's.
     QTranslator toolkitTexts;
@@ -39,9 +67,9 @@ int main(int argc, char** argv) {
         TForm1 Form1;
         dialogs.SetOwner(&Form1);
         Form1.show();
-        // The first argument that the toolkit did not take for itself names the file; it
-        // is loaded once the window is on the screen, so that a failure's box has its owner.
-        const std::string file = CoefficientFileArgument(QApplication::arguments());
+        // The file of the command line is loaded once the window is on the screen, so that
+        // a failure's box has its owner.
+        const std::string file = start.file;
         if (!file.empty()) QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenCoefficientFile(file); });
         exitCode = QApplication::exec();
         dialogs.SetOwner(nullptr);

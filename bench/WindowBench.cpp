@@ -50,8 +50,12 @@ namespace {
 const TD1ArrA kCoefficients = {0.8L, 1.2L, -3, -0.8L, 1, -0.4L};  // the window's default polynomial
 
 TRunState Tabulated(int32_t N) {
+    TRunTable t;
+    TabulatePolynomial(kCoefficients, N, -1, 1, t);
     TRunState s;
-    TabulatePolynomial(kCoefficients, N, -1, 1, s, nullptr);
+    s.ArrY.swap(t.ArrY);
+    s.ArrP.swap(t.ArrP);
+    s.GraphArrP.swap(t.GraphArrP);
     return s;
 }
 

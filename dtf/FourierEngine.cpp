@@ -61,6 +61,13 @@ bool CoefficientsFinite(const TDTFHarmonic& h) {
     throw EDTFMathError(AllFinite(y) ? TDTFFault::Overflow : TDTFFault::InvalidOp);
 }
 
+// The O(N) loops around the transforms run side by side in blocks of this many items, each
+// item costing about this share of a kernel evaluation (copies and weights; the
+// coefficients of a harmonic take a square root and an arcsine).
+constexpr size_t kBlock = 16384;
+constexpr double kCopyCost = 0.05;
+constexpr double kCoefficientCost = 2.0;
+
 // Above this many kernel pairs ((M + 1) * N) the automatic choice takes the transform.
 constexpr int64_t kSweepPairLimit = int64_t{1} << 22;
 
@@ -223,20 +230,30 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
                 if (!TransformSums(MethodIndex, y, table, grid, progress)) return false;
                 done = byTransform = true;
             } catch (const std::bad_alloc&) {
-                // No room for the transform's work arrays: the sweep needs none.
+                // No room for the transform (its work arrays, its plan, FFTW's buffers): the
+                // sweep needs none.
             }
         }
         if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
         swept = true;
-        // The first harmonic in order whose sums are not finite ends the computation.
-        for (const TDTFHarmonic& h : table)
-            if (!SumsFinite(h)) ThrowValueFault(y);
+        // A harmonic whose sums are not finite ends the computation.
+        std::atomic<bool> finite{true};
+        ParallelForBlocks(table.size(), kBlock, kCopyCost, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n)
+                if (!SumsFinite(table[n])) finite = false;
+        });
+        if (!finite) ThrowValueFault(y);
     }
-    for (size_t n = 0; n < table.size(); ++n) {
-        HarmonicCoefficients(table[n], static_cast<int32_t>(n), N);
-        AmplitudePhase(table[n]);
-        if (!CoefficientsFinite(table[n])) ThrowValueFault(y);
-    }
+    // The coefficients of each harmonic from its own sums alone, side by side.
+    std::atomic<bool> finite{true};
+    ParallelForBlocks(table.size(), kBlock, kCoefficientCost, [&](size_t begin, size_t end) {
+        for (size_t n = begin; n < end; ++n) {
+            HarmonicCoefficients(table[n], static_cast<int32_t>(n), N);
+            AmplitudePhase(table[n]);
+            if (!CoefficientsFinite(table[n])) finite = false;
+        }
+    });
+    if (!finite) ThrowValueFault(y);
     return true;
 }
 
@@ -290,19 +307,19 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     // ..., 2, 1, halved at the end; the Simpson panels' weights, divided by 3 at the end.
     // Sample N - 1 is sample 0 one period later.
     std::vector<Extended> f(L);
-    Extended divisor = 2;
-    if (method == 0) {
-        for (size_t k = 1; k < L; ++k) f[k] = y[k] * 2;
-        f[0] = y[0] + y[L];
-    } else {
-        divisor = TSimpsonWeights::kPanelDivisor;
-        for (size_t k = 1; k < L; ++k) {
-            int32_t end = 0, mid = 0;
-            SimpsonPanelCounts(static_cast<int32_t>(k), N, end, mid);
-            f[k] = y[k] * static_cast<Extended>(TSimpsonWeights::kMid * mid + TSimpsonWeights::kEnd * end);
+    const Extended divisor = method == 0 ? 2 : TSimpsonWeights::kPanelDivisor;
+    ParallelForBlocks(L, kBlock, kCopyCost, [&](size_t begin, size_t end) {
+        if (method == 0) {
+            for (size_t k = std::max<size_t>(begin, 1); k < end; ++k) f[k] = y[k] * 2;
+        } else {
+            for (size_t k = std::max<size_t>(begin, 1); k < end; ++k) {
+                int32_t ends = 0, mid = 0;
+                SimpsonPanelCounts(static_cast<int32_t>(k), N, ends, mid);
+                f[k] = y[k] * static_cast<Extended>(TSimpsonWeights::kMid * mid + TSimpsonWeights::kEnd * ends);
+            }
         }
-        f[0] = y[0] + y[L];  // both ends count once
-    }
+    });
+    f[0] = y[0] + y[L];  // both ends count once
     std::vector<TComplexExt> F;
     bool transformed = false;
     if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(f, F, true); })) return false;
@@ -600,9 +617,17 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
         try {
             std::vector<Extended> values(count);
             if (!TransformSeries(values, progress)) return false;
-            for (size_t i = 0; i < count; ++i)
-                if (!std::isfinite(values[i])) throw EDTFMathError(TDTFFault::Overflow);
-            std::copy(values.begin(), values.end(), out.begin());
+            std::atomic<bool> finite{true};
+            ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    if (!std::isfinite(values[i])) finite = false;
+            });
+            if (!finite) throw EDTFMathError(TDTFFault::Overflow);
+            ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
+                std::copy(values.begin() + static_cast<std::ptrdiff_t>(begin),
+                          values.begin() + static_cast<std::ptrdiff_t>(end),
+                          out.begin() + static_cast<std::ptrdiff_t>(begin));
+            });
             return true;
         } catch (const std::bad_alloc&) {
             // No room for the transform: summed term by term below.

@@ -2,7 +2,13 @@
 #include "dtf/RealTransform.h"
 
 #include <fftw3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <fstream>
+
+#include <atomic>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -11,7 +17,64 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Parallel.h"
+
 namespace {
+
+// FFTW's allocator ends the process when an allocation fails, so every call that may
+// allocate (making a plan, a transform's own buffers) is made only once the room for it is
+// known to be there, under a limit on the address space or on the data (ulimit -v, -d):
+// a plan's twiddle factors and buffers take up to about this much a sample (lengths with a
+// large prime factor the most), a transform's buffers up to this much, and FFTW's own tables
+// the slack beyond.
+constexpr double kPlanBytesPerSample = 160;
+constexpr double kExecuteBytesPerSample = 48;
+constexpr double kSlackBytes = 24.0 * 1024 * 1024;
+
+// Whether bytes more fit under the process's limits on its address space and its data.
+bool RoomFor(double bytes) {
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+    bool read = false;
+    auto fits = [&](int resource, unsigned long long usedPages) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+        if (!read) {
+            std::ifstream statm("/proc/self/statm");
+            statm >> size >> resident >> shared >> text >> lib >> data;
+            if (!statm || pageSize <= 0) return false;
+            read = true;
+            usedPages = resource == RLIMIT_AS ? size : data;
+        }
+        const double used = static_cast<double>(usedPages) * static_cast<double>(pageSize);
+        return static_cast<double>(limit.rlim_cur) - used >= bytes + kSlackBytes;
+    };
+    return fits(RLIMIT_AS, size) && fits(RLIMIT_DATA, data);
+}
+
+// The room FFTW's own allocations fall back on: taken before a plan is made or a transform
+// runs, given up when an allocation of FFTW's fails (another thread took the room the check
+// saw), so that FFTW gets its memory and the transform is then reported as failed.
+constexpr size_t kReserveBytes = 32u * 1024 * 1024;
+std::mutex gReserveLock;
+void* gReserve = nullptr;               // under the lock
+std::atomic<bool> gFFTWOutOfMemory{false};
+
+void TakeReserve() {
+    std::lock_guard<std::mutex> guard(gReserveLock);
+    if (!gReserve) gReserve = std::malloc(kReserveBytes);
+}
+
+bool GiveUpReserve() {
+    std::lock_guard<std::mutex> guard(gReserveLock);
+    if (!gReserve) return false;
+    std::free(gReserve);
+    gReserve = nullptr;
+    return true;
+}
+
+// Whether FFTW ran out of memory since the last call (and clears the mark).
+bool FFTWRanOut() { return gFFTWOutOfMemory.exchange(false); }
 
 static_assert(sizeof(TComplexExt) == sizeof(fftwl_complex), "std::complex<long double> is FFTW's complex");
 
@@ -45,6 +108,28 @@ struct TPlanDeleter {
     }
 };
 
+// Transforms from this length on are planned in parts for FFTW's threads, always this many
+// parts whatever the machine has: the plan, and so the bits of the result, depend on the
+// length alone. The parts run on the program's own threads (ParallelFor), as many at a time
+// as it may use, so that the cores a transform takes are those of the rest of the run.
+constexpr size_t kThreadedLength = 16384;
+constexpr int kTransformParts = 8;
+
+// FFTW's parallel loop: its parts side by side, each by one thread.
+void RunParts(void* (*work)(char*), char* jobs, size_t size, int count, void*) {
+    ParallelFor(static_cast<size_t>(count), 1e6, [&](size_t i) { work(jobs + i * size); });
+}
+
+// FFTW's threads once, with the parallel loop above (under the planner's lock).
+bool ThreadsReady() {
+    static const bool ready = [] {
+        if (!fftwl_init_threads()) return false;
+        fftwl_threads_set_callback(RunParts, nullptr);
+        return true;
+    }();
+    return ready;
+}
+
 // The plan of direction d for length L on these arrays: the kept one, or a new one that is
 // then kept. Null when FFTW cannot make it or there is no memory for it.
 TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
@@ -55,13 +140,21 @@ TPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
                                       : fftwl_alignment_of(reinterpret_cast<long double*>(in));
     const int alignOut = fftwl_alignment_of(static_cast<long double*>(out));
     if (kept.plan && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
-    // FFTW_ESTIMATE: the plan depends on the length alone, and planning does not touch the
-    // arrays.
+    if (!RoomFor(kPlanBytesPerSample * static_cast<double>(L))) return nullptr;
+    TakeReserve();
+    // FFTW_ESTIMATE: the plan depends on the length alone (and the fixed number of parts),
+    // and planning does not touch the arrays.
+    fftwl_plan_with_nthreads(L >= kThreadedLength && ThreadsReady() ? kTransformParts : 1);
     fftwl_plan p = d == kForward ? fftwl_plan_dft_r2c_1d(static_cast<int>(L), static_cast<long double*>(in),
                                                          static_cast<fftwl_complex*>(out), FFTW_ESTIMATE)
                                  : fftwl_plan_dft_c2r_1d(static_cast<int>(L), static_cast<fftwl_complex*>(in),
                                                          static_cast<long double*>(out), FFTW_ESTIMATE);
     if (!p) return nullptr;
+    if (gFFTWOutOfMemory.load()) {
+        // Made on the reserve: no room for the transforms that would follow.
+        fftwl_destroy_plan(p);
+        return nullptr;
+    }
     TPlan made;
     try {
         made = TPlan(p, TPlanDeleter{});  // destroys p when it throws
@@ -102,6 +195,19 @@ void PrepareBackward(size_t L) {
 
 }  // namespace
 
+// FFTW's allocator, in place of the library's own (which is malloc): FFTW ends the process
+// when it gets no memory, so a failed allocation first gives up the reserve and tries
+// again, and marks the transform in progress as failed.
+extern "C" void* fftwl_kernel_malloc(size_t n) {
+    void* p = std::malloc(n);
+    while (!p) {
+        gFFTWOutOfMemory = true;
+        if (!GiveUpReserve()) return nullptr;
+        p = std::malloc(n);
+    }
+    return p;
+}
+
 void PrepareTransforms(size_t L) {
     if (L == 0 || !FitsInt(L)) return;
     try {
@@ -120,6 +226,7 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
     if (L == 0 || !FitsInt(L)) return false;
     F.clear();
     if (!Resize(F, L / 2 + 1)) return false;
+    gFFTWOutOfMemory = false;  // a mark left by a failed plan of an earlier run
     const TPlan plan = PlanFor(kForward, L, f.data(), F.data());
     if (!plan) return false;
     // The series' plan is made while this transform runs.
@@ -131,9 +238,14 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
             // made when the series needs it
         }
     }
+    if (!RoomFor(kExecuteBytesPerSample * static_cast<double>(L))) {
+        if (backward.joinable()) backward.join();
+        return false;
+    }
+    TakeReserve();
     fftwl_execute_dft_r2c(plan.get(), f.data(), reinterpret_cast<fftwl_complex*>(F.data()));
     if (backward.joinable()) backward.join();
-    return true;
+    return !FFTWRanOut();
 }
 
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
@@ -144,7 +256,8 @@ bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
     for (size_t n = count; n < X.size(); ++n) X[n] = TComplexExt{};
     if (!X.empty()) X[0] = TComplexExt(X[0].real(), 0);
     const TPlan plan = PlanFor(kBackward, L, X.data(), s.data());
-    if (!plan) return false;
+    if (!plan || !RoomFor(kExecuteBytesPerSample * static_cast<double>(L))) return false;
+    TakeReserve();
     fftwl_execute_dft_c2r(plan.get(), reinterpret_cast<fftwl_complex*>(X.data()), s.data());
-    return true;
+    return !FFTWRanOut();
 }

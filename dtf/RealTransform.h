@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Discrete Fourier transforms of real Extended data, by FFTW in long double precision.
-// Plans are made with FFTW_ESTIMATE on one thread, so that a transform of a given length
-// gives the same bits from run to run and whatever else runs beside it; plans are made
+// Plans are made with FFTW_ESTIMATE, long ones in a fixed number of parts for FFTW's
+// threads (run on the program's own), so that a transform of a given length gives the same
+// bits from run to run, whatever the cores and whatever else runs beside it; plans are made
 // and destroyed under one lock (FFTW's planner is not thread-safe), transforms run
 // outside it. The last plan of each direction is kept for the next transform of the same
 // length.

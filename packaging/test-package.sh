@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a fresh folder and runs the
 # installed programs from there; checks the desktop entry, the coefficient file type, the
-# documentation, and runs lintian when it is installed (any error or warning fails).
+# documentation, the AppStream metainfo (appstreamcli validate, when it is installed), and
+# runs lintian when it is installed (any error or warning fails).
 #   test-package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -31,7 +32,8 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/dtf-approx usr/bin/dtf-batch usr/share/applications/dtf-approx.desktop \
          usr/share/icons/hicolor/scalable/apps/dtf-approx.svg usr/share/icons/hicolor/48x48/apps/dtf-approx.png \
          usr/share/man/man1/dtf-batch.1.gz usr/share/man/man1/dtf-approx.1.gz \
-         usr/share/mime/packages/dtf-approx.xml usr/share/doc/dtf-approx/copyright \
+         usr/share/mime/packages/dtf-approx.xml usr/share/metainfo/dtf-approx.metainfo.xml \
+         usr/share/doc/dtf-approx/copyright \
          usr/share/doc/dtf-approx/changelog.gz; do
     [ -e "$root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
@@ -63,6 +65,30 @@ if command -v update-mime-database >/dev/null; then
 else
     echo "skipped: the MIME database check (update-mime-database is missing)"
 fi
+
+# The AppStream metainfo: valid, launching the installed desktop entry, providing the type of
+# the coefficient files, with the release of the package's version and screenshots that are
+# the README's pictures. (The screenshots' addresses cannot be fetched here: --no-net.)
+metainfo="$root/usr/share/metainfo/dtf-approx.metainfo.xml"
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" || { echo "appstreamcli validate failed on the metainfo"; exit 1; }
+else
+    echo "skipped: appstreamcli validate (appstreamcli is missing)"
+fi
+meta=$(cat "$metainfo")
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' <<<"$meta")
+[ -n "$launchable" ] && [ -e "$root/usr/share/applications/$launchable" ] ||
+    { echo "metainfo: the launchable '$launchable' is not an installed desktop entry"; exit 1; }
+[[ $meta == *"<mediatype>application/x-dtf-coefficients</mediatype>"* ]] ||
+    { echo "metainfo: no mediatype of the coefficient files"; exit 1; }
+version=$(sed -n 's/^ Version: //p' <<<"$info")
+[[ $meta == *"<release version=\"$version\" "* ]] || { echo "metainfo: no release $version"; exit 1; }
+shots=$(sed -n 's|.*<image type="source"[^>]*>[^<]*/docs/\([^<]*\)</image>.*|\1|p' <<<"$meta")
+[ "$(wc -l <<<"$shots")" -ge 1 ] && [ -n "$shots" ] || { echo "metainfo: no screenshot of docs/"; exit 1; }
+while read -r shot; do
+    [ -e "$src/docs/$shot" ] || { echo "metainfo: the screenshot $shot is not in docs/"; exit 1; }
+done <<<"$shots"
+echo "AppStream metainfo: ok"
 
 # The manual pages read back as pages.
 for page in dtf-approx dtf-batch; do

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Parallel.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,9 +27,10 @@ std::atomic<int> gThreadCount{0};
 // Below this much work per thread (kernel evaluations, about a millisecond) a thread costs
 // more than it saves.
 constexpr double kMinWorkPerThread = 2000.0;
+// Chunks per thread of a loop: enough to even out items of unequal cost, few enough that
+// handing them out costs nothing.
+constexpr size_t kChunksPerThread = 8;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(40);
-
-std::atomic<TThreadStartHook> gStartHook{nullptr};
 
 // What a thread takes of the address space besides its work: its stack, and the arena the
 // allocator reserves for it at its first allocation.
@@ -53,27 +58,152 @@ size_t ThreadsTheAddressSpaceHolds(size_t wanted) {
     return fits < static_cast<double>(wanted) ? static_cast<size_t>(fits) : wanted;
 }
 
-// Starts up to wanted threads, each running fn; returns how many started. The first
-// refusal (the limit on threads or processes, no memory for a stack) ends the starting:
-// the threads that did start do the work.
-template <class F>
-size_t StartThreads(std::vector<std::thread>& pool, size_t wanted, const F& fn) {
-    try {
-        pool.reserve(wanted);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    for (size_t t = 0; t < wanted; ++t) {
-        try {
-            if (const TThreadStartHook hook = gStartHook.load()) hook(t);
-            pool.emplace_back(fn);
-        } catch (const std::system_error&) {
-            break;
-        } catch (const std::bad_alloc&) {
-            break;
+// One loop handed to the pool: its items in chunks, claimed through one counter.
+struct TJob {
+    size_t count = 0;
+    size_t chunk = 1;
+    const std::function<void(size_t)>* body = nullptr;
+    size_t maxWorkers = 0;  // pool threads that may take part
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    std::atomic<bool> cancel{false};
+    // Under the pool's lock:
+    size_t joined = 0;  // pool threads that took part
+    size_t active = 0;  // pool threads at work on it now
+    std::exception_ptr failure;  // the first exception of an item (running out of memory)
+    std::condition_variable finished;
+
+    bool Exhausted() const { return cancel.load(std::memory_order_relaxed) || next.load(std::memory_order_relaxed) >= count; }
+
+    // Claims and runs chunks until none is left, the loop is cancelled or an item throws.
+    void Work(std::mutex& lock) {
+        for (;;) {
+            if (cancel.load(std::memory_order_relaxed)) return;
+            const size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
+            if (begin >= count) return;
+            const size_t end = std::min(count, begin + chunk);
+            try {
+                for (size_t i = begin; i < end; ++i) {
+                    if (cancel.load(std::memory_order_relaxed)) return;
+                    (*body)(i);
+                }
+            } catch (...) {
+                // Carried to the calling thread; the other chunks are not started.
+                std::lock_guard<std::mutex> guard(lock);
+                if (!failure) failure = std::current_exception();
+                cancel = true;
+                return;
+            }
+            done.fetch_add(end - begin, std::memory_order_relaxed);
         }
     }
-    return pool.size();
+};
+
+// The threads of every loop, started as loops first need them and kept until the process
+// ends (or a new start hook retires them). Loops from several threads may run at once:
+// each caller works on its own loop (or watches it), the pool's threads serve the loops in
+// the order they came.
+class TPool {
+public:
+    std::mutex lock;
+
+    // Makes sure up to wanted threads run (fewer when the system refuses); returns how many.
+    size_t Grow(size_t wanted) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (workers_.size() >= wanted || refused_) return workers_.size();
+        const size_t room = ThreadsTheAddressSpaceHolds(wanted - workers_.size());
+        const size_t target = workers_.size() + room;
+        if (target < wanted) refused_ = true;
+        try {
+            workers_.reserve(target);
+        } catch (const std::bad_alloc&) {
+            refused_ = true;
+            return workers_.size();
+        }
+        while (workers_.size() < target) {
+            try {
+                if (const TThreadStartHook hook = hook_.load()) hook(workers_.size());
+                workers_.emplace_back([this, generation = generation_] { Serve(generation); });
+            } catch (const std::system_error&) {
+                refused_ = true;
+                break;
+            } catch (const std::bad_alloc&) {
+                refused_ = true;
+                break;
+            }
+        }
+        return workers_.size();
+    }
+
+    // Offers a loop to the pool's threads (under the lock).
+    void Submit(TJob& job) {
+        queue_.push_back(&job);
+        wake_.notify_all();
+    }
+    // Takes a loop back from the queue (under the lock): no thread joins it any more.
+    void Withdraw(TJob& job) {
+        const auto at = std::find(queue_.begin(), queue_.end(), &job);
+        if (at != queue_.end()) queue_.erase(at);
+    }
+
+    // Ends every thread of the pool (when no loop runs) and sets the hook for new ones.
+    void Retire(TThreadStartHook hook) {
+        std::vector<std::thread> old;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++generation_;
+            old.swap(workers_);
+            refused_ = false;
+            hook_ = hook;
+            wake_.notify_all();
+        }
+        for (auto& t : old) t.join();
+    }
+
+    void ForgetRefusal() {
+        std::lock_guard<std::mutex> guard(lock);
+        refused_ = false;
+    }
+
+private:
+    void Serve(unsigned generation) {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            // A loop's chunks are claimed outside the lock: the loop chosen here may be
+            // exhausted by now, which only makes this thread's share empty.
+            TJob* job = nullptr;
+            wake_.wait(guard, [&] {
+                if (generation != generation_) return true;
+                for (TJob* j : queue_)
+                    if (j->joined < j->maxWorkers && !j->Exhausted()) {
+                        job = j;
+                        return true;
+                    }
+                return false;
+            });
+            if (generation != generation_) return;
+            ++job->joined;
+            ++job->active;
+            if (job->joined >= job->maxWorkers) Withdraw(*job);
+            guard.unlock();
+            job->Work(lock);
+            guard.lock();
+            if (--job->active == 0) job->finished.notify_all();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::deque<TJob*> queue_;
+    std::condition_variable wake_;
+    std::atomic<TThreadStartHook> hook_{nullptr};
+    unsigned generation_ = 0;
+    bool refused_ = false;  // the system refused a thread: no more are asked for
+};
+
+// Never destroyed: its threads wait for work until the process ends.
+TPool& Pool() {
+    static TPool* pool = new TPool;
+    return *pool;
 }
 
 // All items on the calling thread, which reports between items.
@@ -93,17 +223,94 @@ bool SerialFor(size_t count, const std::function<void(size_t)>& body, IProgress*
     return true;
 }
 
+int ReadAffinityCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return CPU_COUNT(&set);
+}
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return in || !line.empty() ? line : std::string();
+}
+
+// The smallest quota of the process's control group and those above it (cgroup v2), or
+// of the v1 CPU controller's group; 0 without one.
+int ReadQuotaCores() {
+    int cores = 0;
+    auto take = [&cores](int q) {
+        if (q > 0 && (cores == 0 || q < cores)) cores = q;
+    };
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(groups, line)) {
+        const size_t a = line.find(':'), b = line.find(':', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        const std::string controllers = line.substr(a + 1, b - a - 1);
+        std::string path = line.substr(b + 1);
+        if (controllers.empty()) {
+            // v2: the group and each one above it.
+            for (;;) {
+                take(QuotaCoreCount(ReadFirstLine("/sys/fs/cgroup" + path + "/cpu.max")));
+                if (path.empty() || path == "/") break;
+                path = path.substr(0, path.rfind('/'));
+            }
+        } else if (("," + controllers + ",").find(",cpu,") != std::string::npos) {
+            for (const std::string& mount : {std::string("/sys/fs/cgroup/cpu"), "/sys/fs/cgroup/" + controllers})
+                for (const std::string& at : {mount + path, mount}) {
+                    const std::string quota = ReadFirstLine(at + "/cpu.cfs_quota_us");
+                    if (!quota.empty()) take(QuotaCoreCount(quota + " " + ReadFirstLine(at + "/cpu.cfs_period_us")));
+                }
+        }
+    }
+    take(QuotaCoreCount(ReadFirstLine("/sys/fs/cgroup/cpu.max")));
+    return cores;
+}
+
 }  // namespace
 
-void SetThreadStartHook(TThreadStartHook hook) { gStartHook = hook; }
+int QuotaCoreCount(const std::string& cpuMax) {
+    std::istringstream in(cpuMax);
+    std::string quotaText;
+    long long period = 0;
+    if (!(in >> quotaText >> period) || period <= 0) return 0;
+    if (quotaText == "max") return 0;
+    long long quota = 0;
+    try {
+        size_t used = 0;
+        quota = std::stoll(quotaText, &used);
+        if (used != quotaText.size()) return 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (quota <= 0) return 0;  // v1 writes -1 for none
+    return static_cast<int>(std::min<long long>((quota + period - 1) / period, 1 << 20));
+}
 
-void SetThreadCount(int count) { gThreadCount = std::max(0, count); }
+int AllowedCoreCount() {
+    static const int cores = [] {
+        int n = ReadAffinityCores();
+        if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+        const int quota = ReadQuotaCores();
+        if (quota > 0 && (n <= 0 || quota < n)) n = quota;
+        return std::max(1, n);
+    }();
+    return cores;
+}
+
+void SetThreadStartHook(TThreadStartHook hook) { Pool().Retire(hook); }
+
+void SetThreadCount(int count) {
+    gThreadCount = std::max(0, count);
+    Pool().ForgetRefusal();
+}
 
 int ThreadCount() {
     const int set = gThreadCount.load();
-    if (set > 0) return set;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return hw == 0 ? 1 : static_cast<int>(hw);
+    return set > 0 ? set : AllowedCoreCount();
 }
 
 bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)>& body, IProgress* progress,
@@ -113,76 +320,59 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
     size_t threads = static_cast<size_t>(std::max(1, ThreadCount()));
     threads = std::min(threads, count);
     threads = std::min(threads, static_cast<size_t>(std::max(1.0, total / kMinWorkPerThread)));
-    const auto total64 = static_cast<int64_t>(count);
-    // The caller is one of the threads, except when it only watches the progress.
-    if (threads > 1) threads = (progress ? 0 : 1) + ThreadsTheAddressSpaceHolds(threads - (progress ? 0 : 1));
-
     // One thread: the caller works and reports between items.
     if (threads <= 1) return SerialFor(count, body, progress, stage);
 
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
-    std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    size_t running = 0;
-    std::exception_ptr failure;  // the first exception of an item (running out of memory)
+    // The caller is one of the threads, except when it only watches the progress.
+    const size_t helpers = threads - (progress ? 0 : 1);
+    TPool& pool = Pool();
+    const size_t available = std::min(helpers, pool.Grow(helpers));
+    if (available == 0) return SerialFor(count, body, progress, stage);
 
-    auto work = [&] {
-        for (;;) {
-            if (cancel.load(std::memory_order_relaxed)) break;
-            const size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= count) break;
-            try {
-                body(i);
-            } catch (...) {
-                // Carried to the calling thread; the other items are not started.
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!failure) failure = std::current_exception();
-                cancel = true;
-                break;
-            }
-            done.fetch_add(1, std::memory_order_relaxed);
-        }
-    };
-
-    std::vector<std::thread> pool;
-    if (progress) {
-        // The caller only watches: every worker computes.
-        running = threads;  // counted down by each worker as it ends
-        const size_t started = StartThreads(pool, threads, [&] {
-            work();
-            std::lock_guard<std::mutex> lock(mutex);
-            if (--running == 0) finished.notify_all();
-        });
-        if (started == 0) return SerialFor(count, body, progress, stage);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            running -= threads - started;  // the workers that never started
-        }
-        bool cancelled = false;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            while (running > 0) {
-                finished.wait_for(lock, kProgressPeriod);
-                if (running == 0 || cancelled) continue;
-                lock.unlock();
-                if (!progress->Continue(stage, static_cast<int64_t>(done.load()), total64)) {
-                    cancel = true;
-                    cancelled = true;
-                }
-                lock.lock();
-            }
-        }
-        for (auto& t : pool) t.join();
-        if (failure) std::rethrow_exception(failure);
-        if (!cancelled) cancelled = !progress->Continue(stage, total64, total64) && done.load() < count;
-        return !cancelled && done.load() == count;
+    TJob job;
+    job.count = count;
+    job.body = &body;
+    job.maxWorkers = available;
+    job.chunk = std::max<size_t>(1, count / ((available + (progress ? 0 : 1)) * kChunksPerThread));
+    {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        pool.Submit(job);
     }
+    const auto total64 = static_cast<int64_t>(count);
+    bool cancelled = false;
+    if (progress) {
+        std::unique_lock<std::mutex> guard(pool.lock);
+        for (;;) {
+            const bool end = job.Exhausted() && job.active == 0;
+            if (end) break;
+            job.finished.wait_for(guard, kProgressPeriod);
+            if ((job.Exhausted() && job.active == 0) || cancelled) continue;
+            guard.unlock();
+            if (!progress->Continue(stage, static_cast<int64_t>(job.done.load()), total64)) {
+                job.cancel = true;
+                cancelled = true;
+            }
+            guard.lock();
+        }
+        pool.Withdraw(job);
+    } else {
+        job.Work(pool.lock);
+        std::unique_lock<std::mutex> guard(pool.lock);
+        pool.Withdraw(job);
+        job.finished.wait(guard, [&] { return job.active == 0; });
+    }
+    if (job.failure) std::rethrow_exception(job.failure);
+    if (!progress) return true;
+    if (!cancelled) cancelled = !progress->Continue(stage, total64, total64) && job.done.load() < count;
+    return !cancelled && job.done.load() == count;
+}
 
-    StartThreads(pool, threads - 1, work);  // the caller is a worker too
-    work();
-    for (auto& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-    return true;
+bool ParallelForBlocks(size_t count, size_t blockSize, double itemCost,
+                       const std::function<void(size_t begin, size_t end)>& body, IProgress* progress, int stage) {
+    if (count == 0) return true;
+    blockSize = std::max<size_t>(1, blockSize);
+    const size_t blocks = (count + blockSize - 1) / blockSize;
+    return ParallelFor(
+        blocks, itemCost * static_cast<double>(blockSize),
+        [&](size_t b) { body(b * blockSize, std::min(count, (b + 1) * blockSize)); }, progress, stage);
 }

@@ -328,13 +328,13 @@ TEST_F(ExtraActionsTest, CsvWithoutTableWithoutSeriesOrOverAnExistingFile) {
 TEST_F(ExtraActionsTest, TheFileOfTheCommandLineIsLoadedAsFromTheDialog) {
     TTempDir dir;
     WriteAllBytes(dir.File("c.lbx"), "1\r\n2,5\r\n-3\r\n");
-    EXPECT_EQ(CoefficientFileArgument({"dtf-approx"}), "");
-    const std::string file = CoefficientFileArgument({"dtf-approx", QString::fromStdString(dir.File("c.lbx"))});
+    EXPECT_EQ(ReadStartArguments({"dtf-approx"}).file, "");
+    const std::string file = ReadStartArguments({"dtf-approx", QString::fromStdString(dir.File("c.lbx"))}).file;
     EXPECT_EQ(file, dir.File("c.lbx"));
     // A relative name becomes absolute, as the dialog gives names.
     const fs::path cwd = fs::current_path();
     fs::current_path(dir.Path());
-    EXPECT_EQ(CoefficientFileArgument({"dtf-approx", "c.lbx"}), fs::absolute("c.lbx").string());
+    EXPECT_EQ(ReadStartArguments({"dtf-approx", "c.lbx"}).file, fs::absolute("c.lbx").string());
     fs::current_path(cwd);
 
     form->OpenCoefficientFile(file);

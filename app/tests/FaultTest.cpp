@@ -51,6 +51,7 @@
 #include "testing/expected/PolyTexts.h"
 #include "testing/FindControl.h"
 #include "testing/FileFaults.h"
+#include "testing/OtherUser.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -62,7 +63,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kNobodyUid;
 constexpr rlim_t kOneBlock = 512;  // ulimit -f 1
 const std::string kOldBytes = "old bytes\r\n";
 const std::string kDate = "30.12.2026 12:34:56";
@@ -227,6 +228,9 @@ struct TSaveCase {
 };
 
 TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
+    // As root the saves into the folder without write permission run as "nobody", who must
+    // reach the folder to find the old file there (and ask before replacing it).
+    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
     const std::string saveFailedTail = "\r\n" + expected::kSaveFailureHint;
     const std::vector<TSaveCase> saves = {
         {"log", "report.txt", "report.txt", true, [](FaultTest& t) { t.Run(); },  // some 300 lines

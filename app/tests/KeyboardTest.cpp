@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +23,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,18 +201,110 @@ TEST_F(KeyboardTest, EverySpeedButtonTakesTheFocusByTabButNotByTheMouse) {
 }
 
 TEST_F(KeyboardTest, TheMenuOpensByF10AndByItsLetter) {
-    auto* menu = W<QMenu>("N1");
-    EXPECT_EQ(menu->title().toStdString(), "&Файлы");  // shown as "Файлы", Ф underlined
-    for (int way = 0; way < 2; ++way) {
-        SCOPED_TRACE(way == 0 ? "F10" : "Alt+Ф");
+    struct TCase {
+        const char* way;
+        const char* menu;
+        const char* title;  // shown without "&", the letter after it underlined
+        Qt::Key key;
+        const char* text;  // what the key types; no key: F10
+        Qt::KeyboardModifiers modifiers;
+    };
+    const TCase cases[] = {
+        {"F10", "N1", "&Файлы", Qt::Key_F10, "", Qt::NoModifier},
+        {"Alt+Ф", "N1", "&Файлы", static_cast<Qt::Key>(0x0424), "ф", Qt::AltModifier},
+        {"Alt+В", "N8", "&Вычисление", static_cast<Qt::Key>(0x0412), "в", Qt::AltModifier},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.way);
+        auto* menu = W<QMenu>(c.menu);
+        EXPECT_EQ(menu->title().toStdString(), c.title);
         ASSERT_FALSE(menu->isVisible());
-        if (way == 0)
-            QTest::keyClick(W<QLineEdit>("EditNumP"), Qt::Key_F10);
-        else
-            QTest::sendKeyEvent(QTest::Click, W<QLineEdit>("EditNumP"), static_cast<Qt::Key>(0x0424),
-                                QStringLiteral("ф"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, W<QLineEdit>("EditNumP"), c.key, QString::fromUtf8(c.text), c.modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
         menu->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
     }
+}
+
+// No two controls of the window answer to the same Alt letter.
+TEST_F(KeyboardTest, NoTwoAltLettersClash) {
+    QStringList texts;
+    for (QAction* a : W<QMenuBar>("MainMenu1")->actions()) texts << a->text();
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) texts << b->text();
+    for (QLabel* l : form->findChildren<QLabel*>()) texts << l->text();
+    for (QGroupBox* g : form->findChildren<QGroupBox*>()) texts << g->title();
+    for (QTabBar* t : form->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    std::map<std::string, std::string> letters;  // letter -> the text that has it
+    for (const QString& text : texts)
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('&')) continue;
+            if (text.at(i + 1) == QLatin1Char('&')) {
+                ++i;  // "&&" is a plain "&"
+                continue;
+            }
+            const std::string letter = QString(text.at(i + 1)).toLower().toStdString();
+            const auto [at, fresh] = letters.emplace(letter, text.toStdString());
+            EXPECT_TRUE(fresh) << letter << " in " << text.toStdString() << " and " << at->second;
+        }
+    EXPECT_EQ(letters, (std::map<std::string, std::string>{{"в", "&Вычисление"}, {"ф", "&Файлы"}}));
+}
+
+// The tabs, which have the focus at start, show a focus frame round the current tab, though
+// the focus came there without the Tab key; it goes when the focus leaves them.
+TEST_F(KeyboardTest, TheTabsShowAFocusFrameWhileTheyHaveTheFocus) {
+    auto* tabs = W<QTabWidget>("PageControl1")->tabBar();
+    ASSERT_TRUE(tabs->hasFocus());
+    ASSERT_FALSE(form->testAttribute(Qt::WA_KeyboardFocusChange));
+    const QImage focused = tabs->grab().toImage();
+    Focus(W<QLineEdit>("EditNumP"));
+    const QImage unfocused = tabs->grab().toImage();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    const QRect current = tabs->tabRect(tabs->currentIndex());
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(current.contains(x, y)) << "a pixel outside the current tab at " << x << ", " << y;
+                if (!current.contains(x, y)) return;
+            }
+    EXPECT_GT(changed, 20) << "no focus frame to be seen";
+    // Right still changes the page, and the frame goes with the current tab.
+    Focus(tabs);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    const QImage moved = tabs->grab().toImage();
+    Focus(W<QLineEdit>("EditNumP"));
+    const QImage movedUnfocused = tabs->grab().toImage();
+    const QRect next = tabs->tabRect(1);
+    int changedNext = 0;
+    for (int y = 0; y < moved.height(); ++y)
+        for (int x = 0; x < moved.width(); ++x)
+            if (moved.pixel(x, y) != movedUnfocused.pixel(x, y)) {
+                ++changedNext;
+                EXPECT_TRUE(next.contains(x, y)) << "a pixel outside the current tab at " << x << ", " << y;
+                if (!next.contains(x, y)) return;
+            }
+    EXPECT_GT(changedNext, 20);
+}
+
+// Alt+Down opens the list of the Maclaurin functions with all nine in sight, none to scroll
+// to; Escape closes it and keeps the function chosen.
+TEST_F(KeyboardTest, TheMaclaurinListShowsAllNineFunctions) {
+    auto* combo = W<QComboBox>("CmbBoxFuncInd");
+    ASSERT_EQ(combo->count(), 9);
+    Key(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    for (int row = 0; row < combo->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QRect item = view->visualRect(combo->model()->index(row, 0));
+        EXPECT_TRUE(view->viewport()->rect().contains(item)) << "item outside the list's window";
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(Items(), kDefaultList);
 }

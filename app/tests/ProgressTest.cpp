@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A long run shows the progress window; Cancel (or Escape) in either stage ends the whole
-// run and leaves the window as it was before the click: the arrays, the engine, the three
-// graphs and the log.
+// A long run shows the progress window, stage by stage on one bar that never goes back;
+// Cancel (or Escape) in any stage up to the hand-over of the result ends the whole run and
+// leaves the window as it was before the click: the arrays, the engine, the three graphs
+// and the log.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,28 @@ namespace {
 
 const std::string kHarmonicsText = expected::kProgressHarmonicsStage;
 const std::string kSeriesText = expected::kProgressSeriesStage;
+const std::string kPrepareText = expected::kProgressPrepareStage;
+const std::string kTabulateText = expected::kProgressTabulateStage;
+const std::string kHandOverText = expected::kProgressHandOverStage;
+const std::string kReportText = expected::kProgressReportStage;
+// The stage texts in the order a run shows them.
+const std::vector<std::string> kStageOrder = {kPrepareText, kTabulateText, kHarmonicsText,
+                                              kSeriesText,  kHandOverText, kReportText};
+
+// Where a stage text stands in the run's order (the order's size when unknown).
+size_t StagePlace(const std::string& text) {
+    return static_cast<size_t>(std::find(kStageOrder.begin(), kStageOrder.end(), text) - kStageOrder.begin());
+}
+
+// The texts come in the run's order: a stage never comes back once the next has begun.
+void ExpectInRunOrder(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_LT(StagePlace(texts[i]), kStageOrder.size()) << texts[i];
+        if (i > 0) {
+            EXPECT_GE(StagePlace(texts[i]), StagePlace(texts[i - 1])) << texts[i - 1] << " then " << texts[i];
+        }
+    }
+}
 
 // What a graph shows and holds.
 struct TGraphState {
@@ -185,15 +209,14 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
+TEST_F(ProgressTest, CancelInEveryStageLeavesTheWindowAsBeforeTheClick) {
     struct TCase {
         std::string stage;
         bool byEscape;
     } const cases[] = {
-        {kHarmonicsText, false},
-        {kSeriesText, false},
-        {kHarmonicsText, true},
-        {kSeriesText, true},
+        {kPrepareText, false},   {kTabulateText, true}, {kHarmonicsText, false},
+        {kHarmonicsText, true},  {kSeriesText, false},  {kSeriesText, true},
+        {kHandOverText, false},
     };
     // Both summations: the sweep (automatic at N = 4001) and the transform.
     for (TDTFFFTMode mode : {TDTFFFTMode::Auto, TDTFFFTMode::On})
@@ -213,8 +236,9 @@ TEST_F(ProgressTest, CancelInEitherStageLeavesTheWindowAsBeforeTheClick) {
 
             EXPECT_TRUE(stopped);
             ASSERT_FALSE(stages.empty());
-            EXPECT_EQ(stages.front(), kHarmonicsText);
+            EXPECT_EQ(stages.front(), kPrepareText);
             EXPECT_EQ(stages.back(), c.stage);
+            ExpectInRunOrder(stages);
             ExpectSame(before, TWindowState(*form));
             EXPECT_TRUE(dialogs.Messages().empty());
             // No progress window stays behind.
@@ -235,6 +259,7 @@ TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {
     std::vector<std::string> texts;
     std::vector<QRect> geometries, buttons;
     std::vector<int> values;
+    std::vector<bool> cancellable;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QProgressDialog* box = Box();
@@ -243,35 +268,33 @@ TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {
         geometries.push_back(box->geometry());
         buttons.push_back(box->findChild<QPushButton*>()->geometry());
         values.push_back(box->value());
-        // Wide enough for its title and for both stage texts on one line.
+        cancellable.push_back(box->findChild<QPushButton*>()->isEnabled());
+        // Wide enough for its title and for every stage text on one line.
         const QFontMetrics metrics(box->font());
         EXPECT_GE(box->width(), metrics.horizontalAdvance(box->windowTitle()));
-        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kSeriesText)));
-        EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(kHarmonicsText)));
+        for (const std::string& text : kStageOrder)
+            EXPECT_GE(box->width(), metrics.horizontalAdvance(QString::fromStdString(text))) << text;
     });
     poll.start(0);
     RunButton()->click();
     poll.stop();
 
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), kHarmonicsText);
-    EXPECT_EQ(texts.back(), kSeriesText);
+    EXPECT_EQ(texts.front(), kPrepareText);
+    EXPECT_EQ(texts.back(), kReportText);
+    ExpectInRunOrder(texts);
+    for (const std::string& text : kStageOrder)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << " never shown";
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(geometries[i].size(), geometries.front().size());
         EXPECT_EQ(buttons[i], buttons.front());
+        // Cancel until the result is handed over; the report cannot be cancelled.
+        EXPECT_EQ(cancellable[i], texts[i] != kReportText) << texts[i];
     }
-    // The share is that of the stage running: it grows within a stage and starts afresh
-    // with the series.
-    size_t firstSeries = 0;
-    while (firstSeries < texts.size() && texts[firstSeries] != kSeriesText) ++firstSeries;
-    ASSERT_LT(firstSeries, texts.size());
-    ASSERT_GT(firstSeries, 0u);
-    EXPECT_LT(values[firstSeries], values[firstSeries - 1]);
-    for (size_t i = 1; i < texts.size(); ++i)
-        if (texts[i] == texts[i - 1]) {
-            EXPECT_GE(values[i], values[i - 1]);
-        }
-    // Once the series is complete the box is gone.
+    // The bar shows the whole run: it never goes back, from one stage to the next either.
+    for (size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << texts[i];
+    EXPECT_GT(values.back(), values.front());
+    // Once the run is complete the box is gone.
     EXPECT_TRUE(Box() == nullptr);
     EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
 }

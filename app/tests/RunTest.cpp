@@ -28,6 +28,7 @@
 #include "app/tests/RunReference.inc"
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "testing/expected/AppTexts.h"
 #include "testing/expected/EngineTexts.h"
@@ -870,13 +871,13 @@ private:
     int stage_;
 };
 
-// A cancel in either long stage ends the run: no graph is touched, and every array, the
+// A cancel in any stage up to the hand-over ends the run: no graph is touched, and every array, the
 // engine and the log stay as the previous run left them.
-TEST(WindowFreeRunTest, ACancelInEitherStageChangesNothing) {
+TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
     SetDecimalSeparator(',');
     // On one thread each stage reports right after its first item.
     SetThreadCount(1);
-    for (int stage : {kStageHarmonics, kStageSeries}) {
+    for (int stage : {kStagePrepare, kStageTabulate, kStageHarmonics, kStageSeries, kStageHandOver}) {
         SCOPED_TRACE(stage);
         TScriptedDialogs dialogs;
         TRunState state;

@@ -345,7 +345,7 @@ TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
          {" Sin (X)", " SI (X) Интегр. SIN", " Sin(X) / X", " Sh (X) Гиперб. SIN", " Cos (X)", " Ch (X) Гиперб. COS",
           " Exp (X)", " ArcSin (X), |X| <=1", " ArcTg (X)"},
          0,
-         8},
+         9},  // all nine at once
         {"CbBoxSelFunc", expected::kCalcFunctionItems, 0, 12},
         {"CbBoxXbXeX", {" Поместить в  Xe", " Поместить в  Xb", "  Поместить в  X"}, 0, 8},
         {"CmbBoxDTFMhet", {"Метод трапеций", "Симпсон M и Симпсон"}, 0, 8},
@@ -464,7 +464,7 @@ TEST_F(WindowTest, MenuCalculationBesideFilesWithTheTransformItemChecked) {
     ASSERT_NE(n8, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[1], n8->menuAction());
-    EXPECT_EQ(S(n8->title()), "Вычисление");
+    EXPECT_EQ(S(n8->title()), "&Вычисление");  // "Вычисление", its В underlined for Alt+В
     ASSERT_EQ(n8->actions().size(), 2);
     EXPECT_EQ(S(n8->actions()[1]->objectName()), "Convergence1");
     EXPECT_EQ(S(n8->actions()[1]->text()), "Сходимость ряда и спектр...");

@@ -23,6 +23,7 @@
 
 #include "platform/FileSave.h"
 #include "platform/TextFile.h"
+#include "testing/OtherUser.h"
 #include "testing/TempDir.h"
 
 using namespace filesave;
@@ -30,15 +31,18 @@ using textfile::ReadFileBytes;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kNobodyUid;
 constexpr int kCannotDrop = 77;
+constexpr int kCannotReach = 78;
 
 // Runs `body` as a user the permissions apply to and returns its exit status: in this
 // process for an ordinary user, in a child whose real, effective and saved ids are all
 // "nobody" when run as root (access() tests the real id, so lowering the effective id alone
-// is not enough). kCannotDrop when the child could not leave root.
+// is not enough). kCannotDrop when the child could not leave root, kCannotReach when
+// "nobody" cannot reach the folder (a folder of mode 0700 on the way).
 int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<int(const std::string&)>& body) {
     if (::getuid() != 0 && ::geteuid() != 0) return body(folder.string());
+    if (!NobodyCanReach(folder)) return kCannotReach;
     if (::chown(folder.c_str(), kNobody, kNobody) != 0) return kCannotDrop;
     const pid_t pid = ::fork();
     if (pid < 0) return kCannotDrop;
@@ -51,6 +55,13 @@ int AsUnprivilegedUser(const std::filesystem::path& folder, const std::function<
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Why a test skips when AsUnprivilegedUser gave `status`, or "" when it ran.
+std::string NotRun(int status, const std::filesystem::path& folder) {
+    if (status == kCannotDrop) return "cannot run as an unprivileged user";
+    if (status == kCannotReach) return UnreachableReason(folder);
+    return {};
 }
 
 }  // namespace
@@ -89,7 +100,7 @@ TEST(TextFile, WithoutWritePermissionTheOldFileStays) {
             if (written) return int(kReplaced);
             return err == std::strerror(EACCES) ? int(kKept) : int(kNoMessage);
         });
-        if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
+        if (!NotRun(status, folder).empty()) GTEST_SKIP() << NotRun(status, folder);
         EXPECT_EQ(status, c.expected);
         EXPECT_EQ(ReadAllBytes((folder / "old.txt").string()), c.bytes);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
@@ -598,7 +609,7 @@ TEST(FileSave, WhatAReplacementCannotKeepIsWrittenInPlace) {
             if (::stat(path.c_str(), &st) != 0) return int(kFailed);
             return st.st_ino == before.st_ino ? int(kInPlace) : int(kReplaced);
         });
-        if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
+        if (!NotRun(status, folder).empty()) GTEST_SKIP() << NotRun(status, folder);
         ::chmod(folder.c_str(), 0755);
         EXPECT_EQ(status, c.expected);
         EXPECT_EQ(ReadAllBytes(path), "new");
@@ -637,7 +648,7 @@ TEST(FileSave, AnInPlaceWriteWithoutRoomKeepsTheOldContents) {
         if (written) return 1;
         return err == std::strerror(EFBIG) && ReadAllBytes(path) == old ? 0 : 2;
     });
-    if (status == kCannotDrop) GTEST_SKIP() << "cannot run as an unprivileged user";
+    if (!NotRun(status, folder).empty()) GTEST_SKIP() << NotRun(status, folder);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadAllBytes((folder / "f.txt").string()), old);
 }

@@ -25,6 +25,10 @@ inline const std::string kDTFOverflow = kDTFFault + kOverflowFault;
 inline const std::string kLogSaveError = "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n";
 inline const std::string kProgressHarmonicsStage = "Вычисление гармоник...";
 inline const std::string kProgressSeriesStage = "Вычисление ряда в точках таблицы...";
+inline const std::string kProgressPrepareStage = "Подготовка вычисления...";
+inline const std::string kProgressTabulateStage = "Табулирование полинома...";
+inline const std::string kProgressHandOverStage = "Передача результатов...";
+inline const std::string kProgressReportStage = "Вывод результатов...";
 
 // The messages with a value in them.
 inline std::string PointCountRangeMessage(const std::string& n) { return kPointCountRange + n + kPointCountRule; }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dtf-batch under faults and on extreme inputs, run as a process: saving the log, the
 // coefficients, an export and a graph into a folder without write permission (the call runs
-// as "nobody" through setpriv, since root ignores permissions), onto a name that is a
+// as "nobody" through setpriv, since root ignores permissions: a copy of dtf-batch in the
+// test's folder, which that user can reach wherever the build is), onto a name that is a
 // folder, and with the file size limited to one block (ulimit -f 1, so the write fails
 // midway). Each prints its failure message as one "error: " line and ends with status 1,
 // and a file already there keeps its old bytes. Then point counts, coefficients and
@@ -36,6 +37,7 @@
 #include "testing/expected/PlatformTexts.h"
 #include "testing/expected/PolyTexts.h"
 #include "testing/FileFaults.h"
+#include "testing/OtherUser.h"
 #include "testing/TempDir.h"
 
 extern char** environ;
@@ -118,21 +120,27 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
     return r;
 }
 
-TArgs BatchCommand(const TArgs& args) {
-    TArgs command = {DTF_BATCH_EXE, "--decimal-separator", ","};
+// program: how dtf-batch is started (its path, after an env setting when needed).
+TArgs BatchCommand(const TArgs& args, const TArgs& program = {DTF_BATCH_EXE}) {
+    TArgs command = program;
+    command.insert(command.end(), {"--decimal-separator", ","});
     command.insert(command.end(), args.begin(), args.end());
     return command;
 }
 
+// How dtf-batch runs as a user whom permissions and process limits bind: as "nobody" when
+// the test runs as root, else as the test's own user.
+struct TUnprivileged {
+    TArgs changeUser;              // setpriv and its options, or nothing
+    TArgs program{DTF_BATCH_EXE};  // a copy that the user can start
+};
+
 // The command line that runs dtf-batch under the fault.
-TArgs UnderFault(TFault fault, const TArgs& args) {
-    const TArgs batch = BatchCommand(args);
+TArgs UnderFault(TFault fault, const TArgs& args, const TUnprivileged& user) {
+    const TArgs batch = BatchCommand(args, fault == TFault::ReadOnlyFolder ? user.program : TArgs{DTF_BATCH_EXE});
     TArgs command;
     switch (fault) {
-    case TFault::ReadOnlyFolder:
-        // Root ignores the folder's permissions: the call runs as "nobody".
-        if (::geteuid() == 0) command = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-        break;
+    case TFault::ReadOnlyFolder: command = user.changeUser; break;
     case TFault::NameIsFolder: break;
     case TFault::SizeLimit:
         // In sh the limit counts blocks of 512 bytes.
@@ -156,11 +164,36 @@ const fs::perms kReadAndTraverse = fs::perms::owner_read | fs::perms::owner_exec
 class BatchFaultTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::permissions(dir.Path(), kReadAndTraverse | fs::perms::owner_write); }
+
+    // Makes `user`: as root, setpriv to "nobody" and a copy of dtf-batch (with what it loads
+    // from folders closed to that user) in the test's folder. False, with the reason in
+    // skipReason, when that cannot be done here.
+    bool PrepareUnprivileged() {
+        if (!RunsAsRoot()) return true;
+        if (::access(kSetpriv, X_OK) != 0) {
+            skipReason = "no setpriv to leave root";
+            return false;
+        }
+        const fs::path folder = dir.Path() / "program";
+        fs::create_directory(folder);
+        fs::permissions(folder, kReadAndTraverse | fs::perms::owner_write);
+        std::string libraries;
+        const std::string copy = ProgramCopyForNobody(DTF_BATCH_EXE, folder, &libraries, &skipReason);
+        if (copy.empty()) return false;
+        user.changeUser = {kSetpriv, "--reuid=" + std::to_string(kNobodyUid), "--regid=" + std::to_string(kNobodyGid),
+                           "--clear-groups"};
+        user.program = {copy};
+        if (!libraries.empty()) user.program = {"/usr/bin/env", "LD_LIBRARY_PATH=" + libraries, copy};
+        return true;
+    }
+
     TTempDir dir;
+    TUnprivileged user;
+    std::string skipReason;
 };
 
 TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
-    if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
     const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
     std::string manyCoeffs = "1";
     for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";  // a file of 1 kB
@@ -219,7 +252,7 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             TArgs args = c.before;
             args.insert(args.end(), c.save.begin(), c.save.end());
             args.push_back(target.string());
-            const TResult r = Spawn(UnderFault(fault, args), dir.Path());
+            const TResult r = Spawn(UnderFault(fault, args, user), dir.Path());
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.err, c.message(target.string(), fault, saveFailedTail) + "\n");
             EXPECT_EQ(r.out, "");
@@ -376,17 +409,16 @@ TEST_F(BatchFaultTest, AListTooLargeForTheMemoryGivesTheLoadMessage) {
 // user only: as root the call runs as "nobody".)
 TEST_F(BatchFaultTest, ThreadsThatCannotStartGiveTheSameLog) {
     if (::access(kPrlimit, X_OK) != 0) GTEST_SKIP() << "no prlimit";
-    if (::geteuid() == 0 && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to leave root";
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
     const TArgs args = {"-n", "4001", "--method", "simpson", "--run", "--print-log"};
     const TResult normal = Spawn(BatchCommand(args), dir.Path());
     ASSERT_EQ(normal.status, 0);
     ASSERT_GT(normal.out.size(), 100000u);
     for (const char* processes : {"1", "2", "4"}) {
         SCOPED_TRACE(std::string("ulimit -u ") + processes);
-        TArgs command;
-        if (::geteuid() == 0) command = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        TArgs command = user.changeUser;
         command.insert(command.end(), {kPrlimit, std::string("--nproc=") + processes});
-        for (const std::string& a : BatchCommand(args)) command.push_back(a);
+        for (const std::string& a : BatchCommand(args, user.program)) command.push_back(a);
         const TResult r = Spawn(command, dir.Path());
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
