@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/batch/BatchCommandLine.h"
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const auto& step : cl.steps) {
-        if (step.kind == TBatchStep::Kind::SaveGraph && step.graph != 'p' && step.graph != 'i' && step.graph != 'd')
+        // The three graphs of the window and the two of the convergence window.
+        const bool picture = step.kind == TBatchStep::Kind::SaveGraph || step.kind == TBatchStep::Kind::SaveGraphPng;
+        if (picture && (step.graph == 0 || std::string_view("pidsc").find(step.graph) == std::string_view::npos))
             std::abort();
         if (step.kind == TBatchStep::Kind::Maclaurin && (step.index < 0 || step.index > 8)) std::abort();
     }
