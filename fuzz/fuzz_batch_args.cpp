@@ -29,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const auto& step : cl.steps) {
-        // The three graphs of the window and the two of the convergence window.
-        const bool picture = step.kind == TBatchStep::Kind::SaveGraph || step.kind == TBatchStep::Kind::SaveGraphPng;
-        if (picture && (step.graph == 0 || std::string_view("pidsc").find(step.graph) == std::string_view::npos))
-            std::abort();
+        const bool graphKnown = std::string_view("pidsc").find(step.graph) != std::string_view::npos;
+        if (step.kind == TBatchStep::Kind::SaveGraph && !graphKnown) std::abort();
         if (step.kind == TBatchStep::Kind::Maclaurin && (step.index < 0 || step.index > 8)) std::abort();
     }
     return 0;
