@@ -14,7 +14,7 @@
 #include "app/Reports.h"
 #include "app/SpectrumExport.h"
 #include "app/TableExport.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include <QWidget>
 
 #include "graph/GraphXY.h"

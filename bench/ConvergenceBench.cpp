@@ -14,7 +14,7 @@
 
 #include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "ui_MainWindow.h"
 

@@ -19,11 +19,11 @@
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/Run.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
 #include "testing/RefusedAllocations.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/expected/AppTexts.h"
 
 namespace {
 

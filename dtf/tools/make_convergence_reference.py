@@ -17,14 +17,14 @@ cut to 0 as the engine cuts it. Then
   max_abs = max over j of |S_K(x_j) - y_j|,  rms = sqrt(sum over j of (S_K(x_j) - y_j)^2 / N),
 and the same of sigma_K, over the N table points.
 
-Run: python3 dtf/tests/tools/make_convergence_reference.py > dtf/tests/ConvergenceReference.inc
+Run: python3 dtf/tools/make_convergence_reference.py > dtf/tests/ConvergenceReference.inc
 (needs mpmath: apt-get install python3-mpmath; a few seconds).
 """
 import os
 import sys
 from fractions import Fraction
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_transform_reference import dec, samples, weights  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402
 
@@ -40,7 +40,7 @@ def main():
     mp.prec = 192
     out = sys.stdout
     out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tests/tools/make_convergence_reference.py; do not edit.\n")
+    out.write("// Made by dtf/tools/make_convergence_reference.py; do not edit.\n")
     out.write("// {method, N, K, max_abs(S_K), rms(S_K), max_abs(sigma_K), rms(sigma_K)}: exact, of the\n")
     out.write("// default polynomial's samples at its N table points.\n")
     out.write("const TConvergenceReference kConvergenceReference[] = {\n")
