@@ -343,6 +343,7 @@ private:
     bool newTable_ = false;
     const TD1ArrExt* samples_ = nullptr;
     const TD1ArrP* table_ = nullptr;
+    TTablePointsP tablePoints_;  // the table's copy in its report, set by the task below
     std::future<TLogLines> tableLines_;
     bool newApproximation_ = false;
 };
@@ -394,7 +395,9 @@ bool TRunPipeline::Tabulate() {
     // The table's report only reads the table, which stays as it is until the run hands it
     // over: it is formatted on a thread of its own while the harmonics and the series are
     // computed, when the run may use more than one thread.
-    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe] { return PolynomialTableLines(*table, Xb, Xe); });
+    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe, points = &tablePoints_] {
+        return PolynomialTableLines(*table, Xb, Xe, points);
+    });
     return true;
 }
 
@@ -466,8 +469,12 @@ void TRunPipeline::Report() {
     std::future<TLogLines> harmonicsLines =
         Aside([engine, style = in_.CoeffStyle] { return HarmonicsTableLines(engine, style); });
     std::future<TApproximationReport> approximationLines;
+    // The approximation report shares the copy of the table the table's report took: the
+    // table the state holds now.
     if (in_.ReportStyle == 1)
-        approximationLines = Aside([&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); });
+        approximationLines = Aside([&state, points = std::move(tablePoints_)] {
+            return ApproximationTableLines(state.ArrP, state.GraphArrDTF, points);
+        });
 
     if (graphs_.GraphI) {
         graphs_.GraphI->ClearGraph();
