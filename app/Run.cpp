@@ -39,11 +39,11 @@ constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
 // dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 302 to
-// 337 bytes a point for the first run, 551 to 585 for a run that follows another (which
+// 305 bytes a point for the first run, 551 to 553 for a run that follows another (which
 // holds the previous table, engine and log until its hand-over, so that a cancel keeps
-// them). The guard takes the larger, less the transform's work arrays (counted apart
-// below), and a quarter again for what the measure does not see (report styles, lengths
-// whose transform plans take more).
+// them). The guard takes the larger with some room (610), less the transform's work arrays
+// (counted apart below), and a quarter again for what the measure does not see (report
+// styles, lengths whose transform plans take more).
 constexpr long double kMeasuredBytesPerPoint = 610 - static_cast<long double>(kTransformBytesPerPoint);
 constexpr long double kGuardMargin = 1.25L;
 
