@@ -33,11 +33,12 @@ const TFormatPattern kFixed12x6("%12.6f");
 
 // The root of a sum of squares that overflows as it stands: the same value with every
 // error scaled by the largest one first.
-Extended ScaledRootOfSquares(const std::vector<Extended>& errors, Extended largest) {
+template <class TError>
+Extended ScaledRootOfSquares(size_t count, const TError& error, Extended largest) {
     if (!(largest > 0)) return 0;
     Extended sum = 0;
-    for (Extended e : errors) {
-        const Extended r = e / largest;
+    for (size_t i = 0; i < count; ++i) {
+        const Extended r = error(i) / largest;
         sum += r * r;
     }
     return largest * std::sqrt(sum);
@@ -113,40 +114,55 @@ void AppendRowKeeping(char made, std::string& out, const TFill& fill) {
     if (now != made) KeepSeparator(out, from, now, made);
 }
 
+}  // namespace
+
+// The table's points as the log's tables keep them, with the largest magnitudes of X and Y.
+struct TTablePoints {
+    struct TPoint {
+        Extended X, Y;
+    };
+    explicit TTablePoints(const TD1ArrP& table)
+        : count(table.size()), points(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
+        std::array<TLargest, 2> found;
+        CopyInBlocks(count, found, [&](size_t from, size_t to, std::array<TLargest, 2>& block) {
+            for (size_t i = from; i < to; ++i) {
+                points[i] = {table[i].X, table[i].Y};
+                block[0].Take(table[i].X);
+                block[1].Take(table[i].Y);
+            }
+        });
+        largestX = found[0].value;
+        largestY = found[1].value;
+    }
+    size_t count;
+    std::unique_ptr<TPoint[]> points;
+    Extended largestX = 0, largestY = 0;
+};
+
+namespace {
+
 // i, Xi, Yi.
 class TPolynomialRows final : public TLogTable {
 public:
-    explicit TPolynomialRows(const TD1ArrP& table)
-        : count_(table.size()), points_(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
-        std::array<TLargest, 2> largest;
-        CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
-            for (size_t i = from; i < to; ++i) {
-                points_[i] = {table[i].X, table[i].Y};
-                found[0].Take(table[i].X);
-                found[1].Take(table[i].Y);
-            }
-        });
-        bound_ = IndexBound(3, count_) + 3 + FixedBound(24, 16, largest[0].value) + 3 +
-                 FixedBound(24, 16, largest[1].value);
+    explicit TPolynomialRows(TTablePointsP table) : table_(std::move(table)) {
+        bound_ = IndexBound(3, table_->count) + 3 + FixedBound(24, 16, table_->largestX) + 3 +
+                 FixedBound(24, 16, table_->largestY);
     }
-    size_t RowCount() const override { return count_; }
+    size_t RowCount() const override { return table_->count; }
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
+        const TTablePoints::TPoint& p = table_->points[i];
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             AppendFormat(out, kIndex3, static_cast<long long>(i));
             out += kSpaces3;
-            AppendFormat(out, kFixed24x16, points_[i].X);
+            AppendFormat(out, kFixed24x16, p.X);
             out += kSpaces3;
-            AppendFormat(out, kFixed24x16, points_[i].Y);
+            AppendFormat(out, kFixed24x16, p.Y);
         });
     }
 
 private:
-    struct TPoint {
-        Extended X, Y;
-    };
-    size_t count_;
-    std::unique_ptr<TPoint[]> points_;
+    TTablePointsP table_;
     char separator_ = DecimalSeparator();
     size_t bound_ = 0;
 };
@@ -196,29 +212,31 @@ private:
     size_t bound_ = 0;
 };
 
-// i, Xi, Yi, the series at Xi and the signed error (series minus table).
+// i, Xi, Yi, the series at Xi and the signed error (series minus table): the table's
+// points are shared with its own report, the series is copied.
 class TApproximationRows final : public TLogTable {
 public:
-    TApproximationRows(const TD1ArrP& table, const TGraphArr& approx)
-        : count_(table.size()), points_(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
-        std::array<TLargest, 4> largest;
-        CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 4>& found) {
+    TApproximationRows(TTablePointsP table, const TGraphArr& approx)
+        : table_(std::move(table)), series_(std::make_unique_for_overwrite<Extended[]>(table_->count)) {
+        const size_t count = table_->count;
+        const TTablePoints::TPoint* points = table_->points.get();
+        std::array<TLargest, 2> largest;
+        CopyInBlocks(count, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
             for (size_t i = from; i < to; ++i) {
-                points_[i] = {table[i].X, table[i].Y, approx[i].Y};
-                found[0].Take(table[i].X);
-                found[1].Take(table[i].Y);
-                found[2].Take(approx[i].Y);
-                found[3].Take(approx[i].Y - table[i].Y);
+                series_[i] = approx[i].Y;
+                found[0].Take(approx[i].Y);
+                found[1].Take(approx[i].Y - points[i].Y);
             }
         });
-        bound_ = IndexBound(4, count_) + 3 + FixedBound(12, 6, largest[0].value) + 3 +
-                 FixedBound(12, 6, largest[1].value) + 3 + FixedBound(12, 6, largest[2].value) + 3 +
-                 FixedBound(22, 16, largest[3].value);
+        bound_ = IndexBound(4, count) + 3 + FixedBound(12, 6, table_->largestX) + 3 +
+                 FixedBound(12, 6, table_->largestY) + 3 + FixedBound(12, 6, largest[0].value) + 3 +
+                 FixedBound(22, 16, largest[1].value);
     }
-    size_t RowCount() const override { return count_; }
+    size_t RowCount() const override { return table_->count; }
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
-        const TPoint& p = points_[i];
+        const TTablePoints::TPoint& p = table_->points[i];
+        const Extended A = series_[i];
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             AppendFormat(out, kIndex4, static_cast<long long>(i));
             out += kSpaces3;
@@ -226,26 +244,24 @@ public:
             out += kSpaces3;
             AppendFormat(out, kFixed12x6, p.Y);
             out += kSpaces3;
-            AppendFormat(out, kFixed12x6, p.A);
+            AppendFormat(out, kFixed12x6, A);
             out += kSpaces3;
-            AppendFormat(out, kFixed22x16, p.A - p.Y);
+            AppendFormat(out, kFixed22x16, A - p.Y);
         });
     }
 
 private:
-    struct TPoint {
-        Extended X, Y, A;
-    };
-    size_t count_;
-    std::unique_ptr<TPoint[]> points_;
+    TTablePointsP table_;
+    std::unique_ptr<Extended[]> series_;
     char separator_ = DecimalSeparator();
     size_t bound_ = 0;
 };
 
 }  // namespace
 
-TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe) {
+TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points) {
     TLogLines out;
+    if (Points) Points->reset();
     if (Table.empty()) {
         out.AddLine(kNoPolynomialLine);
         return out;
@@ -256,7 +272,9 @@ TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe) {
     out.AddLine(kTablePointLine);
     out.AddLine(kPolynomialColumnsLine);
     out.AddLine("");
-    out.AddTable(std::make_shared<TPolynomialRows>(Table));
+    TTablePointsP points = std::make_shared<const TTablePoints>(Table);
+    out.AddTable(std::make_shared<TPolynomialRows>(points));
+    if (Points) *Points = std::move(points);
     return out;
 }
 
@@ -273,34 +291,23 @@ TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
     return out;
 }
 
-TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx) {
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx, TTablePointsP Points) {
     TApproximationReport report;
     // The run always leaves at least as many approximation points as table points.
     if (Table.empty() || Approx.empty() || Approx.size() < Table.size()) return report;
     const size_t L = Table.size();
+    const auto error = [&](size_t i) { return Approx[i].Y - Table[i].Y; };
 
     // The signed errors first: one that leaves the range of the numbers ends the report
-    // before it writes anything.
-    std::vector<Extended> errors(L);
+    // before it writes anything. The sums are taken in the same pass.
+    Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
+    size_t k = 0;
     for (size_t i = 0; i < L; ++i) {
-        errors[i] = Approx[i].Y - Table[i].Y;
-        if (!std::isfinite(errors[i])) {
+        const Extended Y = Table[i].Y, e = error(i);
+        if (!std::isfinite(e)) {
             report.Overflow = true;
             return report;
         }
-    }
-
-    TLogLines& out = report.Lines;
-    Extended Ymax = 0, Emax = 0, SumAbs = 0, SumSq = 0;
-    size_t k = 0;
-    out.AddLine("");
-    out.AddLine(kApproximationTableTitle);
-    out.AddLine(kTablePointLine);
-    out.AddLine(kApproximationColumnsLine);
-    out.AddLine("");
-    out.AddTable(std::make_shared<TApproximationRows>(Table, Approx));
-    for (size_t i = 0; i < L; ++i) {
-        const Extended Y = Table[i].Y, e = errors[i];
         if (std::fabs(Y) > Ymax) Ymax = std::fabs(Y);
         if (std::fabs(e) > Emax) {  // strict: the first point of the largest error wins
             Emax = std::fabs(e);
@@ -309,6 +316,15 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
         SumAbs = SumAbs + std::fabs(e);
         SumSq = SumSq + e * e;
     }
+
+    TLogLines& out = report.Lines;
+    out.AddLine("");
+    out.AddLine(kApproximationTableTitle);
+    out.AddLine(kTablePointLine);
+    out.AddLine(kApproximationColumnsLine);
+    out.AddLine("");
+    if (!Points || Points->count != L) Points = std::make_shared<const TTablePoints>(Table);
+    out.AddTable(std::make_shared<TApproximationRows>(std::move(Points), Approx));
     const Extended intervals = static_cast<Extended>(L - 1);
 
     // Each error is finite, but their sums may not be: then the same quantities are formed
@@ -316,10 +332,10 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
     Extended mean = SumAbs / intervals;
     if (!std::isfinite(SumAbs)) {
         mean = 0;
-        for (Extended e : errors) mean += std::fabs(e) / intervals;
+        for (size_t i = 0; i < L; ++i) mean += std::fabs(error(i)) / intervals;
     }
     Extended root = std::sqrt(SumSq);
-    if (!std::isfinite(SumSq)) root = ScaledRootOfSquares(errors, Emax);
+    if (!std::isfinite(SumSq)) root = ScaledRootOfSquares(L, error, Emax);
     root = root / intervals;
     // Ymax = 0 (a table that is 0 everywhere) has no defined relative error: the line shows
     // the IEEE result as FloatToStr writes it, "NAN" (0/0) or "INF".

@@ -5,6 +5,7 @@
 // work on the run's arrays, the engine and the log.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dtf/FourierEngine.h"
@@ -16,10 +17,16 @@
 // the approximation report show it.
 std::string DTFFaultMessage(const std::string& faultText);
 
+// The points of a table as the log's tables keep them (a copy, immutable once made): the
+// table's report and the approximation report of the same table share one.
+struct TTablePoints;
+using TTablePointsP = std::shared_ptr<const TTablePoints>;
+
 // The table of P(X): a title, the step line, the column lines and one row per point;
 // kNoPolynomialLine for an empty table. The rows are formatted when the log's reader asks
-// for them, from a copy of the table taken here.
-TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe);
+// for them, from a copy of the table taken here; Points (when given) receives that copy
+// (nothing for an empty table).
+TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
 // empty lines. Nothing without an engine or harmonic. The rows are formatted when read,
@@ -34,7 +41,10 @@ struct TApproximationReport {
     bool Overflow = false;
     TLogLines Lines;
 };
-TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx);
+// Points, when given, is the copy PolynomialTableLines made of this same Table, and is
+// shared instead of copying the table again.
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx,
+                                             TTablePointsP Points = nullptr);
 // Adds such a report to the log, or shows its overflow fault.
 void WriteApproximationReport(TApproximationReport report, TLog& log);
 

@@ -38,13 +38,13 @@ constexpr size_t kCopyBlock = 16384;
 constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
-// dtf-batch process, the default run by the transform, N = 2000001 and 10000001): 311 to
-// 369 bytes a point for the first run, 617 to 659 for a run that follows another (which
+// dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 302 to
+// 305 bytes a point for the first run, 551 to 553 for a run that follows another (which
 // holds the previous table, engine and log until its hand-over, so that a cancel keeps
-// them). The guard takes the larger, less the transform's work arrays (counted apart
-// below), and a quarter again for what the measure does not see (report styles, lengths
-// whose transform plans take more).
-constexpr long double kMeasuredBytesPerPoint = 660 - static_cast<long double>(kTransformBytesPerPoint);
+// them). The guard takes the larger with some room (610), less the transform's work arrays
+// (counted apart below), and a quarter again for what the measure does not see (report
+// styles, lengths whose transform plans take more).
+constexpr long double kMeasuredBytesPerPoint = 610 - static_cast<long double>(kTransformBytesPerPoint);
 constexpr long double kGuardMargin = 1.25L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
@@ -343,6 +343,7 @@ private:
     bool newTable_ = false;
     const TD1ArrExt* samples_ = nullptr;
     const TD1ArrP* table_ = nullptr;
+    TTablePointsP tablePoints_;  // the table's copy in its report, set by the task below
     std::future<TLogLines> tableLines_;
     TLogLines harmonicsLines_;
     TApproximationReport approximationLines_;
@@ -396,7 +397,9 @@ bool TRunPipeline::Tabulate() {
     // The table's report only reads the table, which stays as it is until the run hands it
     // over: it is formatted on a thread of its own while the harmonics and the series are
     // computed, when the run may use more than one thread.
-    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe] { return PolynomialTableLines(*table, Xb, Xe); });
+    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe, points = &tablePoints_] {
+        return PolynomialTableLines(*table, Xb, Xe, points);
+    });
     return true;
 }
 
@@ -449,7 +452,8 @@ bool TRunPipeline::HandOver() {
     harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle);
     if (in_.ReportStyle == 1)
         approximationLines_ =
-            ApproximationTableLines(*table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF);
+            ApproximationTableLines(*table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF,
+                                    std::move(tablePoints_));  // the copy the table's report took
     CommitTable();
     if (newApproximation_) {
         // The arrays keep their identity, so a graph that holds them sees the new points.

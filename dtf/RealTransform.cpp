@@ -180,14 +180,24 @@ bool Resize(std::vector<T>& v, size_t n) {
     }
 }
 
+// Memory for count values of T, allocated as a vector of them allocates it but neither
+// filled nor touched (planning only needs the addresses): none of its pages is faulted in.
+struct TOperatorDelete {
+    void operator()(void* p) const { ::operator delete(p); }
+};
+using TUntouched = std::unique_ptr<void, TOperatorDelete>;
+template <class T>
+TUntouched Untouched(size_t count) {
+    return TUntouched(::operator new(count * sizeof(T)));
+}
+
 // Makes and keeps the backward plan of length L (arrays of the right size are needed for
 // it, though planning does not touch them).
 void PrepareBackward(size_t L) {
     try {
-        std::vector<TComplexExt> X;
-        std::vector<Extended> s;
-        if (!Resize(X, L / 2 + 1) || !Resize(s, L)) return;
-        PlanFor(kBackward, L, X.data(), s.data());
+        const TUntouched X = Untouched<TComplexExt>(L / 2 + 1);
+        const TUntouched s = Untouched<Extended>(L);
+        PlanFor(kBackward, L, X.get(), s.get());
     } catch (const std::bad_alloc&) {
         // made when the series needs it, or the series is summed term by term
     }
@@ -211,10 +221,9 @@ extern "C" void* fftwl_kernel_malloc(size_t n) {
 void PrepareTransforms(size_t L) {
     if (L == 0 || !FitsInt(L)) return;
     try {
-        std::vector<Extended> f;
-        std::vector<TComplexExt> F;
-        if (!Resize(f, L) || !Resize(F, L / 2 + 1)) return;
-        PlanFor(kForward, L, f.data(), F.data());
+        const TUntouched f = Untouched<Extended>(L);
+        const TUntouched F = Untouched<TComplexExt>(L / 2 + 1);
+        PlanFor(kForward, L, f.get(), F.get());
     } catch (const std::bad_alloc&) {
         // made when the transform needs it
     }
