@@ -87,6 +87,10 @@ QImage MakeCanvasBitmap(int width, int height) {
 
 TCanvas::TCanvas(QImage& bitmap) : bitmap_(&bitmap) {
     if (bitmap.format() != QImage::Format_RGB32) bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
+    // Load the font's engine now, while the program starts: the font library does not
+    // survive running out of memory, which a first label drawn late in a run near the
+    // memory limit would risk.
+    (void)QFontMetrics(MakeFont(), bitmap_).height();
 }
 
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { penPos_ = {x, y}; }
