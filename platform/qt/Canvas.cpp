@@ -90,7 +90,9 @@ TCanvas::TCanvas(QImage& bitmap) : bitmap_(&bitmap) {
     // Load the font's engine now, while the program starts: the font library does not
     // survive running out of memory, which a first label drawn late in a run near the
     // memory limit would risk.
-    (void)QFontMetrics(MakeFont(), bitmap_).height();
+    // (on a picture of its own kind, as a canvas that has no size yet has no resolution).
+    const QImage device(1, 1, QImage::Format_RGB32);
+    (void)QFontMetrics(MakeFont(), &device).horizontalAdvance(QStringLiteral("-0.20"));
 }
 
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { penPos_ = {x, y}; }
