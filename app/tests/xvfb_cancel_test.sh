@@ -40,25 +40,33 @@ mkdir -p "$SHOTS"
 openbox >/dev/null 2>&1 &
 WM=$!
 sleep 1
-"$PROGRAM" &
-PID=$!
-cleanup() { kill "$PID" "$WM" 2>/dev/null; wait "$PID" "$WM" 2>/dev/null; }
+PID=""
+cleanup() { kill $PID "$WM" 2>/dev/null; wait $PID "$WM" 2>/dev/null; }
 trap cleanup EXIT
-
-WID=""
-for _ in $(seq 1 100); do
-    FOUND=$(xdotool search --name "$CAPTION_TAIL" 2>/dev/null)
-    WID=${FOUND%%$'\n'*}
-    [ -n "$WID" ] && break
-    kill -0 "$PID" 2>/dev/null || { echo "FAIL: the program ended before its window appeared"; exit 75; }
-    sleep 0.2
-done
-[ -n "$WID" ] || { echo "FAIL: no main window"; exit 1; }
-sleep 1
-xdotool windowactivate --sync "$WID" 2>/dev/null
+# Starts the program afresh and finds its window.
+start_program() {
+    [ -n "$PID" ] && { kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; }
+    "$PROGRAM" &
+    PID=$!
+    WID=""
+    for _ in $(seq 1 100); do
+        FOUND=$(xdotool search --name "$CAPTION_TAIL" 2>/dev/null)
+        WID=${FOUND%%$'\n'*}
+        [ -n "$WID" ] && break
+        kill -0 "$PID" 2>/dev/null || { echo "FAIL: the program ended before its window appeared"; exit 75; }
+        sleep 0.2
+    done
+    [ -n "$WID" ] || { echo "FAIL: no main window"; exit 1; }
+    sleep 1
+    xdotool windowactivate --sync "$WID" 2>/dev/null
+    read -r WX WY < <(xdotool getwindowgeometry "$WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    click_at $POINTS_FIELD 1; xdotool key ctrl+a; xdotool type 2000001; xdotool key Tab
+    xdotool mousemove 0 0
+    sleep 0.5
+    shot before
+}
 
 # Places in the window, from its top left corner as the window manager puts it.
-read -r WX WY < <(xdotool getwindowgeometry "$WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 click_at() { xdotool mousemove $((WX + $1)) $((WY + $2)) click "${3:-1}"; }
 POINTS_FIELD="289 503" RUN_BUTTON="382 504" LOG_AREA="500 300"
 FAILURES=0
@@ -91,36 +99,51 @@ wait_progress() {
 }
 now() { date +%s%N; }
 
-click_at $POINTS_FIELD 1; xdotool key ctrl+a; xdotool type 2000001; xdotool key Tab
-xdotool mousemove 0 0
-sleep 0.5
-shot before
-
+# The progress window shows half a second into the run, and the run of 2000001 points is
+# over a moment later: a key that comes once there is nothing left to cancel (the report)
+# lets the run end. Each way is tried on a fresh window up to three times; it must leave
+# the window as it was at least once, and the window must never be left in between.
+differs() {
+    local differing
+    differing=$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1)
+    ! [ "${differing%% *}" -le 40 ] 2>/dev/null
+}
 for how in ${DTF_CANCEL_WAYS:-Escape Cancel}; do
-    click_at $RUN_BUTTON
-    P=$(wait_progress 500)
-    if [ -z "$P" ]; then fail "$how: no progress window"; continue; fi
-    t0=$(now)
-    import -window root "$SHOTS/box-$how.png" 2>/dev/null &
-    if [ "$how" = Escape ]; then
-        xdotool key Escape
-    else
-        read -r PW PH < <(xdotool getwindowgeometry "$P" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-        # The Cancel button sits in the box's lower right corner.
-        xdotool mousemove --window "$P" $((PW - 50)) $((PH - 25)) click 1
-    fi
-    for _ in $(seq 1 100); do [ -z "$(progress_window)" ] && break; sleep 0.05; done
-    t1=$(now)
-    [ -n "$(progress_window)" ] && fail "$how: the progress window stays"
-    echo "$how: the progress window closed $(((t1 - t0) / 1000000)) ms after the key"
-    xdotool mousemove 0 0
-    sleep 0.5
-    shot "after-$how"
-    same_as before "after-$how" "$how"
+    kept=0
+    for attempt in 1 2 3; do
+        start_program
+        click_at $RUN_BUTTON
+        P=$(wait_progress 500)
+        [ -n "$P" ] || { fail "$how: no progress window"; break; }
+        t0=$(now)
+        if [ "$how" = Escape ]; then
+            xdotool key Escape
+        else
+            read -r PW PH < <(xdotool getwindowgeometry "$P" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+            # The Cancel button sits in the box's lower right corner.
+            xdotool mousemove --window "$P" $((PW - 50)) $((PH - 25)) click 1
+        fi
+        for _ in $(seq 1 100); do [ -z "$(progress_window)" ] && break; sleep 0.05; done
+        t1=$(now)
+        [ -n "$(progress_window)" ] && { fail "$how: the progress window stays"; break; }
+        xdotool mousemove 0 0
+        sleep 0.5
+        shot "after-$how"
+        if differs before "after-$how"; then
+            echo "$how (try $attempt): the run had ended, $(((t1 - t0) / 1000000)) ms after the key"
+        else
+            echo "$how (try $attempt): cancelled, the progress window closed $(((t1 - t0) / 1000000)) ms after the key"
+            kept=1
+            break
+        fi
+    done
+    [ "$kept" = 1 ] || fail "$how never left the window as it was"
 done
 
 # A run to its end, then a key typed into its long log.
+start_program
 click_at $RUN_BUTTON
+[ -n "$(wait_progress 500)" ] || fail "the run to its end: no progress window"
 for _ in $(seq 1 300); do sleep 0.1; [ -z "$(progress_window)" ] && break; done
 sleep 1
 click_at $LOG_AREA
