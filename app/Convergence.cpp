@@ -4,14 +4,17 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <iterator>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/AppTexts.h"
 #include "app/Reports.h"
 #include "app/SpectrumExport.h"
 #include "app/TableExport.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include <QWidget>
 
 #include "graph/GraphXY.h"
@@ -31,6 +34,42 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
     for (size_t i = 0; i < K.size() && i < error.size(); ++i)
         if (error[i] > 0 && std::isfinite(error[i]))
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
+}
+
+// Where the log holds the approximation report as the run (or the last change of the
+// series) wrote it: its table of rows still the report's own object (a typed edit turns every
+// line into plain text, a clear removes it), of N rows, with the report's lines around it,
+// and the line of the series' harmonics after them when there is one. [from, to): the lines
+// the series determines. Only the plain lines around the table are read.
+bool FindApproximationReport(const TLogLines& lines, size_t N, size_t& from, size_t& to) {
+    const std::vector<TLogLines::TTablePlace> tables = lines.Tables();
+    const auto plain = [&tables](size_t i) {
+        for (const TLogLines::TTablePlace& t : tables)
+            if (i >= t.Start && i - t.Start < t.Table->RowCount()) return false;
+        return true;
+    };
+    const std::string head[] = {"", kApproximationTableTitle, kTablePointLine, kApproximationColumnsLine, ""};
+    const std::string tail[] = {"", kLargestErrorIndexLine, kLargestErrorLine,
+                                kMeanErrorLine, kErrorRootLine, kRelativeErrorLine};
+    constexpr size_t kHead = std::size(head), kTail = std::size(tail);
+    for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
+        const size_t start = t->Start, end = start + t->Table->RowCount();
+        if (t->Table->RowCount() != N || start < kHead || end + kTail > lines.Count()) continue;
+        bool match = true;
+        for (size_t k = 0; k < kHead && match; ++k)
+            match = plain(start - kHead + k) && lines.Line(start - kHead + k) == head[k];
+        for (size_t k = 0; k < kTail && match; ++k)
+            match = plain(end + k) && (k == 0 ? lines.Line(end).empty() : lines.Line(end + k).starts_with(tail[k]));
+        if (!match) continue;
+        from = start - kHead;
+        to = end + kTail;
+        if (to < lines.Count() && plain(to)) {
+            const std::string line = lines.Line(to);
+            if (line.starts_with(kPartialSumLineHead) || line.starts_with(kFejerLineHead)) ++to;
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -102,16 +141,25 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
         graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
     if (last.ReportStyle != 1) return true;  // the sums report (or none) does not show the series
+    // The part of the log the series determines, as the run writes it: the approximation
+    // table (a row maker over copies of the arrays, formatted only when read), its
+    // statistics and the line of the harmonics.
     TApproximationReport report = formatted.get();
-    // The log as the run writes it: its tables are row makers over copies of the arrays,
-    // formatted only when read.
-    TLogUpdate update(log);
-    log.Clear();
-    log.AddLines(PolynomialTableLines(state.ArrP, last.Xb, last.Xe));
-    log.AddLines(HarmonicsTableLines(engine, last.CoeffStyle));
-    WriteApproximationReport(std::move(report), log);
+    TLogLines part;
+    if (report.Overflow)
+        WriteApproximationReport(std::move(report), log);  // the fault's message; no lines
+    else
+        part = std::move(report.Lines);
     const std::string line = SeriesChoiceLine(engine, last.Harmonics, last.Fejer);
-    if (!line.empty()) log.Add(line);
+    if (!line.empty()) part.AddLine(line);
+    // It takes the place of the report the log holds, every other line staying where it
+    // is; a log that no longer holds that report as it was written (cleared, or edited by
+    // the user) keeps all it has and gets the new report after its last line.
+    size_t from = 0, to = 0;
+    if (FindApproximationReport(*log.Snapshot(), state.ArrP.size(), from, to))
+        log.Replace(from, to, std::move(part));
+    else
+        log.AddLines(std::move(part));
     return true;
 }
 

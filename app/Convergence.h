@@ -34,8 +34,12 @@ std::string SeriesChoiceLine(const TDTF03* Engine, int32_t Harmonics, bool Fejer
 
 // A change of the choice after a run (last: the run's inputs with the new choice): the
 // series and its error are formed again from the harmonics the engine holds, GraphI and
-// GraphD are drawn again, and the log is written again as the run wrote it. The harmonics
-// are not computed again. False when cancelled (nothing then changes).
+// GraphD are drawn again, and in the log the approximation table, its statistics and the
+// line of the harmonics take the place of those the run (or the last change) wrote, every
+// other line staying where it is. A log that no longer holds them as written (cleared, or
+// edited by the user) keeps every line and gets the new ones at its end. The harmonics are
+// not computed again, and no row of the log's tables is formatted. False when cancelled
+// (nothing then changes).
 bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraphs& graphs, TLog& log,
                        IProgress* progress = nullptr);
 

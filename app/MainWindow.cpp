@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
+#include "app/AppTexts.h"
 #include "app/ProgressWindow.h"
 #include "app/ConvergenceWindow.h"
 
@@ -30,11 +31,12 @@
 
 #include "app/Glyphs.h"
 #include "app/Reports.h"
-#include "calc/EditRead.h"
 #include "calc/MiniCalcPanel.h"
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "poly/CoeffTools.h"
+#include "poly/PolyTexts.h"
 #include "poly/Polynomial.h"
 #include "ui_MainWindow.h"
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppTexts.h"
 #include "app/Run.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/qt/LogMemo.h"

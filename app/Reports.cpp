@@ -8,8 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "calc/NumberText.h"
+#include "app/AppTexts.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
+#include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
 #include "poly/PolyTexts.h"
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppTexts.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"

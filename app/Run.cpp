@@ -18,9 +18,9 @@
 #include "app/AppTexts.h"
 #include "app/Convergence.h"
 #include "app/Reports.h"
-#include "calc/NumberText.h"
 #include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "poly/Polynomial.h"
@@ -344,6 +344,8 @@ private:
     const TD1ArrExt* samples_ = nullptr;
     const TD1ArrP* table_ = nullptr;
     std::future<TLogLines> tableLines_;
+    TLogLines harmonicsLines_;
+    TApproximationReport approximationLines_;
     bool newApproximation_ = false;
 };
 
@@ -442,6 +444,12 @@ bool TRunPipeline::HandOver() {
     // with the observer told.
     if (!Told(kStageHandOver) || !AwaitObserved(tableLines_, progress_, kStageHandOver)) return false;
     if (!Told(kStageHandOver, 1, 1)) return false;
+    // The harmonics' and the series' reports are formed before anything changes hands: a
+    // run that runs out of memory forming them changes nothing.
+    harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle);
+    if (in_.ReportStyle == 1)
+        approximationLines_ =
+            ApproximationTableLines(*table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF);
     CommitTable();
     if (newApproximation_) {
         // The arrays keep their identity, so a graph that holds them sees the new points.
@@ -458,16 +466,6 @@ void TRunPipeline::Report() {
     Told(kStageReport);  // no cancel from here on: the result is handed over
     TDTF03* const engine = engine_;
     TRunState& state = state_;
-    // The reports only read the engine, the table and the series, which the graphs below
-    // leave as they are (fitting a graph's scales touches only the curve it plots first: the
-    // graphs' own copy of the table and the error curve): they are formatted while the
-    // graphs are drawn and added to the log afterwards, in the same order, with the same
-    // message at the same point.
-    std::future<TLogLines> harmonicsLines =
-        Aside([engine, style = in_.CoeffStyle] { return HarmonicsTableLines(engine, style); });
-    std::future<TApproximationReport> approximationLines;
-    if (in_.ReportStyle == 1)
-        approximationLines = Aside([&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); });
 
     if (graphs_.GraphI) {
         graphs_.GraphI->ClearGraph();
@@ -479,11 +477,11 @@ void TRunPipeline::Report() {
         graphs_.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
     }
 
-    log_.AddLines(harmonicsLines.get());
+    log_.AddLines(std::move(harmonicsLines_));
     if (in_.ReportStyle == 0) {
         if (engine) engine->WriteSumsReport(log_);
     } else if (in_.ReportStyle == 1) {
-        WriteApproximationReport(approximationLines.get(), log_);
+        WriteApproximationReport(std::move(approximationLines_), log_);
         const std::string choice = SeriesChoiceLine(engine, in_.Harmonics, in_.Fejer);
         if (!choice.empty()) log_.Add(choice);
     }

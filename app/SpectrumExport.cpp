@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/AppTexts.h"
-#include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/TextFile.h"

@@ -16,7 +16,7 @@
 
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
-#include "calc/SystemLocale.h"
+#include "numtext/SystemLocale.h"
 #include "platform/FileSave.h"
 #include "platform/qt/QtDialogs.h"
 

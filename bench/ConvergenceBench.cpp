@@ -2,8 +2,8 @@
 // The convergence window after a run at large N, on the offscreen platform: the spectrum and
 // the error curves on their K grid, formed and drawn (what the window shows within the
 // run's end), and a change of the series' harmonics K (the series at the table points
-// again, GraphI and GraphD drawn again, the approximation report written again). Argument:
-// N, and for the change K. The window is not shown, as dtf-batch drives it.
+// again, GraphI and GraphD drawn again, the approximation report put in the place of the
+// log's). Argument: N, and for the change K. The window is not shown, as dtf-batch drives it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 #include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "ui_MainWindow.h"
 

@@ -9,7 +9,7 @@
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
 #include "app/Run.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 

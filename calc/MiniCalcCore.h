@@ -8,7 +8,6 @@
 #include <array>
 #include <string_view>
 
-#include "calc/CalcTexts.h"
 #include "platform/Types.h"
 
 enum class TCalcOperation { Add, Subtract, Multiply, Divide };
@@ -18,8 +17,7 @@ bool CalcOperationValue(TCalcOperation op, Extended x, Extended y, Extended& res
 
 constexpr int kCalcFunctionCount = 30;
 
-// The items of the function list: kCalcFunctionItems.
-static_assert(kCalcFunctionItems.size() == kCalcFunctionCount);
+// The items of the function list: kCalcFunctionItems (CalcTexts.h).
 
 // The function of item `index` (0 ... 29) at x; y is used only by the power (item 2).
 // False for a fault and for an index outside 0 ... 29.

@@ -6,9 +6,9 @@
 #include <QString>
 
 #include "calc/CalcTexts.h"
-#include "calc/EditRead.h"
 #include "calc/MiniCalcCore.h"
-#include "calc/NumberText.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 
 using enum TMsgDlgType;

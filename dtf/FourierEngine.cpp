@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "dtf/EngineTexts.h"
 #include "dtf/GridTurns.h"
 #include "dtf/RealTransform.h"
@@ -275,16 +275,39 @@ bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHar
         progress, kStageHarmonics);
 }
 
+namespace {
+
+// The weights of the Simpson scheme, one definition for the sweep and the transform. A panel
+// [x_p, x_(p+2)] weighs its ends 1 and its middle 4, in units of h / 3; where two panels meet
+// the inner end counts for both. For even N the interval [x2, x3] left over takes the
+// four-point rule of the cubic through x1 .. x4, in units of h / 24:
+//
+//   sample              x0  x1  x2  x3  x4  x5  x6 ... x(N-3) x(N-2) x(N-1)
+//   N odd, panels        1   4   2   4   2   4   2 ...    2      4      1      (h / 3)
+//   N even, panels       1   4   1   1   4   2   4 ...    2      4      1      (h / 3)
+//   N even, block            -1  13  13  -1                                    (h / 24)
+//   N even, together     8  31  21  21  31  16  32 ...   16     32      8      (h / 24)
+struct TSimpsonWeights {
+    static constexpr int kEnd = 1;  // a panel's end
+    static constexpr int kMid = 4;  // a panel's middle
+    static constexpr int kPanelDivisor = 3;
+    static constexpr int kBlockInner = 13;  // x2 and x3
+    static constexpr int kBlockOuter = 1;   // x1 and x4, subtracted
+    static constexpr int kBlockDivisor = 24;
+};
+
+}  // namespace
+
 bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
                            IProgress* progress) const {
     const auto N = static_cast<int32_t>(y.size());
     grid = SetStepAndOmega(N);
     const auto L = static_cast<size_t>(N - 1);
     // The weighted samples as whole multiples of the samples (exact): the trapezoid's 1, 2,
-    // ..., 2, 1, halved at the end; the Simpson scheme's 4 mid + end, divided by 3 at the
-    // end. Sample N - 1 is sample 0 one period later.
+    // ..., 2, 1, halved at the end; the Simpson panels' weights, divided by 3 at the end.
+    // Sample N - 1 is sample 0 one period later.
     std::vector<Extended> f(L);
-    const Extended divisor = method == 0 ? 2 : 3;
+    const Extended divisor = method == 0 ? 2 : TSimpsonWeights::kPanelDivisor;
     ParallelForBlocks(L, kBlock, kCopyCost, [&](size_t begin, size_t end) {
         if (method == 0) {
             for (size_t k = std::max<size_t>(begin, 1); k < end; ++k) f[k] = y[k] * 2;
@@ -292,7 +315,7 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
             for (size_t k = std::max<size_t>(begin, 1); k < end; ++k) {
                 int32_t ends = 0, mid = 0;
                 SimpsonPanelCounts(static_cast<int32_t>(k), N, ends, mid);
-                f[k] = y[k] * static_cast<Extended>(4 * mid + ends);
+                f[k] = y[k] * static_cast<Extended>(TSimpsonWeights::kMid * mid + TSimpsonWeights::kEnd * ends);
             }
         }
     });
@@ -408,15 +431,19 @@ inline void AddSimpsonPanel(TDTFHarmonic& h, Extended ya, Extended yb, Extended 
 void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h) {
     // The cubic through x1 .. x4 integrated over [x2, x3], divided by h:
     // (13 (y2 + y3) - y1 - y4) / 24 with the kernel's factor on each sample.
+    using W = TSimpsonWeights;
+    static_assert(W::kBlockOuter == 1, "the outer samples are subtracted as they stand");
     for (const TSimpsonLine& l : kSimpsonLines)
-        h.*l.block =
-            (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * 13 - y[1] * (t[1].*l.part)) - y[4] * (t[4].*l.part)) /
-            24;
+        h.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * W::kBlockInner - y[1] * (t[1].*l.part)) -
+                      y[4] * (t[4].*l.part)) /
+                     W::kBlockDivisor;
 }
 
 void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
+    using W = TSimpsonWeights;
+    static_assert(W::kEnd == 1, "the end sums enter as they stand");
     for (const TSimpsonLine& l : kSimpsonLines) {
-        h.*l.total = (h.*l.midSum * 4 + h.*l.endSum) / 3;
+        h.*l.total = (h.*l.midSum * W::kMid + h.*l.endSum) / W::kPanelDivisor;
         h.*l.total = h.*l.total + h.*l.block;
     }
 }

@@ -22,6 +22,8 @@ constexpr size_t kConvergenceBlock = 1024;
 // The recurrence of the dense part is started again from the kernel every this many
 // harmonics, so that its rounding stays a few ulps.
 constexpr int32_t kReseedEvery = 32;
+// Points whose errors for every K of the dense part are formed before they are summed.
+constexpr size_t kDenseChunk = 16;
 
 // Amplitude and weighted amplitude of harmonics 0 .. K for S_K or sigma_K.
 std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, bool fejer) {
@@ -231,36 +233,56 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     std::vector<Extended> inverse(D + 1);  // 1/n for the means
     for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
-    // Per block and K: the two largest errors and the two sums of squares. The errors are
-    // formed in 80-bit; their largest and their squares are kept in double, which has the
-    // range for them and more than the picture's precision.
-    std::vector<double> partial(blocks * D * 4, 0);
+    // Per block and K: the two largest errors and the two sums of squares, in 80-bit as the
+    // errors themselves (the table of the curves prints them to their last digit).
+    std::vector<Extended> partial(blocks * D * 4, 0);
+    // A block goes in chunks of kDenseChunk points: each point's errors for every K into a
+    // buffer, then per K the chunk's points in order into the block's four sums, which stay
+    // in registers across the chunk (80-bit numbers are slow to store one by one).
     auto denseBlock = [&](size_t blk) {
-        double* p = &partial[blk * D * 4];
+        Extended* p = &partial[blk * D * 4];
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
-        for (size_t i = blk * kConvergenceBlock; i < end; ++i) {
-            const Extended x = xs[i];
-            Extended s1 = 0, c1 = 0;
-            SinCosExt(w * x, s1, c1);
-            Extended sn = 0, cn = 1;
-            Extended S = mean, T = 0;
-            for (size_t n = 1; n <= D; ++n) {
-                if ((n - 1) % kReseedEvery == 0) {
-                    SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
-                } else {
-                    const Extended c2 = cn * c1 - sn * s1;
-                    sn = sn * c1 + cn * s1;
-                    cn = c2;
+        std::vector<Extended> errors(D * kDenseChunk * 2);  // e, f of K = n + 1 at (n kDenseChunk + j) 2
+        for (size_t first = blk * kConvergenceBlock; first < end; first += kDenseChunk) {
+            const size_t count = std::min(kDenseChunk, end - first);
+            for (size_t j = 0; j < count; ++j) {
+                const size_t i = first + j;
+                const Extended x = xs[i];
+                Extended s1 = 0, c1 = 0;
+                SinCosExt(w * x, s1, c1);
+                Extended sn = 0, cn = 1;
+                Extended S = mean, T = 0;
+                Extended* out = &errors[j * 2];
+                for (size_t n = 1; n <= D; ++n) {
+                    if ((n - 1) % kReseedEvery == 0) {
+                        SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
+                    } else {
+                        const Extended c2 = cn * c1 - sn * s1;
+                        sn = sn * c1 + cn * s1;
+                        cn = c2;
+                    }
+                    T = T + S;  // S_0 + ... + S_(n-1)
+                    out[1] = T * inverse[n] - y[i];
+                    S = (a[n] * sn + b[n] * cn) + S;
+                    out[0] = S - y[i];
+                    out += kDenseChunk * 2;
                 }
-                T = T + S;  // S_0 + ... + S_(n-1)
-                const auto f = static_cast<double>(T * inverse[n] - y[i]);
-                S = (a[n] * sn + b[n] * cn) + S;
-                const auto e = static_cast<double>(S - y[i]);
-                double* q = p + (n - 1) * 4;
-                q[0] = std::max(q[0], std::fabs(e));
-                q[1] = q[1] + e * e;
-                q[2] = std::max(q[2], std::fabs(f));
-                q[3] = q[3] + f * f;
+            }
+            for (size_t n = 0; n < D; ++n) {
+                Extended* q = p + n * 4;
+                Extended m = q[0], sq = q[1], fm = q[2], fsq = q[3];
+                const Extended* in = &errors[n * kDenseChunk * 2];
+                for (size_t j = 0; j < count; ++j) {
+                    const Extended e = in[2 * j], f = in[2 * j + 1];
+                    m = std::max(m, std::fabs(e));
+                    sq = sq + e * e;
+                    fm = std::max(fm, std::fabs(f));
+                    fsq = fsq + f * f;
+                }
+                q[0] = m;
+                q[1] = sq;
+                q[2] = fm;
+                q[3] = fsq;
             }
         }
     };
@@ -321,10 +343,10 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     for (size_t k = 0; k < D; ++k) {
         Extended m = 0, sq = 0, fm = 0, fsq = 0;
         for (size_t blk = 0; blk < blocks; ++blk) {
-            const double* q = &partial[(blk * D + k) * 4];
-            m = std::max(m, static_cast<Extended>(q[0]));
+            const Extended* q = &partial[(blk * D + k) * 4];
+            m = std::max(m, q[0]);
             sq = sq + q[1];
-            fm = std::max(fm, static_cast<Extended>(q[2]));
+            fm = std::max(fm, q[2]);
             fsq = fsq + q[3];
         }
         result.MaxAbs[k] = m;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/batch/BatchCommandLine.h"
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const auto& step : cl.steps) {
-        if (step.kind == TBatchStep::Kind::SaveGraph && step.graph != 'p' && step.graph != 'i' && step.graph != 'd')
-            std::abort();
+        const bool graphKnown = std::string_view("pidsc").find(step.graph) != std::string_view::npos;
+        if (step.kind == TBatchStep::Kind::SaveGraph && !graphKnown) std::abort();
         if (step.kind == TBatchStep::Kind::Maclaurin && (step.index < 0 || step.index > 8)) std::abort();
     }
     return 0;

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 using enum TPenMode;
 using enum TPenStyle;

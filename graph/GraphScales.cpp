@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "graph/GraphTexts.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 

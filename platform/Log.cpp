@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/Parallel.h"
 
@@ -14,6 +15,20 @@ bool HasLineBreak(const std::string& line) {
     return std::memchr(line.data(), '\n', line.size()) != nullptr ||
            std::memchr(line.data(), '\r', line.size()) != nullptr;
 }
+
+// Rows [first, first + count) of a table, as a table of their own.
+class TRowRange final : public TLogTable {
+public:
+    TRowRange(std::shared_ptr<const TLogTable> table, size_t first, size_t count)
+        : table_(std::move(table)), first_(first), count_(count) {}
+    size_t RowCount() const override { return count_; }
+    void AppendRow(size_t i, std::string& out) const override { table_->AppendRow(first_ + i, out); }
+    size_t AsciiRowBound() const override { return table_->AsciiRowBound(); }
+
+private:
+    std::shared_ptr<const TLogTable> table_;
+    size_t first_, count_;
+};
 
 }  // namespace
 
@@ -135,6 +150,36 @@ void TLogLines::Append(TLogLines&& other) {
     other = TLogLines();
 }
 
+std::vector<TLogLines::TTablePlace> TLogLines::Tables() const {
+    std::vector<TTablePlace> places;
+    for (const TPart& part : parts_)
+        if (part.table) places.push_back({part.start, part.table});
+    return places;
+}
+
+void TLogLines::AppendRange(const TLogLines& other, size_t from, size_t to) {
+    to = std::min(to, other.count_);
+    if (from >= to) return;
+    auto it = std::upper_bound(other.parts_.begin(), other.parts_.end(), from,
+                               [](size_t n, const TPart& p) { return n < p.start; }) -
+              1;
+    for (size_t i = from; i < to; ++it) {
+        const size_t end = std::min(to, it->start + it->Count());
+        if (it->table) {
+            if (i == it->start && end == it->start + it->Count())
+                AddTable(it->table);
+            else
+                AddTable(std::make_shared<TRowRange>(it->table, i - it->start, end - i));
+        } else {
+            std::vector<std::string>& own = PlainTail();
+            own.insert(own.end(), it->lines.begin() + static_cast<std::ptrdiff_t>(i - it->start),
+                       it->lines.begin() + static_cast<std::ptrdiff_t>(end - it->start));
+            count_ += end - i;
+        }
+        i = end;
+    }
+}
+
 void TLogLines::Reserve(size_t lines) {
     std::vector<std::string>& own = PlainTail();
     if (own.size() + lines > own.capacity()) own.reserve(std::max(own.size() + lines, 2 * own.capacity()));
@@ -204,6 +249,18 @@ void TLog::SetLines(std::vector<std::string> lines) {
     auto fresh = std::make_shared<TLogLines>();
     fresh->Reserve(lines.size());
     for (std::string& line : lines) fresh->AddLine(std::move(line));
+    lines_ = std::move(fresh);
+    Changed();
+}
+
+void TLog::Replace(size_t from, size_t to, TLogLines&& lines) {
+    const size_t count = lines_->Count();
+    to = std::min(to, count);
+    from = std::min(from, to);
+    auto fresh = std::make_shared<TLogLines>();
+    fresh->AppendRange(*lines_, 0, from);
+    fresh->Append(std::move(lines));
+    fresh->AppendRange(*lines_, to, count);
     lines_ = std::move(fresh);
     Changed();
 }

@@ -44,9 +44,19 @@ public:
     // some bound, that bound, with end set to the table's end; otherwise npos and end = i + 1.
     size_t AsciiBound(size_t i, size_t& end) const;
 
+    // The tables among the lines, in order: the index of each one's first line and the table.
+    struct TTablePlace {
+        size_t Start = 0;
+        std::shared_ptr<const TLogTable> Table;
+    };
+    std::vector<TTablePlace> Tables() const;
+
     // Building: a line (that holds no line break) or a table after the lines there are.
     void AddLine(std::string line);
     void AddTable(std::shared_ptr<const TLogTable> table);
+    // Lines [from, to) of other after these: plain lines copied, a table that lies wholly
+    // inside shared, a part of one held as a view of those rows. No row is formatted.
+    void AppendRange(const TLogLines& other, size_t from, size_t to);
     // Every line and table of other after these.
     void Append(TLogLines&& other);
     void Reserve(size_t lines);
@@ -90,6 +100,9 @@ public:
     std::shared_ptr<const TLogLines> Snapshot() const { return lines_; }
     // Replaces all lines at once (a view that the user edited hands its text back).
     void SetLines(std::vector<std::string> lines);
+    // Replaces lines [from, to) by lines, keeping every other line and table where it is,
+    // and tells the view once. No row is formatted.
+    void Replace(size_t from, size_t to, TLogLines&& lines);
 
     void BeginUpdate();
     void EndUpdate();

@@ -10,8 +10,8 @@
 #include <limits>
 #include <new>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "poly/Maclaurin.h"

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <new>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
+#include "poly/PolyTexts.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;

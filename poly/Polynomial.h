@@ -10,7 +10,6 @@
 
 #include "platform/Log.h"
 #include "platform/Types.h"
-#include "poly/PolyTexts.h"
 
 // The coefficient list: text i is the coefficient of X^i, exactly as typed, loaded or
 // generated.

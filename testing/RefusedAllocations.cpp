@@ -36,6 +36,10 @@ bool Refused(std::size_t bytes) {
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The array forms too: a sanitizer's runtime brings its own, which would not refuse.
+[[gnu::noinline]] void* operator new[](std::size_t bytes) { return ::operator new(bytes); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { ::operator delete(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 
 TRefusedAllocations::TRefusedAllocations(std::size_t unit, std::size_t low, std::size_t high, bool otherThreadsOnly) {
     gRefusals = 0;

@@ -24,6 +24,8 @@ enum class TForm {
     DateText,   // the date-time line of the exports for the whole call
 };
 
+// What an option is: a setting (it fills an input) or an action (it does what a button or
+// a menu item does). It makes the option's step an action and places it in --help.
 enum class TSection { Setting, Action };
 
 // One option of dtf-batch: how --help shows it and how the parser reads it.
@@ -288,6 +290,7 @@ private:
 
 bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& out) {
     TBatchStep step{option.kind};
+    step.action = option.section == TSection::Action;
     switch (option.form) {
     case TForm::Help: out.help = true; return true;
     case TForm::Text:
@@ -386,6 +389,15 @@ bool ParseBatchCommandLine(const std::vector<std::string>& args, TBatchCommandLi
         if (!ReadOption(*option, in, out)) return false;
     }
     return true;
+}
+
+std::vector<TBatchOptionInfo> BatchOptions() {
+    std::vector<TBatchOptionInfo> options;
+    for (const auto& section : kHelpSections)
+        for (const auto& option : kOptions)
+            if (option.section == section.section)
+                options.push_back({option.name, option.example, option.section == TSection::Action});
+    return options;
 }
 
 const char* BatchHelpText() {

@@ -5,12 +5,14 @@
 // is one row of the table in BatchCommandLine.cpp, which drives both the parser and --help.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 struct TBatchStep {
+    // What the step does. Whether it is a setting or an action is the option's row in
+    // BatchCommandLine.cpp, not the order of these values.
     enum class Kind {
-        // settings
         Coeffs,
         N,
         Xb,
@@ -23,7 +25,6 @@ struct TBatchStep {
         GraphScale,
         Harmonics,
         Fejer,
-        // actions
         Run,
         PrintLog,
         SaveLog,
@@ -46,8 +47,9 @@ struct TBatchStep {
                                     // Harmonics: K, 0 for all
     char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i', 'd', 's' (spectrum) or 'c' (convergence)
     std::vector<std::string> list;  // Coeffs: the list texts
+    bool action = false;            // an action (a button or a menu item), else a setting
 
-    bool IsAction() const { return kind >= Kind::Run; }
+    bool IsAction() const { return action; }
 };
 
 struct TBatchCommandLine {
@@ -68,3 +70,11 @@ std::vector<std::string> SplitCoefficientTexts(const std::string& text);
 
 // The text of --help.
 const char* BatchHelpText();
+
+// An option as --help and the man page show it, in the order of --help.
+struct TBatchOptionInfo {
+    std::string_view name;
+    std::string_view example;  // as --help shows it; empty for none
+    bool action;               // an action, else a setting
+};
+std::vector<TBatchOptionInfo> BatchOptions();

@@ -22,8 +22,8 @@
 #include "app/MainWindow.h"
 #include "app/ConvergenceWindow.h"
 #include "app/batch/BatchCommandLine.h"
-#include "calc/NumberText.h"
-#include "calc/SystemLocale.h"
+#include "numtext/NumberText.h"
+#include "numtext/SystemLocale.h"
 #include "graph/GraphXY.h"
 #include "poly/CoeffTools.h"
 #include "ui_MainWindow.h"
@@ -332,8 +332,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     // No action: one run, then the log.
     if (!HasAction(cl)) {
-        cl.steps.push_back({Kind::Run, ""});
-        cl.steps.push_back({Kind::PrintLog, ""});
+        for (const Kind kind : {Kind::Run, Kind::PrintLog}) {
+            cl.steps.emplace_back(kind);
+            cl.steps.back().action = true;
+        }
     }
 
     TToolkitMessages toolkitMessages(err);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -79,6 +81,75 @@ TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
     }
     form->SetSeriesChoice(kAllHarmonics, false);  // back to the whole series: as before, byte for byte
     EXPECT_EQ(Log(), whole);
+}
+
+TEST_F(ConvergenceTest, ChangingKReplacesOnlyWhatTheSeriesDeterminesInTheLog) {
+    // After the run the user adds lines: a change of K replaces the approximation table, its
+    // statistics and the K line where they stand and keeps every other line, the tables of
+    // the polynomial and the harmonics unformatted. A log that no longer holds the report as
+    // written (edited, cleared) keeps all it has and gets the new report at its end.
+    constexpr size_t kReportStart = 5 + 128 + 5 + 32;  // after the polynomial and harmonics tables
+    enum class TAfter { Coefficients, Edited, Cleared };
+    for (const TAfter after : {TAfter::Coefficients, TAfter::Edited, TAfter::Cleared}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        form->SetSeriesChoice(6, true);
+        Run();
+        const std::vector<std::string> withK = Log();
+        form->SetSeriesChoice(kAllHarmonics, false);
+        Run();
+        const std::vector<std::string> whole = Log();
+        ASSERT_EQ(whole[kReportStart + 1], "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===");
+        const std::vector<std::string> report(withK.begin() + kReportStart, withK.end());
+        std::vector<std::string> user = whole, changed;
+        switch (after) {
+        case TAfter::Coefficients:
+            W<QComboBox>("CBoxReportCmd")->setCurrentIndex(1);  // "Вывести коэффициенты полинома"
+            Press("SpButRunReportFunc");
+            user = Log();
+            ASSERT_GT(user.size(), whole.size());
+            changed = withK;
+            changed.insert(changed.end(), user.begin() + static_cast<std::ptrdiff_t>(whole.size()), user.end());
+            break;
+        case TAfter::Edited: {
+            user.insert(user.begin() + 3, "заметка");  // typed into the polynomial's header
+            std::string text;
+            for (const std::string& line : user) text += line + '\n';
+            text.pop_back();
+            W<QPlainTextEdit>("MemoReport")->setPlainText(QString::fromStdString(text));
+            changed = user;
+            changed.insert(changed.end(), report.begin(), report.end());
+            break;
+        }
+        case TAfter::Cleared:
+            W<QComboBox>("CBoxReportCmd")->setCurrentIndex(0);  // "Очистить журнал"
+            Press("SpButRunReportFunc");
+            user.clear();
+            changed = report;
+            break;
+        }
+        const std::vector<TLogLines::TTablePlace> tables = form->Log().Snapshot()->Tables();
+        form->SetSeriesChoice(6, true);
+        EXPECT_EQ(Log(), changed);
+        if (after == TAfter::Coefficients) {
+            const std::vector<TLogLines::TTablePlace> now = form->Log().Snapshot()->Tables();
+            ASSERT_EQ(now.size(), 3u);
+            EXPECT_EQ(now[0].Table, tables[0].Table);  // the polynomial's rows, kept as they were
+            EXPECT_EQ(now[1].Table, tables[1].Table);  // the harmonics'
+            EXPECT_NE(now[2].Table, tables[2].Table);
+        }
+        // A change after that finds the report it wrote: back to all harmonics, the log is
+        // the user's again, byte for byte, where the report stood as the run wrote it.
+        form->SetSeriesChoice(kAllHarmonics, false);
+        if (after == TAfter::Edited) {
+            changed.erase(changed.end() - static_cast<std::ptrdiff_t>(report.size()), changed.end());
+            changed.insert(changed.end(), whole.begin() + kReportStart, whole.end());
+            EXPECT_EQ(Log(), changed);
+        } else if (after == TAfter::Cleared) {
+            EXPECT_EQ(Log(), std::vector<std::string>(whole.begin() + kReportStart, whole.end()));
+        } else {
+            EXPECT_EQ(Log(), user);
+        }
+    }
 }
 
 TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {

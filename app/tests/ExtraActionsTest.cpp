@@ -30,7 +30,7 @@
 #include "app/TableExport.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/TempDir.h"
 
 using enum TMsgDlgType;

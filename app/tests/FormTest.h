@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 

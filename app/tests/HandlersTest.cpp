@@ -19,8 +19,8 @@
 
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
-#include "calc/NumberText.h"
-#include "testing/ExpectedTexts.h"
+#include "numtext/NumberText.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"

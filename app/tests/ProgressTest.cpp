@@ -23,11 +23,11 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
-#include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

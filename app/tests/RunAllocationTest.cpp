@@ -19,11 +19,11 @@
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/Run.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
 #include "testing/RefusedAllocations.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/expected/AppTexts.h"
 
 namespace {
 
@@ -41,6 +41,8 @@ TEST(RunAllocationTest, AWorkerOutOfMemoryWhileTheProgressWindowIsUpGivesTheMemo
     const QString memo = form->findChild<QPlainTextEdit*>("MemoReport")->toPlainText();
 
     form->findChild<QLineEdit*>("EditNumP")->setText("4001");
+    // The sweep: a refused array of the transform's would only send the harmonics there.
+    form->SetFFTMode(TDTFFFTMode::Off);
     bool shown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -63,6 +65,7 @@ TEST(RunAllocationTest, AWorkerOutOfMemoryWhileTheProgressWindowIsUpGivesTheMemo
     EXPECT_EQ(form->findChild<QPlainTextEdit*>("MemoReport")->toPlainText(), memo);
 
     // Memory again: the next run is a whole one.
+    form->SetFFTMode(TDTFFFTMode::Auto);
     dialogs.Clear();
     run->click();
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});

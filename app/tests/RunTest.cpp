@@ -2,7 +2,7 @@
 // The approximation run and the log reports through the window's buttons (offscreen,
 // scripted dialogs). Expected numbers come from a 50-digit evaluation of the same
 // formulas (mpmath): the table of P, the trapezoid sums, the series and the statistics,
-// made by app/tests/tools/make_run_reference.py.
+// in RunReference.inc.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -24,11 +25,17 @@
 #include "app/Run.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
+#include "app/tests/RunReference.inc"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/EngineTexts.h"
+#include "testing/expected/GraphTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PlatformTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
@@ -84,10 +91,10 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
                                expected::kTablePointLine,
                                expected::kPolynomialColumns,
                                "",
-                               "  0        -1,0000000000000000        -1,2000000000000000",
-                               "  1        -0,9842519685039370        -1,2166006175802307",
+                               kRunPolynomialRow0,
+                               kRunPolynomialRow1,
                            }));
-    EXPECT_EQ(Log()[132], "127         1,0000000000000000        -1,2000000000000000");
+    EXPECT_EQ(Log()[132], kRunPolynomialRow127);
 
     EXPECT_EQ(Slice(133, 8), (TLines{
                                  "",
@@ -95,9 +102,9 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
                                  expected::kHarmonicNumberLine,
                                  expected::kHarmonicsColumnsCnPn,
                                  "",
-                                 "   0      0,0000413354661417       4,7123889803846899",  // B0 < 0: P0 = 3pi/2
-                                 "   1      1,0337901455854646       1,0527301095947029",
-                                 "   2      0,1618677909833326       4,0973089798669581",
+                                 kRunCnPnRow0,  // B0 < 0: P0 = 3pi/2
+                                 kRunCnPnRow1,
+                                 kRunCnPnRow2,
                              }));
     // Harmonic 31: C31 is exact to the digits shown; its phase rests on A31 = 2.69e-5, which
     // the 128-term sums give to some 1e-19, so P31 = 1.51862057636539839... is good to 1e-15.
@@ -110,21 +117,21 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
                                  expected::kTablePointLine,
                                  expected::kApproximationColumns,
                                  "",
-                                 "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515",
-                                 "   1      -0,984252      -1,216601      -1,222103      -0,0055019318189976",
+                                 kRunApproximationRow0,
+                                 kRunApproximationRow1,
                              }));
-    EXPECT_EQ(Log()[175 + 64], "  64       0,007874       0,809262       0,809450       0,0001876733301492");
-    EXPECT_EQ(Log()[302], " 127       1,000000      -1,200000      -1,189846       0,0101543288831515");
+    EXPECT_EQ(Log()[175 + 64], kRunApproximationRow64);
+    EXPECT_EQ(Log()[302], kRunApproximationRow127);
     EXPECT_EQ(Log()[303], "");
     // The first and the last point lie a period apart, so their errors agree to the last
     // digit shown: the largest error is at one of them, as the rounding of the two decides.
     EXPECT_TRUE(Log()[304] == expected::kLargestErrorIndex + "0" || Log()[304] == expected::kLargestErrorIndex + "127")
         << Log()[304];
     EXPECT_EQ(Slice(305, 4), (TLines{
-                                 expected::kLargestError + "0,0101543288831515",
-                                 expected::kMeanError + "0,000626260511987734",     // sum |e| / 127
-                                 expected::kErrorRoot + "0,000140406833170394",     // sqrt(sum e^2) / 127
-                                 expected::kRelativeError + "0,81860435977677(%)",  // Emax * 100 / 1.2
+                                 expected::kLargestError + kRunLargestError,
+                                 expected::kMeanError + kRunMeanError,          // sum |e| / 127
+                                 expected::kErrorRoot + kRunErrorRoot,          // sqrt(sum e^2) / 127
+                                 expected::kRelativeError + kRunRelativeError,  // Emax * 100 / 1.2
                              }));
 
     // The run state.
@@ -163,9 +170,9 @@ TEST_F(RunTest, DefaultTextsFollowTheSystemSeparator) {
         {',',
          {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"},
          expected::kPolynomialStep + "0,015748031496063",
-         "  0        -1,0000000000000000        -1,2000000000000000",
-         "127         1,0000000000000000        -1,2000000000000000",
-         "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515"},
+         kRunPolynomialRow0,
+         kRunPolynomialRow127,
+         kRunApproximationRow0},
         {'.',
          {"0.8", "1.2", "-3", "-0.8", "1", "-0.4"},
          expected::kPolynomialStep + "0.015748031496063",
@@ -196,9 +203,9 @@ TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(1);
     Run();
     EXPECT_EQ(Log()[136], expected::kHarmonicsColumnsAnBn);
-    EXPECT_EQ(Log()[138], "  0      0,0000000000000000      -0,0000413354661417");
-    EXPECT_EQ(Log()[140], "  2     -0,0934015780060144      -0,1322018418321404");
-    EXPECT_EQ(Log()[169], " 31      0,0000269288925396       0,0005156505009931");
+    EXPECT_EQ(Log()[138], kRunAnBnRow0);
+    EXPECT_EQ(Log()[140], kRunAnBnRow2);
+    EXPECT_EQ(Log()[169], kRunAnBnRow31);
     // A1 = 0.511933951143267950211...: a hair above the rounding boundary of the 16th decimal.
     EXPECT_EQ(Log()[139].substr(0, 5), "  1  ");
     EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[139].substr(5, 22))), 0.5119339511432679502, 2e-16);
@@ -206,8 +213,8 @@ TEST_F(RunTest, CoefficientStylesAndPhaseInDegrees) {
     W<QComboBox>("ComboBoxDTFCoeffStyle")->setCurrentIndex(0);
     W<QCheckBox>("CheckBoxOutDeg")->setChecked(true);
     Run();
-    EXPECT_EQ(Log()[138], "   0      0,0000413354661417     270,0000000000000000");
-    EXPECT_EQ(Log()[139], "   1      1,0337901455854646      60,3169922461210851");
+    EXPECT_EQ(Log()[138], kRunCnPnDegreesRow0);
+    EXPECT_EQ(Log()[139], kRunCnPnDegreesRow1);
     EXPECT_EQ(Log()[169].substr(0, 33), "  31      0,0005163531779972     ");
     EXPECT_NEAR(static_cast<double>(StrToFloat(Log()[169].substr(31))), 87.0105497074618593, 1e-13);
 
@@ -361,13 +368,13 @@ TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
     EXPECT_EQ(Slice(9, 37), oldHarmonics) << "the engine keeps the harmonics of 128 points";
     // The 4 new table points beside the first 4 old approximation values.
     EXPECT_EQ(Slice(51, 4), (TLines{
-                                "   0      -1,000000      -1,200000      -1,189846       0,0101543288831515",
-                                "   1      -0,333333       0,110288      -1,222103      -1,3323906152428497",
-                                "   2       0,333333       0,847737      -1,230431      -2,0781677389213687",
-                                "   3       1,000000      -1,200000      -1,233814      -0,0338143462847265",
+                                kRunFourPointsAfterRows[0],
+                                kRunFourPointsAfterRows[1],
+                                kRunFourPointsAfterRows[2],
+                                kRunFourPointsAfterRows[3],
                             }));
     EXPECT_EQ(Log()[56], expected::kLargestErrorIndex + "2");
-    EXPECT_EQ(Log()[57], expected::kLargestError + "2,07816773892137");
+    EXPECT_EQ(Log()[57], expected::kLargestError + kRunFourPointsAfterLargestError);
 }
 
 TEST_F(RunTest, PointCountBeyondTheIntegersOrTheMemoryChangesNothing) {
@@ -606,7 +613,7 @@ TEST_F(RunTest, RelativeErrorOfATableThatIsZeroEverywhere) {
     Run();
     EXPECT_EQ(Log().back(), expected::kRelativeError + "INF(%)");
     // The largest |S(x_i)|, i < 4, of the 128-point run's series: at x_3.
-    EXPECT_EQ(Log()[Log().size() - 4], expected::kLargestError + "1,23381434628473");
+    EXPECT_EQ(Log()[Log().size() - 4], expected::kLargestError + kRunZeroTableAfterLargestError);
 }
 
 TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
@@ -816,20 +823,13 @@ TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
 }
 
 // The relative error is (Emax·100)/Ymax: for these errors (Emax/Ymax)·100 rounds to another
-// long double, on the other side of a 15-digit boundary (values from
-// app/tests/tools/make_run_reference.py, long double arithmetic simulated at 64 bits).
+// long double, on the other side of a 15-digit boundary (values from RunReference.inc, long
+// double arithmetic simulated at 64 bits).
 TEST(WindowFreeRunTest, RelativeErrorIsEmaxTimes100OverYmax) {
     SetDecimalSeparator(',');
     TScriptedDialogs dialogs;
-    const struct {
-        Extended ymax, emax;
-        const char* relative;
-        const char* otherGrouping;
-    } cases[] = {
-        {3, 0xbda12f4ba9dd9227p-65L, "12,3456789012359", "12,345678901236"},
-        {7, 0xdd3c0c82f10f0077p-64L, "12,3456789012388", "12,3456789012387"},
-    };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(kRunRelativeErrorGroupings), 2u);
+    for (const TRunReferenceGrouping& c : kRunRelativeErrorGroupings) {
         SCOPED_TRACE(static_cast<double>(c.ymax));
         const TD1ArrP table{{0, 0}, {1, c.ymax}};
         const TGraphArr approx{{0, c.emax}, {1, c.ymax}};

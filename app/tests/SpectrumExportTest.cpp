@@ -16,10 +16,11 @@
 
 #include "app/SpectrumExport.h"
 #include "app/MainWindow.h"
-#include "calc/NumberText.h"
+#include "app/tests/RunReference.inc"
+#include "numtext/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "platform/TextFile.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -66,32 +67,6 @@ protected:
 
 namespace {
 
-// The data lines of the default run: Cn and Pn (radians) of harmonics 0 ... 31 as FloatToStr
-// writes the 50-digit reference values (app/tests/tools/make_run_reference.py). A '?' is a
-// 15th digit the run's long double sums cannot settle: C0 is a sum of 128 terms of about 1
-// that cancel to 4E-5, and C22 = 0.000930467501468826|48 lies next to a rounding boundary.
-const struct {
-    const char* cn;
-    const char* pn;
-} kDefaultSpectrum[] = {
-    {"4,1335466141699?E-5", "4,71238898038469"},  {"1,03379014558546", "1,0527301095947"},
-    {"0,161867790983333", "4,09730897986696"},    {"0,0589832882944842", "1,05117572031585"},
-    {"0,0300994951214517", "4,28068588179185"},   {"0,0182792286104876", "1,20697513507297"},
-    {"0,0123162011349667", "4,40027614929881"},   {"0,00888647111014149", "1,29869406753236"},
-    {"0,0067298594816488", "4,4719099873889"},    {"0,00528372329210623", "1,35583616832242"},
-    {"0,00426582078691975", "4,51841187886553"},  {"0,00352169966850224", "1,39436056468173"},
-    {"0,00296094761838343", "4,55083135236492"},  {"0,0025277208049186", "1,4220191977276"},
-    {"0,00218598351132153", "4,5747137858146"},   {"0,00191162062626473", "1,44286074194437"},
-    {"0,00168799096981196", "4,59307332760658"},  {"0,00150330509622144", "1,45916994210437"},
-    {"0,0013490185738764", "4,60767046408778"},   {"0,00121881440226082", "1,47232362635203"},
-    {"0,00110793971363999", "4,61959655322784"},  {"0,00101276231909456", "1,48319748071564"},
-    {"0,00093046750146882?", "4,62956205481794"}, {"0,000858846503548242", "1,49237376129991"},
-    {"0,000796146300636748", "4,63804858008835"}, {"0,000740961151155607", "1,50025421856508"},
-    {"0,000692153142248226", "4,64539388383941"}, {"0,000648793189042343", "1,50712485780763"},
-    {"0,000610116678556892", "4,65184177273496"}, {"0,000575489743075646", "1,51319480759739"},
-    {"0,00054438334616783", "4,65757267207859"},  {"0,00051635317799721", "1,5186205763654"},
-};
-
 // The text against a pattern in which '?' stands for any one digit.
 bool MatchesDigits(const std::string& text, const std::string& pattern) {
     if (text.size() != pattern.size()) return false;
@@ -131,9 +106,10 @@ TEST_F(SpectrumExportTest, BothFormatsAfterTheDefaultRun) {
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), header);
         EXPECT_EQ(lines[40], "// ");
         EXPECT_EQ(lines[41], expected::kSpectrumEnd);
+        // The data lines against the default run's 50-digit harmonics ('?': any digit).
         for (int n = 0; n <= 31; ++n) {
             const std::string want =
-                (c.numbered ? std::to_string(n) + "\t" : "") + kDefaultSpectrum[n].cn + "\t" + kDefaultSpectrum[n].pn;
+                (c.numbered ? std::to_string(n) + "\t" : "") + kRunSpectrum[n].cn + "\t" + kRunSpectrum[n].pn;
             EXPECT_TRUE(MatchesDigits(lines[8 + static_cast<size_t>(n)], want))
                 << "harmonic " << n << ": " << lines[8 + static_cast<size_t>(n)] << ", expected " << want;
         }
@@ -146,9 +122,9 @@ TEST_F(SpectrumExportTest, PhaseColumnStaysInRadiansWithDegreesTicked) {
     Run();
     const auto lines = Export("Lumenar1", dir.File("deg"), dir.File("deg.txt"));
     ASSERT_EQ(lines.size(), 42u);
-    EXPECT_EQ(lines[10], "0,161867790983333\t4,09730897986696");
+    EXPECT_EQ(lines[10], std::string(kRunSpectrum[2].cn) + "\t" + kRunSpectrum[2].pn);
     // The log's table shows degrees: P2 = 234.758511907429479... (the 50-digit reference).
-    EXPECT_EQ(FloatToStr(form->Run().DTFEngine->GetPn(2)), "234,758511907429");
+    EXPECT_EQ(FloatToStr(form->Run().DTFEngine->GetPn(2)), kRunP2Degrees);
 }
 
 TEST_F(SpectrumExportTest, GuardsNamesAndOverwrite) {

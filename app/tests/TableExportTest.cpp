@@ -13,10 +13,10 @@
 
 #include "app/Run.h"
 #include "app/TableExport.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/expected/AppTexts.h"
 
 namespace {
 

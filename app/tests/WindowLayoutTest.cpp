@@ -30,11 +30,14 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/CalcTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/FindControl.h"
 #include "testing/ScriptedDialogs.h"
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 using enum TMsgDlgType;
 

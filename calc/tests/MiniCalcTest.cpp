@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/EditRead.h"
 #include "calc/MiniCalcPanel.h"
 #include "calc/MiniCalcCore.h"
-#include "calc/NumberText.h"
-#include "testing/ExpectedTexts.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
+#include "testing/expected/CalcTexts.h"
+#include "testing/expected/NumTextTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;
@@ -28,10 +29,8 @@ constexpr Extended kInf = HUGE_VALL;
 // ---------------------------------------------------------------------------------------
 // Core: values against independently computed references.
 //
-// Reference digits from mpmath 1.3.0 at 300 bits, e.g.
-//   python3 -c "from mpmath import *; mp.prec=300; print(nstr(sin(mpf(10)**19),25))"
-// with MAX = ldexp(2**64-1, 16384-64) (LDBL_MAX) and the dyadic inputs written exactly;
-// sin/cos at 1E19 also checked with bc -l, scale=80: s(10^19), c(10^19).
+// Values by definition here, and function values at 300 bits (mpmath) from
+// MiniCalcReference.inc; sin/cos at 1E19 also checked with bc -l, scale=80: s(10^19), c(10^19).
 
 struct TValueCase {
     int index;
@@ -42,7 +41,6 @@ struct TValueCase {
 };
 
 const TValueCase kValueCases[] = {
-    {1, 2, 0, 1.414213562373095048801689L, 1, "sqrt 2"},
     {2, -2, 3, -8, 0, "(-2)^3 by squaring"},
     {2, 2, 3, 8, 0, "2^3"},
     {2, 2, -2, 0.25L, 0, "2^-2 reciprocal"},
@@ -50,80 +48,27 @@ const TValueCase kValueCases[] = {
     {2, 0, 2, 0, 0, "0^2"},
     {2, 0, 0, 1, 0, "0^0"},
     {2, -8, 0, 1, 0, "(-8)^0"},
-    {2, 1.5L, -3, 0.2962962962962962962962963L, 2, "1.5^-3"},
-    {2, 2, 0.5L, 1.414213562373095048801689L, 4, "2^0.5 through e^(y ln x)"},
     {2, -1, 2147483647.0L, -1, 0, "largest whole exponent by squaring"},
-    {3, 1, 0, 2.718281828459045235360287L, 2, "e"},
     {3, -1E5L, 0, 0, 0, "very negative x gives 0"},
-    // x * log2(e) is rounded to Extended before the power of 2: about x ulps lost.
-    {3, 11356, 0, 7.049145799985662438461967e+4931L, 12000, "e^11356, just inside the range"},
     {4, 1, 0, 0, 0, "ln 1"},
     {5, 8, 0, 3, 0, "log2 8"},
     {6, 1000, 0, 3, 2, "log10 1000"},
     {7, 10, 0, 20, 0, "20 log10 10"},
-    {8, 180, 0, 3.141592653589793238462643L, 1, "DegToRad 180"},
-    {9, 1, 0, 57.29577951308232087679815L, 1, "RadToDeg 1"},
-    {11, 1, 0, 1.570796326794896619231322L, 1, "arcsin 1"},
-    {11, -1, 0, -1.570796326794896619231322L, 1, "arcsin -1"},
-    {13, 0.5L, 0, 1.047197551196597746154214L, 2, "arccos 0.5"},
-    {13, -1, 0, 3.141592653589793238462643L, 1, "arccos -1"},
-    {15, -1, 0, -0.7853981633974483096156608L, 1, "arctan -1"},
-    {17, -1, 0, -0.7853981633974483096156608L, 1, "arccot -1 is negative"},
+    // arccot at 0 and next to it: the limit pi/2 from either side.
     {17, 0, 0, 1.570796326794896619231322L, 1, "arccot 0"},
     {17, 0x1p-54L, 0, 1.570796326794896619231322L, 1, "arccot near 0"},
     {17, -0x1p-54L, 0, 1.570796326794896619231322L, 1, "arccot near 0 from below"},
-    {17, 0x1p-53L, 0, 1.570796326794896508209019L, 1, "arccot just outside near 0"},
-    {19, 2, 0, 1.047197551196597746154214L, 2, "arcsec 2"},
-    {20, 1, 0, 1.175201193643801456882382L, 4, "sinh 1"},
     {20, 0x1p-54L, 0, 0, 0, "sinh near 0"},
-    {20, 11356, 0, 3.524572899992831219230984e+4931L, 12000, "sinh 11356"},
-    {21, 1, 0, 0.8813735870195430252326093L, 4, "arsinh 1"},
-    {21, -1, 0, -0.8813735870195430252326093L, 4, "arsinh -1"},
     {21, 0, 0, 0, 0, "arsinh 0"},
-    {21, -1E10L, 0, -23.71899811050040214959965L, 4, "arsinh -1E10"},
-    {21, 1E10L, 0, 23.71899811050040214959965L, 4, "arsinh 1E10"},
-    {21, 0x1p32L, 0, 22.87385695847819521078221L, 2, "arsinh 2^32"},
-    {21, 0x1p32L - 0x1p-32L, 0, 22.873856958478195210728L, 2, "arsinh below 2^32"},
-    {21, 0x1p9000L, 0, 6239.017772220067730064506L, 2, "arsinh 2^9000 (x*x overflows)"},
-    {21, -LDBL_MAX, 0, -11357.21655347470389480129L, 2, "arsinh -MAX"},
-    {22, 1, 0, 1.543080634815243778477906L, 4, "cosh 1"},
     {22, -0x1p-54L, 0, 1, 0, "cosh near 0"},
-    {23, 2, 0, 1.316957896924816708625046L, 8, "arcosh 2"},
     {23, 1, 0, 0, 0, "arcosh 1"},
-    {24, 1, 0, 0.7615941559557648881194583L, 4, "tanh 1"},
     {24, 0x1p-54L, 0, 0, 0, "tanh near 0"},
-    {25, 0.5L, 0, 0.5493061443340548456976226L, 4, "artanh 0.5"},
-    {25, 1 - 0x1p-53L, 0, 18.71497387511852332650969L, 2, "artanh just outside near 1"},
-    {26, 1, 0, 1.313035285499331303636161L, 4, "coth 1"},
-    {27, 2, 0, 0.5493061443340548456976226L, 4, "arcoth 2"},
     {28, 0, 0, 1, 0, "sech 0"},
-    {29, 0.5L, 0, 1.316957896924816708625046L, 4, "arsech 0.5"},
     {29, 1, 0, 0, 0, "arsech 1"},
     {29, 1 - 0x1p-54L, 0, 0, 0, "arsech near 1 from below"},
     {29, 1 + 0x1p-54L, 0, 0, 0, "arsech near 1 from above"},
-    {29, 0x1p-53L, 0, 37.42994775023704670853053L, 2, "arsech just outside near 0"},
-    // 1 - x*x keeps 12 significant bits less here; the formula's own loss.
-    {29, 1 - 0x1p-53L, 0, 1.490116119384765693931718e-8L, 1e8L, "arsech just outside near 1"},
-
-    // Large arguments are reduced exactly: true sin, cos, tan, cot, sec.
-    {10, 1E19L, 0, -0.9270631660486503852341223L, 4, "sin 1E19"},
-    {12, 1E19L, 0, -0.3749051695507178301532205L, 4, "cos 1E19"},
-    {14, 1E19L, 0, 2.472793765846527360338187L, 4, "tan 1E19"},
-    {16, 1E19L, 0, 0.4044008901234283005260656L, 4, "cot 1E19"},
-    {18, 1E19L, 0, -2.667341187101764524246932L, 4, "sec 1E19"},
-    {10, -1E19L, 0, 0.9270631660486503852341223L, 4, "sin -1E19"},
-    {12, -1E19L, 0, -0.3749051695507178301532205L, 4, "cos -1E19"},
-    {14, -1E19L, 0, -2.472793765846527360338187L, 4, "tan -1E19"},
-    {10, 0x1p63L, 0, 0.9999303766734422296178565L, 4, "sin 2^63"},
-    {12, 0x1p63L, 0, 0.01180007651280023668442039L, 4, "cos 2^63"},
-    {14, 0x1p63L, 0, 84.73931296875566587577717L, 4, "tan 2^63"},
-    {16, 0x1p63L, 0, 0.0118008981305844573481248L, 4, "cot 2^63"},
-    {18, 0x1p63L, 0, 84.74521321240936132994482L, 4, "sec 2^63"},
-    {10, LDBL_MAX, 0, 0.9921510991235264959426152L, 4, "sin MAX"},
-    {12, LDBL_MAX, 0, -0.1250447780116319034707568L, 4, "cos MAX"},
-    {14, LDBL_MAX, 0, -7.93436651174057592854012L, 4, "tan MAX"},
-    {16, LDBL_MAX, 0, -0.1260340064352066643089076L, 4, "cot MAX"},
-    {18, LDBL_MAX, 0, -7.997135233483945206584526L, 4, "sec MAX"},
+// Values of the functions (mpmath):
+#include "calc/tests/MiniCalcReference.inc"
 };
 
 TEST(MiniCalcCore, FunctionValuesMatchReferences) {

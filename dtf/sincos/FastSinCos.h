@@ -4,7 +4,7 @@
 //
 // FastSinCos(x, s, c) gives sin x and cos x, each at most one unit in the last place
 // from the correctly rounded value, for every finite x (its error against the exact
-// value stays below 0.75 ulp in the sweeps of tools/SinCosSweep.cpp; about 99% of the
+// value stays below 0.75 ulp in the sweeps of dtf/tools/SinCosSweep.cpp; about 99% of the
 // results are the correctly rounded ones). The result is a pure function of the bits of
 // x: integer, x87 extended and SSE double arithmetic, read-only tables, no state. It
 // relies on the x87 default of 64-bit precision with rounding to nearest and on no
@@ -22,12 +22,12 @@
 //     y = |x| * 2/pi - 4k - q, rounded to the nearest quadrant so that |y| <= 1/2. The
 //     window truncation costs less than 2^-190 in y. Over all finite long doubles the
 //     smallest |y| is 2^-76.19 (at x = 17476981849448541921 * 2^10531; continued
-//     fractions of 2^E * 2/pi for every binade, tools/make_reference.py), so y keeps
+//     fractions of 2^E * 2/pi for every binade, dtf/tools/make_sincos_reference.py), so y keeps
 //     more than 113 correct bits. 128 bits of |y| times pi/2 in 128-bit fixed point
 //     give r = y * pi/2 as rh + rl (a 63-bit and a 63-bit integer with their scale),
 //     relative error below 2^-112, and the exact rounding error of rh*rh from the
 //     integer square of rh.
-//  3. Polynomials in z = rh*rh on [-pi/4, pi/4] (tools/make_kernel_tables.py, relative
+//  3. Polynomials in z = rh*rh on [-pi/4, pi/4] (dtf/tools/make_sincos_tables.py, relative
 //     error of the approximations below 0.003 * 2^-64):
 //       sin r = rh + (rh*z*(-1/6 + z*(PS0 + z*PS1)) + [rh*z^4*PS'(z) + rl*(1 - z/2) + ...]),
 //       cos r = w + ((1 - z/2 - w) + z^2*(1/24 + z*PC0) + [z^4*PC'(z) - zl/2 - rh*rl + ...]),

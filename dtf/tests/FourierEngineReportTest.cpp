@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
+#include "dtf/tests/EngineReference.inc"
+#include "numtext/NumberText.h"
 #include "platform/Log.h"
 
 namespace {
@@ -73,17 +75,14 @@ TEST_F(DTF03Report, NineOnesTrapezoid) {
 }
 
 TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
-    // Harmonic 1 from the Simpson weights at 50 digits (mpmath): SSn1 = -0.69731323066304390163,
-    // MSn1 = -0.028422132263215395954, SCs1 = 0.34268058426664423428, MCs1 = -0.12939627902499088684
-    // (made by dtf/tests/tools/make_engine_reference.py).
+    // The sums from the Simpson weights at 50 digits (mpmath), in EngineReference.inc.
     SetDecimalSeparator(',');
     TDTF03 e;
     RunEngine(e, 1, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x * x; }));
     TLog log;
     e.WriteSumsReport(log);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"SSn0=0", "MSn0=0", "SCs0=1,25", "MCs0=0,13", "",
-                                                     "SSn1=-0,697313230663044", "MSn1=-0,0284221322632154",
-                                                     "SCs1=0,342680584266644", "MCs1=-0,129396279024991", ""}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>(std::begin(kSixCubesSimpsonReport), std::end(kSixCubesSimpsonReport))));
 }
 
 TEST_F(DTF03Report, EveryHarmonicFiveLinesAndTrapezoidHasNoFourPointParts) {

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
-#include "testing/ExpectedTexts.h"
+#include "dtf/tests/EngineReference.inc"
+#include "testing/expected/EngineTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;
@@ -221,36 +223,9 @@ TEST(DTF03Harmonics, SamplesOfTheFundamental) {
 
 TEST(DTF03Harmonics, AgainstHighPrecisionValues) {
     // y = x^3 - 2x + 0.5 on [-1, 2]; An, Bn, Cn, Pn from the quadrature weights of each rule,
-    // computed with mpmath at 50 digits (Pn = atan2(Bn, An) in [0, 2pi)); the rows are made
-    // by dtf/tests/tools/make_engine_reference.py.
-    struct Case {
-        uint8_t method;
-        int N;
-        uint32_t n;
-        Extended a, b, c, p;
-    } cases[] = {
-        {0, 10, 0, 0.0L, 0.7777777777777777777777778L, 0.7777777777777777777777778L, 1.570796326794896619231322L},
-        {0, 10, 1, -1.428397363939581860572639L, -0.3754872490635351964564687L, 1.476925761004542701615264L,
-         3.398650004326316499254702L},
-        {0, 10, 2, 0.4678409567530709471778326L, 0.003565431804217341156087256L, 0.4678545426941789616491458L,
-         0.007620886389296727889338711L},
-        {0, 11, 0, 0.0L, 0.7725L, 0.7725L, 1.570796326794896619231322L},
-        {0, 11, 1, -1.415336686889314502891523L, -0.3760416563413900277831911L, 1.464440256397917230635217L,
-         3.401283560381977311200719L},
-        {0, 11, 2, 0.4641819930098726403989155L, 0.02249145428170357444560403L, 0.4647265735357979449541984L,
-         0.04841609038470554846149278L},
-        {1, 10, 0, 0.0L, 0.75L, 0.75L, 1.570796326794896619231322L},
-        {1, 10, 1, -1.362855925985097702451418L, -0.376868398833955892406355L, 1.414003559059300159438168L,
-         3.411379270404107871972659L},
-        {1, 10, 2, 0.4048540341819038915469505L, 0.07177223889409826211796261L, 0.4111666855050804282596375L,
-         0.1754563757719363952395943L},
-        {1, 11, 0, 0.0L, 0.75L, 0.75L, 1.570796326794896619231322L},
-        {1, 11, 1, -1.358430016926466221352794L, -0.3751053471965893953037645L, 1.40926794201184934935964L,
-         3.411010526246502890197984L},
-        {1, 11, 2, 0.4334736180791800710373055L, 0.1068107527339074980410741L, 0.4464391497956230941704001L,
-         0.2415937738664532670587178L},
-    };
-    for (const Case& c : cases) {
+    // computed with mpmath at 50 digits (Pn = atan2(Bn, An) in [0, 2pi)), in EngineReference.inc.
+    ASSERT_EQ(std::size(kCubicHarmonics), 12u);
+    for (const TEngineReferenceHarmonic& c : kCubicHarmonics) {
         SCOPED_TRACE("method " + std::to_string(c.method) + " N " + std::to_string(c.N) + " n " + std::to_string(c.n));
         TDTF03 e;
         RunEngine(e, c.method, -1, 2, GridSamples(c.N, -1, 2, [](Extended x) { return x * x * x - 2 * x + 0.5L; }));
@@ -361,20 +336,13 @@ TEST(DTF03Harmonics, KernelAngleGrouping) {
 }
 
 // The groupings of the series term and of the phase in degrees, pinned by bit patterns
-// from dtf/tests/tools/make_engine_reference.py (each long double operation simulated at a
-// 64-bit significand): a table filled by hand, one harmonic of amplitude 1 and phase 0.
+// from EngineReference.inc (each long double operation simulated at a 64-bit significand):
+// a table filled by hand, one harmonic of amplitude 1 and phase 0.
 TEST(DTF03Series, TermAngleGrouping) {
     // On [-1, 1] (w = pi) at grid points x_i = i (2/127) + (-1) of the default run: the term
     // is sin((n w) x); n (w x) rounds to another angle, and so to another sine.
-    const struct {
-        uint32_t n;
-        Extended x, sine, otherGrouping;
-    } cases[] = {
-        {3, -0xfbf7efdfbf7efdfcp-64L, -0x976d2a4be9d9574ep-66L, -0x976d2a4be9d9578dp-66L},   // x_1
-        {7, -0xefdfbf7efdfbf7f0p-64L, -0xfb9b58bbb7403508p-64L, -0xfb9b58bbb7403502p-64L},   // x_4
-        {31, -0xf7efdfbf7efdfbf8p-64L, -0x97d827cb8ed45a01p-67L, -0x97d827cb8ed45dfep-67L},  // x_2
-    };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(kTermAngleGroupings), 3u);
+    for (const TEngineReferenceAngle& c : kTermAngleGroupings) {
         SCOPED_TRACE("n " + std::to_string(c.n));
         TDTF03 e;
         SetInterval(e, -1, 1);
@@ -389,14 +357,8 @@ TEST(DTF03Series, TermAngleGrouping) {
 
 TEST(DTF03Accessors, PhaseInDegreesGrouping) {
     // (Pn 180) / pi, not Pn (180 / pi), for the phases 2 pi k / 97 where the two differ.
-    const struct {
-        Extended pn, degrees, otherGrouping;
-    } cases[] = {
-        {0xe8276b49b7baf013p-65L, 0xcfd5c5f02a3a0fd5p-59L, 0xcfd5c5f02a3a0fd6p-59L},
-        {0xe8276b49b7baf013p-64L, 0xcfd5c5f02a3a0fd5p-58L, 0xcfd5c5f02a3a0fd6p-58L},
-        {0xf8bc853cb2916eefp-64L, 0xdeae2f8151d07eadp-58L, 0xdeae2f8151d07eaep-58L},
-    };
-    for (const auto& c : cases) {
+    ASSERT_EQ(std::size(kDegreePhaseGroupings), 3u);
+    for (const TEngineReferencePhase& c : kDegreePhaseGroupings) {
         TDTF03 e;
         e.Harmonics.resize(2);
         e.MaxHarmonic = 1;

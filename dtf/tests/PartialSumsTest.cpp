@@ -24,6 +24,12 @@ struct TPartialReference {
 };
 #include "dtf/tests/PartialSumsReference.inc"
 
+struct TConvergenceReference {
+    int method, N, K;
+    Extended MaxAbs, Rms, FejerMaxAbs, FejerRms;
+};
+#include "dtf/tests/ConvergenceReference.inc"
+
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 ::testing::AssertionResult Near(Extended a, Extended b, Extended tolerance) {
@@ -86,6 +92,38 @@ TEST(PartialSums, AgainstExactValuesOnBothPaths) {
     }
     EXPECT_TRUE(kernel);
     EXPECT_TRUE(transform);
+}
+
+TEST(PartialSums, ConvergenceCurvesAgainstExactValues) {
+    // The values the table of the curves prints (to the last digit of an 80-bit number):
+    // the largest and the root-mean-square error of S_K and sigma_K at every table point,
+    // within 1e-17 of the exact values (S_K itself is a few 1e-18 off at the ends), on the
+    // dense part of the grid (K <= 256) and beyond it. Statistics kept in double are 2e-17
+    // to 6e-17 off for the errors of 0.3 to 1.2 of K = 1.
+    for (size_t i = 0; i < std::size(kConvergenceReference);) {
+        const TConvergenceReference& c = kConvergenceReference[i];
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << " N " << c.N);
+        TD1ArrExt xs, y;
+        Tabulate(kDefaultPolynomial, c.N, xs, y);
+        TDTF03 e;
+        RunEngine(e, static_cast<uint8_t>(c.method), -1, 1, y);
+        TConvergence conv;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, conv));
+        ASSERT_EQ(conv.K, ConvergenceGrid(e.MaxHarmonic));
+        for (; i < std::size(kConvergenceReference) && kConvergenceReference[i].N == c.N &&
+               kConvergenceReference[i].method == c.method;
+             ++i) {
+            const TConvergenceReference& r = kConvergenceReference[i];
+            SCOPED_TRACE(r.K);
+            const auto at = std::find(conv.K.begin(), conv.K.end(), r.K);
+            ASSERT_NE(at, conv.K.end());
+            const auto g = static_cast<size_t>(at - conv.K.begin());
+            EXPECT_TRUE(Near(conv.MaxAbs[g], r.MaxAbs, 1e-17L)) << "max";
+            EXPECT_TRUE(Near(conv.Rms[g], r.Rms, 1e-17L)) << "rms";
+            EXPECT_TRUE(Near(conv.FejerMaxAbs[g], r.FejerMaxAbs, 1e-17L)) << "Fejer max";
+            EXPECT_TRUE(Near(conv.FejerRms[g], r.FejerRms, 1e-17L)) << "Fejer rms";
+        }
+    }
 }
 
 TEST(PartialSums, AllHarmonicsIsTheEnginesSeriesBitForBit) {
@@ -174,7 +212,7 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
                     sq += (s[i] - y[i]) * (s[i] - y[i]);
                 }
                 const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
-                // The dense part keeps its statistics in double: to 1e-14 of their size.
+                // The dense part forms S_K by a rotation, the series term by term: to 1e-14 of their size.
                 EXPECT_TRUE(Near(fejer ? c.FejerMaxAbs[g] : c.MaxAbs[g], m, m * 1e-14L)) << fejer;
                 EXPECT_TRUE(Near(fejer ? c.FejerRms[g] : c.Rms[g], rms, rms * 1e-14L)) << fejer;
             }

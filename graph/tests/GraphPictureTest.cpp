@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "graph/ImageFile.h"
 #include "graph/tests/GraphTestSupport.h"
-#include "testing/ExpectedTexts.h"
+#include "numtext/NumberText.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/GraphTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "graph/tests/GraphTestSupport.h"
+#include "numtext/NumberText.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

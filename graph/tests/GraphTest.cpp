@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
 #include "graph/GraphXY.h"
 #include "graph/tests/GraphTestSupport.h"
 #include "graph/tests/JpegRead.h"
-#include "testing/ExpectedTexts.h"
+#include "numtext/NumberText.h"
+#include "testing/expected/GraphTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

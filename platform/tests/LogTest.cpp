@@ -116,6 +116,59 @@ TEST(Log, TablesAreFormattedOnlyWhenRead) {
     EXPECT_EQ(snapshot->Count(), 6u);
 }
 
+// A replacement keeps every line and table around it where it is, shares the tables it
+// keeps whole, holds a cut one as a view of its rows, and formats no row.
+TEST(Log, ReplaceKeepsTheRestAndFormatsNoRow) {
+    using TLines = std::vector<std::string>;
+    const auto first = std::make_shared<TCountingTable>(3), second = std::make_shared<TCountingTable>(4);
+    const struct {
+        size_t from, to;
+        TLines replaced;
+        size_t tables;
+    } cases[] = {
+        // a, row 0 .. row 2, b, c, row 0 .. row 3, d
+        {5, 10, {"a", "row 0", "row 1", "row 2", "b", "new", "table 0", "table 1", "d"}, 2},   // c and the second table
+        {0, 0, {"new", "table 0", "table 1", "a", "row 0", "row 1", "row 2", "b", "c", "row 0", "row 1", "row 2",
+                "row 3", "d"}, 3},                                                          // nothing: an insertion
+        {2, 8, {"a", "row 0", "new", "table 0", "table 1", "row 2", "row 3", "d"}, 3},        // through both tables
+        {0, 99, {"new", "table 0", "table 1"}, 1},                                          // everything
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        TLog log;
+        log.Add("a");
+        TLogLines lines;
+        lines.AddTable(first);
+        lines.AddLine("b");
+        lines.AddLine("c");
+        lines.AddTable(second);
+        lines.AddLine("d");
+        log.AddLines(std::move(lines));
+        int changes = 0;
+        log.SetOnChange([&] { ++changes; });
+        const auto table = std::make_shared<TCountingTable>(2);
+        TLogLines fresh;
+        fresh.AddLine("new");
+        fresh.AddTable(table);
+        log.Replace(c.from, c.to, std::move(fresh));
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(first->made + second->made + table->made, 0u);
+        const std::vector<TLogLines::TTablePlace> places = log.Snapshot()->Tables();
+        ASSERT_EQ(places.size(), c.tables);
+        if (c.from == 5) {
+            EXPECT_EQ(places[0].Table, first);
+            EXPECT_EQ(places[0].Start, 1u);
+            EXPECT_EQ(places[1].Table, table);
+            EXPECT_EQ(places[1].Start, 6u);
+        }
+        TLines expected = c.replaced;  // the new table's rows read as "row i" too
+        for (std::string& line : expected)
+            if (line.starts_with("table ")) line = "row " + line.substr(6);
+        EXPECT_EQ(log.Lines(), expected);
+        first->made = second->made = 0;
+    }
+}
+
 // The text handed to the writer block by block is the lines joined, in order, whatever the
 // count against the block size; a writer that fails stops the writing.
 TEST(Log, WriteLogTextGivesTheLinesInOrder) {

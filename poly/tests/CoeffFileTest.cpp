@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "poly/Polynomial.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/TempDir.h"
 
 namespace {

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
 #include "platform/TextFile.h"
 #include "poly/CoeffTools.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PlatformTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 

@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "poly/Polynomial.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 using enum TMsgDlgType;

@@ -173,11 +173,14 @@ TEST(BatchCommandLine, CoefficientTexts) {
     EXPECT_EQ(SplitCoefficientTexts(";a;"), (std::vector<std::string>{"", "a", ""}));
 }
 
-// Each example --help gives is a command line the parser takes, and each option --help
-// shows has one (except --help itself).
+// Each example --help gives is a command line the parser takes: its first argument is its
+// option, and the steps it adds are actions exactly when the option is one. Every option
+// --help shows has one, except --help itself.
 TEST(BatchCommandLine, HelpExamplesParse) {
     const std::string help = BatchHelpText();
-    int examples = 0;
+    const std::vector<TBatchOptionInfo> options = BatchOptions();
+    size_t examples = 0;
+    size_t option = 0;
     for (size_t at = help.find("example: "); at != std::string::npos; at = help.find("example: ", at)) {
         at += 9;
         const std::string example = help.substr(at, help.find('\n', at) - at);
@@ -197,7 +200,38 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         std::string error;
         EXPECT_TRUE(ParseBatchCommandLine(args, cl, error)) << example << ": " << error;
         EXPECT_FALSE(cl.help) << example;
+        // The examples come in the order of the options.
+        while (option < options.size() && options[option].example.empty()) ++option;
+        ASSERT_LT(option, options.size()) << example;
+        EXPECT_EQ(example, options[option].example);
+        EXPECT_EQ(args[0], options[option].name) << example;
+        for (const TBatchStep& step : cl.steps) EXPECT_EQ(step.IsAction(), options[option].action) << example;
+        ++option;
         ++examples;
     }
-    EXPECT_EQ(examples, 27);
+    size_t withExample = 0;
+    for (const TBatchOptionInfo& o : options) {
+        if (!o.example.empty()) {
+            ++withExample;
+        } else {
+            EXPECT_EQ(o.name, "--help");
+        }
+    }
+    EXPECT_EQ(examples, withExample);
+    EXPECT_GE(examples, 27u);
+}
+
+// --help lists the settings, then the actions.
+TEST(BatchCommandLine, HelpSectionsFollowTheOptionKinds) {
+    const std::string help = BatchHelpText();
+    const size_t actions = help.find("\nActions:\n");
+    ASSERT_NE(actions, std::string::npos);
+    ASSERT_LT(help.find("\nSettings:\n"), actions);
+    for (const TBatchOptionInfo& o : BatchOptions()) {
+        const std::string head = "\n  " + std::string(o.name);
+        size_t at = help.find(head + ' ');
+        if (at == std::string::npos) at = help.find(head + '\n');
+        ASSERT_NE(at, std::string::npos) << o.name;
+        EXPECT_EQ(at > actions, o.action) << o.name;
+    }
 }

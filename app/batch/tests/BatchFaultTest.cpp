@@ -31,7 +31,11 @@
 #include <vector>
 
 #include "platform/TextFile.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/GraphTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PlatformTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/FileFaults.h"
 #include "testing/OtherUser.h"
 #include "testing/TempDir.h"

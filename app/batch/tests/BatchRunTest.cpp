@@ -34,10 +34,14 @@
 #include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 #include "graph/GraphXY.h"
 #include "platform/Parallel.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/AppTexts.h"
+#include "testing/expected/EngineTexts.h"
+#include "testing/expected/GraphTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PolyTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -524,42 +528,17 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, BatchHelpText());
-    // Every option the parser takes is in the help, with an example.
-    for (const char* option : {"--coeffs",
-                               "-n ",
-                               "--xb",
-                               "--xe",
-                               "--method",
-                               "--degrees",
-                               "--coeff-style",
-                               "--report",
-                               "--fft",
-                               "--decimal-separator",
-                               "--date-text",
-                               "--run",
-                               "--print-log",
-                               "--clear-log",
-                               "--save-log",
-                               "--export-lumenar",
-                               "--export-vexilor",
-                               "--save-graph",
-                               "--load-coeffs",
-                               "--save-coeffs",
-                               "--maclaurin",
-                               "--graph-scale",
-                               "--save-graph-png",
-                               "--export-csv",
-                               "--harmonics",
-                               "--fejer",
-                               "--export-convergence",
-                               "--help"}) {
-        const std::string line = option;
+    // Every option the parser takes is in the help, its example before the next option.
+    const std::vector<TBatchOptionInfo> options = BatchOptions();
+    ASSERT_GE(options.size(), 28u);
+    for (const TBatchOptionInfo& option : options) {
+        const std::string line = std::string(option.name) + ' ';
         const size_t at = r.out.find("  " + line);
-        ASSERT_NE(at, std::string::npos) << option;
-        const size_t example = r.out.find("example: ", at);
+        ASSERT_NE(at, std::string::npos) << option.name;
+        const size_t example = r.out.find("example: " + std::string(option.example), at);
         const size_t next = r.out.find("\n  -", at + 2);
-        if (line != "--help") {
-            EXPECT_LT(example, next) << option;
+        if (!option.example.empty()) {
+            EXPECT_LT(example, next) << option.name;
         }
     }
     // The rule of the exit status and of the file names, in the help and in the man page.
@@ -577,6 +556,39 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// Every option stands in the man page as the tag of an item (".TP" then the tag line), the
+// settings under SETTINGS and the actions under ACTIONS; names are written with "\\-".
+TEST(BatchRun, ManPageNamesEveryOption) {
+    const std::string man = ReadAllBytes(DTF_MAN_PAGE);
+    std::string tags[2];  // the tag lines of the settings and of the actions
+    int section = -1;
+    for (size_t at = 0; at < man.size();) {
+        const size_t end = man.find('\n', at);
+        const std::string line = man.substr(at, end - at);
+        if (line.rfind(".SH ", 0) == 0) section = line == ".SH SETTINGS" ? 0 : line == ".SH ACTIONS" ? 1 : -1;
+        if (line == ".TP" && section >= 0 && end != std::string::npos) {
+            const size_t tagEnd = man.find('\n', end + 1);
+            tags[section] += man.substr(end + 1, tagEnd - end - 1) + '\n';
+        }
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    auto named = [](const std::string& tag, std::string_view name) {
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        for (size_t at = tag.find(escaped); at != std::string::npos; at = tag.find(escaped, at + 1)) {
+            const char before = at == 0 ? ' ' : tag[at - 1];
+            const char after = at + escaped.size() < tag.size() ? tag[at + escaped.size()] : '\n';
+            if (before != '-' && after != '\\' && !std::isalnum(static_cast<unsigned char>(after))) return true;
+        }
+        return false;
+    };
+    for (const TBatchOptionInfo& option : BatchOptions()) {
+        EXPECT_TRUE(named(tags[option.action ? 1 : 0], option.name)) << option.name;
+        EXPECT_FALSE(named(tags[option.action ? 0 : 1], option.name)) << option.name;
+    }
 }
 
 // ---- the series with the first K harmonics --------------------------------------------------

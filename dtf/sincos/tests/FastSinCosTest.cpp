@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Accuracy of FastSinCos against correctly rounded values computed with mpmath
-// (tests/SinCosReference.inc, made by tools/make_reference.py), and its behaviour on
+// (tests/SinCosReference.inc, made by dtf/tools/make_sincos_reference.py), and its behaviour on
 // non-finite arguments and across threads.
 
 #include "dtf/sincos/FastSinCos.h"

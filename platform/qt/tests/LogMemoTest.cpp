@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/qt/LogMemo.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/PlatformTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "platform/qt/QtDialogs.h"
-#include "testing/ExpectedTexts.h"
+#include "testing/expected/NumTextTexts.h"
+#include "testing/expected/PlatformTexts.h"
 #include "testing/TempDir.h"
 
 using enum TMsgDlgType;

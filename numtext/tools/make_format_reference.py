@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Expected texts of the "%W.Df" rows of NumberTextTest's Format table that sit near a tie.
+"""Writes numtext/tests/FormatReference.inc: the rows of NumberTextTest's Format table that
+sit near a tie, {pattern, value, expected text}.
 
 Each value is the long double (64-bit significand, round to nearest, ties to even) nearest
 to the C++ literal, taken as an exact fraction. The text follows the fixed-notation rule:
 the exact value is rounded half up to 18 significant digits, and that decimal is rounded
 half up again to D decimals; a value that rounds to zero has no sign.
 
-    python3 calc/tests/tools/make_format_reference.py      # prints the table rows
+    python3 numtext/tools/make_format_reference.py > numtext/tests/FormatReference.inc
 """
 from fractions import Fraction
 import re
@@ -119,6 +120,10 @@ def fixed_text(pattern, x):
 
 
 def main():
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
+    print("// Made by numtext/tools/make_format_reference.py; do not edit.")
+    print("// Near a tie: the exact value is rounded to 18 significant digits first, and that decimal")
+    print("// again to the decimals asked; each row ends with the first digits of the exact value.")
     for pattern, literal, remark in ROWS:
         x = parse_literal(literal)
         note = remark + ", " if remark else ""

@@ -5,7 +5,7 @@
 to 15 significant digits with exact rational arithmetic. The test reads each as a C++
 long double literal, that is the long double nearest to the 15-digit decimal.
 
-    python3 poly/tests/tools/make_maclaurin_reference.py > poly/tests/MaclaurinReference.inc
+    python3 poly/tools/make_maclaurin_reference.py > poly/tests/MaclaurinReference.inc
 """
 from fractions import Fraction
 from math import factorial
@@ -31,7 +31,7 @@ def fifteen_digits(x):
 
 def main():
     print("// SPDX-License-Identifier: GPL-3.0-or-later")
-    print("// Made by poly/tests/tools/make_maclaurin_reference.py: the arcsin coefficient of the")
+    print("// Made by poly/tools/make_maclaurin_reference.py: the arcsin coefficient of the")
     print("// power 2n + 1, (2n)! / (4^n (n!)^2 (2n + 1)), rounded to 15 significant digits, n = 0 ... 127.")
     print("const Extended kArcSinFifteenDigits[128] = {")
     for n in range(128):

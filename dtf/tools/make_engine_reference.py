@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reference values of the engine tests (FourierEngineTest.cpp, FourierEngineReportTest.cpp).
+"""Writes dtf/tests/EngineReference.inc: the reference values of the engine tests
+(FourierEngineTest.cpp, FourierEngineReportTest.cpp).
 
 1. The quadratures at 50 digits (mpmath): the grid x_k = Xb + k (Xe - Xb) / (N - 1) and the
    samples taken exactly, w = 2 pi / (Xe - Xb), the angles n w x_k, and the rules of the
@@ -13,7 +14,11 @@
    at a 64-bit significand (round to nearest, ties to even): the series angle
    (n w) x against n (w x), and the phase in degrees (Pn 180) / pi against Pn (180 / pi).
 
-    python3 dtf/tests/tools/make_engine_reference.py    (needs python3-mpmath)
+3. The sums report of one Simpson run as the program writes it: 15 significant digits
+   (half up at 50 digits; no trailing zeros), decimal comma.
+
+    python3 dtf/tools/make_engine_reference.py > dtf/tests/EngineReference.inc
+    (needs python3-mpmath)
 """
 from mpmath import mp, mpf
 
@@ -135,26 +140,70 @@ def degree_phases():
     return out
 
 
+def report_value(v):
+    """The sums report's number: 15 significant digits, no trailing zeros, decimal comma
+    (plain notation; the values here lie between 1e-5 and 1e15)."""
+    if v == 0:
+        return "0"
+    t = mp.nstr(v, 15, strip_zeros=True, min_fixed=-6, max_fixed=16)
+    assert "e" not in t
+    if t.endswith(".0"):
+        t = t[:-2]
+    return t.replace(".", ",")
+
+
 def main():
     cubic = lambda x: x ** 3 - 2 * x + mpf("0.5")
-    print("// DTF03Harmonics.AgainstHighPrecisionValues: y = x^3 - 2x + 0.5 on [-1, 2]")
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
+    print("// Made by dtf/tools/make_engine_reference.py; do not edit.")
+    print()
+    print("// y = x^3 - 2x + 0.5 on [-1, 2]: {method, N, n, An, Bn, Cn, Pn} at 50 digits.")
+    print("struct TEngineReferenceHarmonic {")
+    print("    unsigned char method;")
+    print("    int N;")
+    print("    unsigned n;")
+    print("    long double a, b, c, p;")
+    print("};")
+    print("inline constexpr TEngineReferenceHarmonic kCubicHarmonics[] = {")
     for method in (0, 1):
         for N in (10, 11):
             for n in range(3):
                 a, b, c, p = coefficients(method, N, -1, 2, cubic, n)
-                print(f"        {{{method}, {N}, {n}, {lit(a)}, {lit(b)}, {lit(c)}, {lit(p)}}},")
+                print(f"    {{{method}, {N}, {n}, {lit(a)}, {lit(b)}, {lit(c)}, {lit(p)}}},")
+    print("};")
     print()
-    ss, ms, sc, mc = sums(1, 6, 0, 1, lambda x: x ** 3, 1)
-    print("// DTF03Report.SixCubesSimpsonWithComma: harmonic 1 of y = x^3 on [0, 1], N = 6, Simpson")
-    print(f"//   SSn1 = {mp.nstr(ss, 20)}, MSn1 = {mp.nstr(ms, 20)}, SCs1 = {mp.nstr(sc, 20)}, MCs1 = {mp.nstr(mc, 20)}")
+    print("// y = x^3 on [0, 1], N = 6, Simpson: the sums report of harmonics 0 and 1, decimal comma.")
+    lines = []
+    for n in range(2):
+        ss, ms, sc, mc = sums(1, 6, 0, 1, lambda x: x ** 3, n)
+        print(f"//   SSn{n} = {mp.nstr(ss, 20)}, MSn{n} = {mp.nstr(ms, 20)}, "
+              f"SCs{n} = {mp.nstr(sc, 20)}, MCs{n} = {mp.nstr(mc, 20)}")
+        lines += [f"SSn{n}={report_value(ss)}", f"MSn{n}={report_value(ms)}", f"SCs{n}={report_value(sc)}",
+                  f"MCs{n}={report_value(mc)}", ""]
+    print("inline constexpr const char* kSixCubesSimpsonReport[] = {")
+    for line in lines:
+        print(f'    "{line}",')
+    print("};")
     print()
-    print("// DTF03Series.TermAngleGrouping: n, x_i, sin((n w) x), sin(n (w x)), each rounded")
+    print("// On [-1, 1] at the default run's grid x_i = i (2/127) + (-1): {n, x_i, sin((n w) x_i),")
+    print("// sin(n (w x_i))}, each operation rounded to a long double, where the groupings differ.")
+    print("struct TEngineReferenceAngle {")
+    print("    unsigned n;")
+    print("    long double x, sine, otherGrouping;")
+    print("};")
+    print("inline constexpr TEngineReferenceAngle kTermAngleGroupings[] = {")
     for n, i, x, right, wrong, sr, sw in series_angles():
-        print(f"        {{{n}, {hexld(x)}, {hexld(sr)}, {hexld(sw)}}},  // x_{i}")
+        print(f"    {{{n}, {hexld(x)}, {hexld(sr)}, {hexld(sw)}}},  // x_{i}")
+    print("};")
     print()
-    print("// DTF03Accessors.PhaseInDegreesGrouping: Pn, (Pn 180) / pi, Pn (180 / pi)")
+    print("// {Pn, (Pn 180) / pi, Pn (180 / pi)} for the phases 2 pi k / 97 where the two differ.")
+    print("struct TEngineReferencePhase {")
+    print("    long double pn, degrees, otherGrouping;")
+    print("};")
+    print("inline constexpr TEngineReferencePhase kDegreePhaseGroupings[] = {")
     for p, right, wrong in degree_phases():
-        print(f"        {{{hexld(p)}, {hexld(right)}, {hexld(wrong)}}},")
+        print(f"    {{{hexld(p)}, {hexld(right)}, {hexld(wrong)}}},")
+    print("};")
 
 
 if __name__ == "__main__":

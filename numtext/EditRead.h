@@ -4,7 +4,6 @@
 // field's background shows success (the normal window color) or failure (the reader's
 // own color), and a refused text is reported with a message box.
 
-#include "calc/CalcTexts.h"
 #include "platform/Types.h"
 
 class QLineEdit;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/SystemLocale.h"
+#include "numtext/SystemLocale.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QObject>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 

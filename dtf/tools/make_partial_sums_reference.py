@@ -12,13 +12,14 @@ give, in closed form (mpmath at 192 bits):
   sigma_K(x_j) = 1/L sum_k w_k y_k F_K(j - k),  F_K(m) = sin(K pi m / L)^2 / (K sin(pi m / L)^2), F_K(0) = K,
 less the mean B0 = 1/L sum_k w_k y_k where the engine cuts it to 0 (|B0| <= 1e-12).
 
-Run: python3 dtf/tests/tools/make_partial_sums_reference.py > dtf/tests/PartialSumsReference.inc
+Run: python3 dtf/tools/make_partial_sums_reference.py > dtf/tests/PartialSumsReference.inc
 (needs mpmath: apt-get install python3-mpmath; a few seconds).
 """
 import os
 import sys
+from fractions import Fraction
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_transform_reference import dec, samples, weights  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402
 
@@ -39,11 +40,11 @@ def main():
     mp.prec = 192
     out = sys.stdout
     out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tests/tools/make_partial_sums_reference.py; do not edit.\n")
+    out.write("// Made by dtf/tools/make_partial_sums_reference.py; do not edit.\n")
     out.write("// {method, N, K, j, S_K(x_j), sigma_K(x_j)}: exact, of the default polynomial's samples.\n")
     out.write("const TPartialReference kPartialReference[] = {\n")
     for method, N, K in CASES:
-        ys = samples(N)
+        ys = samples(N, Fraction(-1), 1)  # the default interval [-1, 1]
         w = weights(method, N)
         L = N - 1
         wy = [w[k] * ys[k] for k in range(N)]

@@ -5,7 +5,7 @@
 // Expected values come from outside the code under test: C++ literals (the compiler rounds
 // them correctly to long double), hexadecimal bit patterns, and exact decimal expansions of
 // the long double nearest to a decimal, computed with Python's fractions module (the Format
-// rows near a tie: calc/tests/tools/make_format_reference.py).
+// rows near a tie, in FormatReference.inc).
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 
@@ -284,27 +284,8 @@ const RealFormatCase kRealFormats[] = {
     {"%12.6f", kInf, "         INF"},
     {"%12.6f", -kInf, "        -INF"},
     {"%12.6f", kNaN, "         NAN"},
-    // Near a tie at 6 and 16 decimals: the exact value is rounded to 18 significant digits
-    // first, and that decimal again to the decimals asked (rows and exact expansions made by
-    // calc/tests/tools/make_format_reference.py).
-    {"%12.6f", 0x9642d28f5c28f5c2p-51L,
-     " 4808,352813"},  // row 3 of --coeffs "1;-2;0,5" -n 41 --xb 100 --xe 101, 0.480835281249999999975131E4
-    {"%12.6f", -0xf066666666666666p-64L,
-     "   -0,939063"},  // row 1 of --coeffs "1;0;0;0;-1" -n 33 --xb -1 --xe 0,95, -0.939062499999999999978315E0
-    {"%24.16f", -0xb366cd9b366cd9b4p-64L,
-     "     -0,7007874015748032"},             // x19 of the default grid, -1 + 19*(2/127), -0.700787401574803149638739E0
-    {"%12.6f", 2.0000005L, "    2,000001"},   // 0.200000050000000000006636E1
-    {"%12.6f", 0.1234565L, "    0,123457"},   // 0.123456500000000000002401E0
-    {"%12.6f", 12.3456785L, "   12,345679"},  // 0.123456784999999999996589E2
-    {"%12.6f", 1.0000015L, "    1,000002"},   // 0.100000149999999999998225E1
-    {"%12.6f", 2.000000499999999994L,
-     "    2,000000"},  // below the half at 18 digits as well, 0.200000049999999999399483E1
-    {"%22.16f", 0.12345678901234565L, "    0,1234567890123457"},  // 0.123456789012345650000557E0
-    {"%22.16f", 0.30000000000000005L, "    0,3000000000000001"},  // 0.300000000000000049992562E0
-    {"%22.16f", 0.3000000000000000494L,
-     "    0,3000000000000000"},  // below the half at 18 digits as well, 0.300000000000000049396250E0
-    {"%24.16f", 1.00000000000000005L, "      1,0000000000000001"},  // 0.100000000000000004998172E1
-    {"%24.16f", 0.99999999999999995L, "      1,0000000000000000"},  // 0.999999999999999950018279E0
+// Near a tie at 6, 16 and 2 decimals (rows and exact expansions from FormatReference.inc).
+#include "numtext/tests/FormatReference.inc"
     // %22.16f: at most 18 significant digits, then zeros
     {"%22.16f", 1.0L / 3, "    0,3333333333333333"},
     {"%22.16f", 123456789.123456789123L, "123456789,1234567890000000"},
@@ -330,10 +311,6 @@ const RealFormatCase kRealFormats[] = {
     {"%-0.2f", 3.14159L, "3,14"},
     {"%-0.2f", 0.125L, "0,13"},
     {"%-0.2f", -0.125L, "-0,13"},
-    // stored as 0.00499999999999999999990: 0.00500000000000000000 at 18 digits, then up
-    {"%-0.2f", 0.005L, "0,01"},
-    // stored as 2.67499999999999999996: 2.67500000000000000 at 18 digits, then up
-    {"%-0.2f", 2.675L, "2,68"},
     {"%-0.2f", 1234.5L, "1234,50"},
     {"%-0.2f", -0.001L, "0,00"},
     {"%-0.2f", 1E20L, "1E20"},

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/EditRead.h"
+#include "numtext/EditRead.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <string>
 
-#include "calc/NumberText.h"
+#include "numtext/NumTextTexts.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reference values of RunTest.cpp.
+"""Writes app/tests/RunReference.inc: the reference values of RunTest.cpp and
+SpectrumExportTest.cpp.
 
 1. The default run at 50 digits (mpmath): P(x) = 0.8 + 1.2x - 3x^2 - 0.8x^3 + x^4 - 0.4x^5 on
    the grid x_i = -1 + 2i/127 (128 points, exact), the trapezoid sums and coefficients of
@@ -11,7 +12,8 @@
 2. The relative error (Emax 100) / Ymax against (Emax / Ymax) 100 in long double arithmetic
    (mpmath at a 64-bit significand, to nearest): pairs whose 15-digit texts differ.
 
-    python3 app/tests/tools/make_run_reference.py    (needs python3-mpmath)
+    python3 app/tools/make_run_reference.py > app/tests/RunReference.inc
+    (needs python3-mpmath)
 """
 from fractions import Fraction
 
@@ -104,55 +106,106 @@ def default_run():
     return xs, ys, harmonics, approx, series
 
 
+def text(name, value):
+    print(f'inline constexpr const char* {name} = "{value}";')
+
+
+def texts(name, values):
+    print(f"inline constexpr const char* {name}[] = {{")
+    for v in values:
+        print(f'    "{v}",')
+    print("};")
+
+
+def approximation_row(i, x, y, s):
+    return f"{str(i).rjust(4)}   {fixed(x, 6, 12)}   {fixed(y, 6, 12)}   {fixed(s, 6, 12)}   {fixed(s - y, 16, 22)}"
+
+
+# Digits of the Lumenar export the run's long double sums cannot settle, as (harmonic, digit
+# of Cn counted from the end of its text): C0 is a sum of 128 terms of about 1 that cancel
+# to 4E-5, and C22 = 0.000930467501468826|48 lies next to a rounding boundary.
+UNSETTLED = {0: 4, 22: 1}
+
+
+def unsettled(cn_text, n):
+    if n not in UNSETTLED:
+        return cn_text
+    at = len(cn_text) - UNSETTLED[n]
+    return cn_text[:at] + "?" + cn_text[at + 1:]
+
+
 def main():
     xs, ys, harmonics, approx, series = default_run()
     N = len(xs)
-    print("// The default run: polynomial table rows 0, 1, 127")
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
+    print("// Made by app/tools/make_run_reference.py; do not edit.")
+    print("// The default run (P = 0,8 + 1,2x - 3x^2 - 0,8x^3 + x^4 - 0,4x^5 on [-1, 1], N = 128, the")
+    print("// trapezoid rule) at 50 digits, as the log writes it with the decimal comma.")
+    print()
+    print("// The polynomial table: rows 0, 1 and 127.")
     for i in (0, 1, 127):
-        print(f'"{str(i).rjust(3)}   {fixed(xs[i], 16, 24)}   {fixed(ys[i], 16, 24)}"')
-    print("// harmonics n, Cn, Pn (radians, then degrees) and n, An, Bn")
+        text(f"kRunPolynomialRow{i}", f"{str(i).rjust(3)}   {fixed(xs[i], 16, 24)}   {fixed(ys[i], 16, 24)}")
+    print("// The harmonics table: n, Cn, Pn in radians, in degrees, and n, An, Bn.")
     for n in (0, 1, 2, 31):
         ss, sc, a, b, cn, p = harmonics[n]
-        print(f'"{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p, 16, 22)}"'
-              f'   "{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p * 180 / mp.pi, 16, 22)}"'
-              f'   "{str(n).rjust(3)}  {fixed(a, 16, 22)}   {fixed(b, 16, 22)}"')
         print(f"//   A{n} = {mp.nstr(a, 22)}, P{n} = {mp.nstr(p, 20)} = {mp.nstr(p * 180 / mp.pi, 21)} degrees")
-    print("// sums report: SCs0, SSn1, SCs1")
+        text(f"kRunCnPnRow{n}", f"{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p, 16, 22)}")
+        text(f"kRunCnPnDegreesRow{n}", f"{str(n).rjust(4)}  {fixed(cn, 16, 22)}   {fixed(p * 180 / mp.pi, 16, 22)}")
+        text(f"kRunAnBnRow{n}", f"{str(n).rjust(3)}  {fixed(a, 16, 22)}   {fixed(b, 16, 22)}")
+    print("// The sums report:")
     print(f"//   SCs0 = {mp.nstr(harmonics[0][1], 23)}; SSn1={general(harmonics[1][0])}; SCs1={general(harmonics[1][1])}")
-    print("// approximation rows 0, 1, 64, 127")
+    print("// The approximation table: rows 0, 1, 64 and 127.")
     for i in (0, 1, 64, 127):
-        print(f'"{str(i).rjust(4)}   {fixed(xs[i], 6, 12)}   {fixed(ys[i], 6, 12)}   {fixed(approx[i], 6, 12)}'
-              f'   {fixed(approx[i] - ys[i], 16, 22)}"')
+        text(f"kRunApproximationRow{i}", approximation_row(i, xs[i], ys[i], approx[i]))
     errors = [approx[i] - ys[i] for i in range(N)]
     emax = max(abs(e) for e in errors)
     first = [i for i in range(N) if abs(errors[i]) == emax]
-    print(f"// statistics (largest error at {first}, |e_0| - |e_127| = {mp.nstr(abs(errors[0]) - abs(errors[127]), 5)})")
-    print(f'"Макс.абс.ошибка       = {general(emax)}"')
-    print(f'"Средняя абс.ошибка    = {general(sum(abs(e) for e in errors) / (N - 1))}"')
-    print(f'"Дисперсия абс.ошибки  = {general(mp.sqrt(sum(e * e for e in errors)) / (N - 1))}"')
+    print(f"// The error statistics (largest error at {first}, |e_0| - |e_127| = "
+          f"{mp.nstr(abs(errors[0]) - abs(errors[127]), 5)}).")
+    text("kRunLargestError", general(emax))
+    text("kRunMeanError", general(sum(abs(e) for e in errors) / (N - 1)))
+    text("kRunErrorRoot", general(mp.sqrt(sum(e * e for e in errors)) / (N - 1)))
     ymax = max(abs(y) for y in ys)
-    print(f'"Прив.относит.ошибка   = {general(emax * 100 / ymax)}(%)"')
+    text("kRunRelativeError", f"{general(emax * 100 / ymax)}(%)")
+    print()
 
     # A run of 4 points after the default run: the new table beside the old series.
-    print("// 4 points after 128: new table points and the old series at the first 4 old points")
+    print("// A table of 4 points after the default run: the new points beside the old series at")
+    print("// the first 4 old points, and the largest error.")
     xs4 = [mpf(-1) + mpf(2) * i / 3 for i in range(4)]
-    errs4 = []
-    for i in range(4):
-        y, s = P(xs4[i]), approx[i]
-        errs4.append(s - y)
-        print(f'"{str(i).rjust(4)}   {fixed(xs4[i], 6, 12)}   {fixed(y, 6, 12)}   {fixed(s, 6, 12)}   {fixed(s - y, 16, 22)}"')
-    print(f'"Макс.абс.ошибка       = {general(max(abs(e) for e in errs4))}"')
-    print("// a zero table of 4 points after 128: the largest |S(x_i)|, i < 4, of the old series")
-    print(f'"Макс.абс.ошибка       = {general(max(abs(approx[i]) for i in range(4)))}"')
+    texts("kRunFourPointsAfterRows", [approximation_row(i, xs4[i], P(xs4[i]), approx[i]) for i in range(4)])
+    text("kRunFourPointsAfterLargestError", general(max(abs(approx[i] - P(xs4[i])) for i in range(4))))
+    print("// A zero table of 4 points after the default run: the largest |S(x_i)|, i < 4, of the old series.")
+    text("kRunZeroTableAfterLargestError", general(max(abs(approx[i]) for i in range(4))))
+    print()
 
-    print("// The Lumenar export's data lines of the default run: Cn TAB Pn (radians), n = 0 ... 31")
+    print("// The Lumenar export's data lines: Cn and Pn (radians) of harmonics 0 ... 31 as FloatToStr")
+    print("// writes them. A '?' is a 15th digit the run's long double sums cannot settle: C0 is a sum")
+    print("// of 128 terms of about 1 that cancel to 4E-5, and C22 = 0.000930467501468826|48 lies next")
+    print("// to a rounding boundary.")
+    print("struct TRunReferenceSpectrumLine {")
+    print("    const char* cn;")
+    print("    const char* pn;")
+    print("};")
+    print(f"inline constexpr TRunReferenceSpectrumLine kRunSpectrum[{len(harmonics)}] = {{")
     for n, h in enumerate(harmonics):
-        print(f'        "{general(h[4])}\\t{general(h[5])}",')
-    print(f"// P2 in degrees: {general(harmonics[2][5] * 180 / mp.pi)}")
+        print(f'    {{"{unsettled(general(h[4]), n)}", "{general(h[5])}"}},')
+    print("};")
+    print("// P2 in degrees, as FloatToStr writes it.")
+    text("kRunP2Degrees", general(harmonics[2][5] * 180 / mp.pi))
+    print()
 
-    print("// The relative error's grouping: Ymax, Emax, (Emax 100) / Ymax, (Emax / Ymax) 100")
+    print("// The relative error's grouping, in long double arithmetic: Ymax, Emax, (Emax 100) / Ymax")
+    print("// and (Emax / Ymax) 100, where the two give different texts.")
+    print("struct TRunReferenceGrouping {")
+    print("    long double ymax, emax;")
+    print("    const char* relative;")
+    print("    const char* otherGrouping;")
+    print("};")
+    print("inline constexpr TRunReferenceGrouping kRunRelativeErrorGroupings[] = {")
     for row in relative_error_rows():
-        print("        " + row)
+        print("    " + row)
+    print("};")
 
 
 # ---- 2. long double arithmetic ----------------------------------------------------------

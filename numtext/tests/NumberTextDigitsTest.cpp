@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/NumberText.h"
+#include "numtext/NumberText.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/EditRead.h"
-#include "calc/NumberText.h"
-#include "calc/SystemLocale.h"
-#include "testing/ExpectedTexts.h"
+#include "numtext/EditRead.h"
+#include "numtext/NumberText.h"
+#include "numtext/SystemLocale.h"
+#include "testing/expected/NumTextTexts.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts declared in AppTexts.h.
+#include "app/AppTexts.h"
+
+#include "platform/PlatformTexts.h"
+
+constinit const char kGraphPTitle[] = "График полинома Y = P(X)";
+constinit const char kGraphITitle[] = "График DTF";
+constinit const char kGraphDTitle[] = "График Y = Abs-ошибка аппроксимации";
+constinit const char kGraphFileFilter[] = "Graphics files (*.jpg)|*.JPG";
+constinit const char kGraphPngFileFilter[] = "PNG (*.png)|*.png";
+constinit const char kMultiplierOverflowMessage[] = "Переполнение при операции с плавающей точкой.";
+constinit const char kPointCountRangeHead[] = "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: ";
+constinit const char kPointCountRangeRule[] = "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
+constinit const char kPointCountMemoryHead[] = "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ ";
+constinit const char kPointCountMemoryTail[] = " ТОЧЕК.\r\nУменьшите число точек.";
+constinit const char kDTFFaultHead[] = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n";
+constinit const char kPolynomialTableTitle[] = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";
+constinit const char kPolynomialStepLine[] = "    Шаг (по X) вычислений полинома = ";
+constinit const char kTablePointLine[] = "    i - номер точки табличной функции";
+constinit const char kPolynomialColumnsLine[] = "    Столбцы: i, Xi, Yi";
+constinit const char kHarmonicsTableTitle[] = "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===";
+constinit const char kHarmonicNumberLine[] = "    n - номер гармоники";
+constinit const char kHarmonicsColumnsCnPn[] = "    Столбцы: n, Cn, Pn";
+constinit const char kHarmonicsColumnsAnBn[] = "    Столбцы: n, An, Bn";
+constinit const char kApproximationTableTitle[] = "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===";
+constinit const char kApproximationColumnsLine[] = "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError";
+constinit const char kLargestErrorIndexLine[] = "Индекс макс.абс.ошиб. = ";
+constinit const char kLargestErrorLine[] = "Макс.абс.ошибка       = ";
+constinit const char kMeanErrorLine[] = "Средняя абс.ошибка    = ";
+constinit const char kErrorRootLine[] = "Дисперсия абс.ошибки  = ";
+constinit const char kRelativeErrorLine[] = "Прив.относит.ошибка   = ";
+constinit const char kPercentSuffix[] = "(%)";
+constinit const char kLogFileFilter[] = "Memo string files (*.txt)|*.TXT";
+constinit const char* const kLogFileExistsQuestion = kFileExistsQuestion;
+constinit const char kLogSaveErrorHead[] = "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n";
+constinit const char kProgressTitle[] = "Аппроксимация рядом Фурье";
+constinit const char kProgressHarmonicsStage[] = "Вычисление гармоник...";
+constinit const char kProgressSeriesStage[] = "Вычисление ряда в точках таблицы...";
+constinit const char kProgressPrepareStage[] = "Подготовка вычисления...";
+constinit const char kProgressTabulateStage[] = "Табулирование полинома...";
+constinit const char kProgressHandOverStage[] = "Передача результатов...";
+constinit const char kProgressReportStage[] = "Вывод результатов...";
+constinit const char* const kProgressCancelText = kCancelButtonText;
+constinit const char kSpectrumVexilorTitleLine[] = "// СПЕКТР(Cn,Pn) Vexilor";
+constinit const char kSpectrumLumenarTitleLine[] = "// СПЕКТР(Cn,Pn) Lumenar";
+constinit const char kSpectrumFileLine[] = "// ФАЙЛ : ";
+constinit const char kSpectrumVersionLine[] = "// СПЕКТР Ver 1.01.";
+constinit const char kSpectrumSavedLine[] = "// ФАЙЛ СОХРАНЕН : ";
+constinit const char kSpectrumXBeginLine[] = "// XB ";
+constinit const char kSpectrumXEndLine[] = "// XE ";
+constinit const char kSpectrumVexilorColumnsLine[] = "// Колонки :  Num,  Amp,  Phs(rad)";
+constinit const char kSpectrumLumenarColumnsLine[] = "// Колонки : Amp,  Phs(rad)";
+constinit const char kSpectrumEndLine[] = "// КОНЕЦ";
+constinit const char kSpectrumFileFilter[] = "Spectr files (*.txt)|*.TXT";
+constinit const char kSpectrumExistsHead[] = "Уже существует файл с именем:\r\n";
+constinit const char kSpectrumExistsTail[] = "\r\nЗаменить его на новый?";
+constinit const char kSpectrumSaveErrorHead[] = "Ошибка при сохранении файла: \r\n";
+constinit const char kTablesCsvFileFilter[] = "CSV files (*.csv)|*.csv";
+constinit const char kPointsCsvHeader[] = "i,x,y,series,error";
+constinit const char kHarmonicsCsvHeader[] = "n,An,Bn,Cn,Pn_rad";
+constinit const char kHarmonicsCsvSuffix[] = "-harmonics";
+constinit const char kTablesCsvNoTableMessage[] = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
+constinit const char kPartialSumLineHead[] = "    Аппроксимация частичной суммой ряда, гармоник K = ";
+constinit const char kFejerLineHead[] = "    Аппроксимация средними Фейера, гармоник K = ";
+constinit const char kHarmonicsOfMText[] = " из M = ";
+constinit const char kHarmonicsAskedHead[] = " (задано K = ";
+constinit const char kHarmonicsAskedTail[] = ")";
+constinit const char kConvergenceMenuText[] = "Сходимость ряда и спектр...";
+constinit const char kConvergenceWindowTitle[] = "Сходимость ряда Фурье";
+constinit const char kSpectrumGraphTitle[] = "Спектр: lg Cn от n";
+constinit const char kConvergenceGraphTitle[] = "Ошибки: lg от lg K";
+constinit const char kHarmonicsChoiceLabel[] = "Гармоник в ряде K:";
+constinit const char kAllHarmonicsItem[] = "все";
+constinit const char kFejerCheckText[] = "Средние Фейера";
+constinit const char kRatesHead[] = "Наклон lg ошибки по lg K (K = ";
+constinit const char kRatesRangeSeparator[] = " ... ";
+constinit const char kRatesMaxText[] = "): макс. ";
+constinit const char kRatesRmsText[] = "; ср.кв. ";
+constinit const char kRatesFejerText[] = "; Фейер: макс. ";
+constinit const char kNoRateText[] = "—";
+constinit const char kConvergenceLegend[] =
+    "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+constinit const char kConvergenceCsvHeader[] = "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error";
