@@ -220,7 +220,18 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
     case Kind::Fejer: form.SetSeriesChoice(form.SeriesHarmonics(), step.index == 1); break;
 
     case Kind::Run: form.SpButCalcDTFClick(); break;
-    case Kind::PrintLog: PrintLog(form.Log(), out); break;
+    case Kind::PrintLog:
+        try {
+            PrintLog(form.Log(), out);
+        } catch (const std::bad_alloc&) {
+            // The rows' formatting buffers did not fit: the run's own memory message, for the
+            // table the log holds.
+            bool read = false;
+            const int n = ui.EditNumP->text().toInt(&read);
+            if (!read) throw;
+            MessageDlg(PointCountMemoryMessage(n), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        }
+        break;
     case Kind::ClearLog: logCommand(kReportCmdClearLog); break;
     case Kind::SaveLog: logCommand(kReportCmdSaveLog); break;
     case Kind::ExportLumenar: withFile(&TForm1::Lumenar1Click); break;

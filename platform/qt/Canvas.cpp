@@ -87,6 +87,12 @@ QImage MakeCanvasBitmap(int width, int height) {
 
 TCanvas::TCanvas(QImage& bitmap) : bitmap_(&bitmap) {
     if (bitmap.format() != QImage::Format_RGB32) bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
+    // Load the font's engine now, while the program starts: the font library does not
+    // survive running out of memory, which a first label drawn late in a run near the
+    // memory limit would risk.
+    // (on a picture of its own kind, as a canvas that has no size yet has no resolution).
+    const QImage device(1, 1, QImage::Format_RGB32);
+    (void)QFontMetrics(MakeFont(), &device).horizontalAdvance(QStringLiteral("-0.20"));
 }
 
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { penPos_ = {x, y}; }

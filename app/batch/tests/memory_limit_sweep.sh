@@ -6,9 +6,12 @@
 # starts at all. Every run (the run alone: printing its log is a step of its own) must end
 # with its result (exit 0, nothing on the error stream) or with the memory message (exit
 # 1, that one line); never with a signal or any other message.
-#   memory_limit_sweep.sh PATH/TO/dtf-batch
+#   memory_limit_sweep.sh PATH/TO/dtf-batch [quick]
+# With "quick", the same 2 MiB steps over 8 MiB either side of the edge only, and the sweep
+# (the slow method at large N) only for the two smaller tables: about a minute.
 set -u
 batch="$1"
+quick="${2:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
@@ -47,6 +50,7 @@ for n in 4097 8001 20001 50001; do
     for method in trapezoid simpson; do
         for fft in on off; do
             args=(-n "$n" --method "$method" --fft "$fft")
+            if [ "$quick" = quick ] && [ "$fft" = off ] && [ "$n" -ge 20001 ]; then continue; fi
             # The edge: the lowest limit (in 4 MiB steps) at which the run goes through.
             low=$floor high=4194304
             while [ $((high - low)) -gt 4096 ]; do
@@ -57,6 +61,7 @@ for n in 4097 8001 20001 50001; do
             # of a large table takes long).
             span=32768 step=2048
             if [ "$fft" = off ] && [ "$n" -ge 20001 ]; then span=4096; fi
+            if [ "$quick" = quick ]; then span=8192; fi
             from=$((high - span > floor ? high - span : floor))
             for ((limit = from; limit <= high + span; limit += step)); do
                 outcome="$(run_under "$limit" "${args[@]}")"
