@@ -12,7 +12,7 @@
 #include "dtf/PartialSums.h"
 #include "platform/Log.h"
 #include "platform/Parallel.h"
-#include "platform/Types.h"
+#include "graph/GraphPoints.h"
 
 class TGraphXY;
 

@@ -11,7 +11,7 @@
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
-#include "platform/Types.h"
+#include "graph/GraphPoints.h"
 
 // The message of a floating-point fault of the computation, its text after it: the run and
 // the approximation report show it.

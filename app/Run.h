@@ -13,7 +13,7 @@
 #include "platform/Parallel.h"
 #include "platform/Log.h"
 #include "platform/Progress.h"
-#include "platform/Types.h"
+#include "graph/GraphPoints.h"
 
 // Curve colors of a run (0x00BBGGRR).
 inline constexpr TColor kTableColor = RGB(0, 127, 0);   // the table of P(X) and the error

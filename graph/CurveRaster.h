@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/Types.h"
+#include "graph/GraphPoints.h"
 #include "platform/qt/Canvas.h"
 
 // A point of the picture, before the canvas clips it.

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Types.h"
+#include "graph/GraphPoints.h"
 #include "platform/qt/Canvas.h"
 
 class QFrame;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared value types of the program: the 80-bit real and the point arrays.
+// Shared value types of the program: the 80-bit real, the number arrays and the colors.
 
 #include <limits>
 #include <vector>
@@ -9,13 +9,6 @@ using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "Extended must be the 80-bit x87 real with a 64-bit significand");
 
-struct TGraphPoint {
-    Extended X = 0;
-    Extended Y = 0;
-};
-
-using TGraphArr = std::vector<TGraphPoint>;  // a table, an approximation or an error curve
-using TD1ArrP = std::vector<TGraphPoint>;
 using TD1ArrA = std::vector<Extended>;    // coefficients: element i is Ci
 using TD1ArrExt = std::vector<Extended>;  // the sample values of a run
 
