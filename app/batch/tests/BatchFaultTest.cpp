@@ -443,7 +443,15 @@ TEST_F(BatchFaultTest, SmallAddressSpaceGivesTheLogOrTheMemoryMessage) {
         const TResult r = Spawn(command, dir.Path());
         if (r.status == 0) {
             EXPECT_EQ(r.err, "");
-            EXPECT_TRUE(r.out == normal.out) << "the log differs from the run without the limit";
+            // Without room for the transform's arrays the harmonics are swept instead: then the
+            // log is the sweep's, as with --fft off.
+            if (r.out != normal.out) {
+                TArgs sweepArgs = args;
+                sweepArgs.insert(sweepArgs.end(), {"--fft", "off"});
+                const TResult sweep = Spawn(BatchCommand(sweepArgs), dir.Path());
+                ASSERT_EQ(sweep.status, 0);
+                EXPECT_TRUE(r.out == sweep.out) << "the log is neither the transform's nor the sweep's";
+            }
         } else {
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(r.err, "error: " + expected::OneLine(expected::PointCountMemoryMessage(points)) + "\n");
