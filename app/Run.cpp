@@ -22,6 +22,7 @@
 #include "dtf/RealTransform.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/MemoryRoom.h"
 #include "platform/Parallel.h"
 #include "poly/Polynomial.h"
 
@@ -50,29 +51,7 @@ constexpr long double kGuardMargin = 1.25L;
 // The memory a run may take: the machine's, or less where the process's own limits on its
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
 // uses. Negative when unknown.
-long double RunMemoryBudget() {
-    long double budget = -1;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) budget = static_cast<long double>(pages) * static_cast<long double>(pageSize);
-    if (pageSize <= 0) return budget;
-    // Pages in use: the whole address space, then (sixth field) data and stack.
-    unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> size >> resident >> shared >> text >> lib >> data;
-    if (!statm) return budget;
-    auto limitTo = [&](int resource, unsigned long long usedPages) {
-        rlimit limit{};
-        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-        const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
-        const long double room =
-            static_cast<long double>(limit.rlim_cur) > used ? static_cast<long double>(limit.rlim_cur) - used : 0.0L;
-        if (budget < 0 || room < budget) budget = room;
-    };
-    limitTo(RLIMIT_AS, size);
-    limitTo(RLIMIT_DATA, data);
-    return budget;
-}
+long double RunMemoryBudget() { return memoryroom::MemoryRoomBytes(); }
 
 // The arrays a run forms before any of the window's arrays change: the run hands them over
 // only once it has completed, so that a cancel leaves every array as it was.

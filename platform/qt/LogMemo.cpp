@@ -27,6 +27,7 @@
 #include <new>
 
 #include "platform/Dialogs.h"
+#include "platform/MemoryRoom.h"
 #include "platform/Parallel.h"
 #include "platform/PlatformTexts.h"
 
@@ -516,29 +517,7 @@ constexpr long double kDocumentBytesPerCharacter = 8;
 // The memory left to the process: the machine's, or less where its own limits on the
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it uses.
 // Negative when unknown.
-long double MemoryRoom() {
-    long double room = -1;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) room = static_cast<long double>(pages) * static_cast<long double>(pageSize);
-    if (pageSize <= 0) return room;
-    // Pages in use: the whole address space, then (sixth field) data and stack.
-    unsigned long long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> size >> resident >> shared >> text >> lib >> data;
-    if (!statm) return room;
-    auto limitTo = [&](int resource, unsigned long long usedPages) {
-        rlimit limit{};
-        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-        const long double used = static_cast<long double>(usedPages) * static_cast<long double>(pageSize);
-        const long double left =
-            static_cast<long double>(limit.rlim_cur) > used ? static_cast<long double>(limit.rlim_cur) - used : 0.0L;
-        if (room < 0 || left < room) room = left;
-    };
-    limitTo(RLIMIT_AS, size);
-    limitTo(RLIMIT_DATA, data);
-    return room;
-}
+long double MemoryRoom() { return memoryroom::MemoryRoomBytes(); }
 
 // A bound of the bytes of the lines' text, from the tables' bounds where they have one.
 size_t TextBytesBound(const TLogLines& lines) {
