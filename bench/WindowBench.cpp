@@ -275,15 +275,3 @@ BENCHMARK(BM_FormatNumber);
 BENCHMARK(BM_FormatColumn);
 BENCHMARK(BM_Click)->Apply(ClickSizes);
 BENCHMARK(BM_ClickEngine)->Apply(ClickSizes);
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetDecimalSeparator(',');
-    // DTF_BENCH_THREADS: the number of threads (every core unless set).
-    if (const char* threads = std::getenv("DTF_BENCH_THREADS")) SetThreadCount(std::atoi(threads));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

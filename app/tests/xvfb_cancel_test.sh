@@ -14,27 +14,9 @@ CAPTION_TAIL='Ver\.3\.3\.$'
 PROGRESS_TITLE='^Аппроксимация рядом Фурье$'
 LOG_FILL_TITLE='^Журнал операций$'
 
-for tool in xvfb-run xauth xdotool import compare openbox; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: '$tool' is not installed (needs xvfb, xauth, xdotool, imagemagick, openbox)"
-        exit 77
-    fi
-done
-if [ "${DTF_XVFB_INNER:-}" != 1 ]; then
-    export DTF_XVFB_INNER=1
-    for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$PROGRAM" "$SHOTS"
-        rc=$?
-        [ "$rc" -ne 75 ] && exit "$rc"
-        echo "the X server was not reachable (attempt $attempt); trying again"
-        sleep $((attempt * 2))
-    done
-    exit 1
-fi
-
-unset QT_QPA_PLATFORM
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+require_x_tools xvfb-run xauth xdotool import compare openbox
+enter_own_x_server "$PROGRAM" "$SHOTS"
 mkdir -p "$SHOTS"
 
 openbox >/dev/null 2>&1 &

@@ -10,31 +10,9 @@ PROGRAM="${1:?path to dtf-approx}"
 SHOT="${2:?screenshot file}"
 CAPTION="Аппроксимация рядами Фурье табличных функций"
 
-for tool in xvfb-run xauth xdotool import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: '$tool' is not installed (needs the packages xvfb, xauth, xdotool, imagemagick)"
-        exit 77
-    fi
-done
-if [ "${DTF_XVFB_INNER:-}" != 1 ]; then
-    # Re-run this script inside a fresh X server of its own.
-    export DTF_XVFB_INNER=1
-    # xvfb-run -a picks a free display number, but two servers starting at the same moment
-    # can pick the same one: a program that could not reach its display is tried again.
-    for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$PROGRAM" "$SHOT"
-        rc=$?
-        [ "$rc" -ne 75 ] && exit "$rc"
-        echo "the X server was not reachable (attempt $attempt); trying again"
-        sleep $((attempt * 2))
-    done
-    exit 1
-fi
-
-# Inside the X server: the real window system, not the offscreen one the unit tests use.
-unset QT_QPA_PLATFORM
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+require_x_tools xvfb-run xauth xdotool import convert
+enter_own_x_server "$PROGRAM" "$SHOT"
 
 "$PROGRAM" &
 PID=$!
