@@ -19,6 +19,7 @@
 
 #include "graph/GraphXY.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -248,7 +249,7 @@ bool WriteConvergenceCsv(const TConvergenceView& view, const std::string& fileNa
         return false;
     bool written = false;
     try {
-        written = textfile::WriteFileReplacing(fileName, ConvergenceCsvText(view));
+        written = filesave::WriteFileReplacing(fileName, ConvergenceCsvText(view));
     } catch (const std::exception&) {
         written = false;
     }

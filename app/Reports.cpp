@@ -10,6 +10,7 @@
 
 #include "app/AppTexts.h"
 #include "numtext/NumberText.h"
+#include "platform/FileSave.h"
 #include "platform/Parallel.h"
 #include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
@@ -381,5 +382,5 @@ void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
             bytes.append(block);
             return true;
         });
-    if (!textfile::WriteFileReplacing(name, bytes)) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+    if (!filesave::WriteFileReplacing(name, bytes)) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
 }

@@ -16,6 +16,7 @@
 
 #include "graph/GraphTexts.h"
 #include "graph/ImageFile.h"
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 
 using enum TPenMode;
@@ -140,7 +141,7 @@ bool TGraphXY::WritePicture(const std::string& path, TPictureKind Kind, int Fact
     } else {
         bytes = imagefile::EncodeBmp24(rgb.data(), w, h);
     }
-    return textfile::WriteFileReplacing(path, bytes, ErrorText);
+    return filesave::WriteFileReplacing(path, bytes, ErrorText);
 }
 
 void TGraphXY::SaveImage(const std::string& FileName, char Kind) {

@@ -28,8 +28,6 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // Writes the lines, each followed by CR LF, in Windows-1251, with filesave::WriteFileReplacing.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& utf8Lines,
                     std::string* errorText = nullptr);
-// The byte-file save under its older name, for the callers not yet moved to filesave::.
-using filesave::WriteFileReplacing;
 
 // Reads a whole regular file (through links, the file they lead to); anything else (a
 // folder, a device, a FIFO, a socket) fails at once. With stopAtNul the text ends at the

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/FileSave.h"
 #include "platform/TextFile.h"
 #include "testing/TempDir.h"
 
 using namespace textfile;
+using filesave::WriteFileReplacing;
 using namespace filesave;
 
 TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
