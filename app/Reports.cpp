@@ -117,26 +117,23 @@ void AppendRowKeeping(char made, std::string& out, const TFill& fill) {
 
 }  // namespace
 
-// The table's points as the log's tables keep them, with the largest magnitudes of X and Y.
+// The table's points as the log's tables keep them: the table's own array, with the largest
+// magnitudes of X and Y.
 struct TTablePoints {
-    struct TPoint {
-        Extended X, Y;
-    };
-    explicit TTablePoints(const TD1ArrP& table)
-        : count(table.size()), points(std::make_unique_for_overwrite<TPoint[]>(table.size())) {
+    explicit TTablePoints(TSharedPoints table) : points(std::move(table)), count(points.size()) {
         std::array<TLargest, 2> found;
+        const TGraphPoint* p = points.Points().data();
         CopyInBlocks(count, found, [&](size_t from, size_t to, std::array<TLargest, 2>& block) {
             for (size_t i = from; i < to; ++i) {
-                points[i] = {table[i].X, table[i].Y};
-                block[0].Take(table[i].X);
-                block[1].Take(table[i].Y);
+                block[0].Take(p[i].X);
+                block[1].Take(p[i].Y);
             }
         });
         largestX = found[0].value;
         largestY = found[1].value;
     }
+    TSharedPoints points;
     size_t count;
-    std::unique_ptr<TPoint[]> points;
     Extended largestX = 0, largestY = 0;
 };
 
@@ -152,7 +149,7 @@ public:
     size_t RowCount() const override { return table_->count; }
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
-        const TTablePoints::TPoint& p = table_->points[i];
+        const TGraphPoint& p = table_->points[i];
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             AppendFormat(out, kIndex3, static_cast<long long>(i));
             out += kSpaces3;
@@ -220,7 +217,7 @@ public:
     TApproximationRows(TTablePointsP table, const TGraphArr& approx)
         : table_(std::move(table)), series_(std::make_unique_for_overwrite<Extended[]>(table_->count)) {
         const size_t count = table_->count;
-        const TTablePoints::TPoint* points = table_->points.get();
+        const TGraphPoint* points = table_->points.Points().data();
         std::array<TLargest, 2> largest;
         CopyInBlocks(count, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
             for (size_t i = from; i < to; ++i) {
@@ -236,7 +233,7 @@ public:
     size_t RowCount() const override { return table_->count; }
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
-        const TTablePoints::TPoint& p = table_->points[i];
+        const TGraphPoint& p = table_->points[i];
         const Extended A = series_[i];
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             AppendFormat(out, kIndex4, static_cast<long long>(i));
@@ -261,6 +258,10 @@ private:
 }  // namespace
 
 TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points) {
+    return PolynomialTableLines(TSharedPoints(TD1ArrP(Table)), Xb, Xe, Points);
+}
+
+TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points) {
     TLogLines out;
     if (Points) Points->reset();
     if (Table.empty()) {
@@ -292,7 +293,13 @@ TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
     return out;
 }
 
-TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx, TTablePointsP Points) {
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx) {
+    return ApproximationTableLines(TSharedPoints(TD1ArrP(Table)), Approx);
+}
+
+TApproximationReport ApproximationTableLines(const TSharedPoints& SharedTable, const TGraphArr& Approx,
+                                             TTablePointsP Points) {
+    const TD1ArrP& Table = SharedTable.Points();
     TApproximationReport report;
     // The run always leaves at least as many approximation points as table points.
     if (Table.empty() || Approx.empty() || Approx.size() < Table.size()) return report;
@@ -324,7 +331,7 @@ TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphA
     out.AddLine(kTablePointLine);
     out.AddLine(kApproximationColumnsLine);
     out.AddLine("");
-    if (!Points || Points->count != L) Points = std::make_shared<const TTablePoints>(Table);
+    if (!Points || !Points->points.SameArray(SharedTable)) Points = std::make_shared<const TTablePoints>(SharedTable);
     out.AddTable(std::make_shared<TApproximationRows>(std::move(Points), Approx));
     const Extended intervals = static_cast<Extended>(L - 1);
 

@@ -17,15 +17,18 @@
 // the approximation report show it.
 std::string DTFFaultMessage(const std::string& faultText);
 
-// The points of a table as the log's tables keep them (a copy, immutable once made): the
-// table's report and the approximation report of the same table share one.
+// The points of a table as the log's tables keep them (the table's own array, shared, with
+// the largest magnitudes of its columns): the table's report and the approximation report
+// of the same table share one.
 struct TTablePoints;
 using TTablePointsP = std::shared_ptr<const TTablePoints>;
 
 // The table of P(X): a title, the step line, the column lines and one row per point;
 // kNoPolynomialLine for an empty table. The rows are formatted when the log's reader asks
-// for them, from a copy of the table taken here; Points (when given) receives that copy
-// (nothing for an empty table).
+// for them, from the table's array, which the log's table shares (a plain array is copied
+// first); Points (when given) receives the table's points as the log keeps them (nothing
+// for an empty table).
+TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 
 // The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
@@ -41,10 +44,11 @@ struct TApproximationReport {
     bool Overflow = false;
     TLogLines Lines;
 };
-// Points, when given, is the copy PolynomialTableLines made of this same Table, and is
-// shared instead of copying the table again.
-TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx,
+// Points, when given, is what PolynomialTableLines kept of this same Table, and is shared
+// instead of scanning the table again; a plain Table is copied first.
+TApproximationReport ApproximationTableLines(const TSharedPoints& Table, const TGraphArr& Approx,
                                              TTablePointsP Points = nullptr);
+TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx);
 // Adds such a report to the log, or shows its overflow fault.
 void WriteApproximationReport(TApproximationReport report, TLog& log);
 

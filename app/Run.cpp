@@ -135,10 +135,11 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
 
 namespace {
 
-// Hands the table of fresh run arrays over to the run state (the arrays keep their identity).
-void TakeTable(TRunState& state, TRunTable& fresh) {
+// Hands the table of fresh run arrays over to the run state (the arrays keep their identity);
+// points is the fresh table's ArrP, shared.
+void TakeTable(TRunState& state, TRunTable& fresh, const TSharedPoints& points) {
     state.ArrY.swap(fresh.ArrY);
-    state.ArrP.swap(fresh.ArrP);
+    state.ArrP = points;
     state.GraphArrP.swap(fresh.GraphArrP);
     ++state.TableId;
 }
@@ -321,8 +322,8 @@ private:
     TTabulation tabulation_ = TTabulation::Kept;
     bool newTable_ = false;
     const TD1ArrExt* samples_ = nullptr;
-    const TD1ArrP* table_ = nullptr;
-    TTablePointsP tablePoints_;  // the table's copy in its report, set by the task below
+    TSharedPoints table_;        // the new table's points, or the state's when it is kept
+    TTablePointsP tablePoints_;  // the table's points as its report keeps them, set by the task below
     std::future<TLogLines> tableLines_;
     TLogLines harmonicsLines_;
     TApproximationReport approximationLines_;
@@ -372,12 +373,13 @@ bool TRunPipeline::Tabulate() {
     if (tabulation_ == TTabulation::Cancelled) return false;
     newTable_ = tabulation_ != TTabulation::Kept;
     samples_ = newTable_ ? &fresh_.ArrY : &state_.ArrY;
-    table_ = newTable_ ? &fresh_.ArrP : &state_.ArrP;
-    // The table's report only reads the table, which stays as it is until the run hands it
-    // over: it is formatted on a thread of its own while the harmonics and the series are
-    // computed, when the run may use more than one thread.
+    // The points are complete: from here on they are only read, and the log's tables of
+    // them share the array.
+    table_ = newTable_ ? TSharedPoints(std::move(fresh_.ArrP)) : state_.ArrP;
+    // The table's report only reads the table: it is made on a thread of its own while the
+    // harmonics and the series are computed, when the run may use more than one thread.
     tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe, points = &tablePoints_] {
-        return PolynomialTableLines(*table, Xb, Xe, points);
+        return PolynomialTableLines(table, Xb, Xe, points);
     });
     return true;
 }
@@ -401,8 +403,8 @@ bool TRunPipeline::Harmonics() {
 bool TRunPipeline::Series() {
     if (!engine_) return true;
     try {
-        newApproximation_ = table_->size() >= kMinApproximationPoints;
-        return CalcPartialApproximation(*table_, work_.get(), in_.Harmonics, in_.Fejer, fresh_.GraphArrDTF,
+        newApproximation_ = table_.size() >= kMinApproximationPoints;
+        return CalcPartialApproximation(table_, work_.get(), in_.Harmonics, in_.Fejer, fresh_.GraphArrDTF,
                                         fresh_.GraphArrErr, progress_);
     } catch (const EDTFMathError& e) {
         newApproximation_ = false;
@@ -414,7 +416,7 @@ bool TRunPipeline::Series() {
 void TRunPipeline::CommitTable() {
     TLogLines lines = tableLines_.get();  // before the table changes hands
     state_.ArrCoeff.swap(coeffs_);
-    if (newTable_) TakeTable(state_, fresh_);
+    if (newTable_) TakeTable(state_, fresh_, table_);
     if (engine_) *engine_ = std::move(*work_);
     if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
     log_.Clear();
@@ -427,12 +429,23 @@ bool TRunPipeline::HandOver() {
     if (!Told(kStageHandOver) || !AwaitObserved(tableLines_, progress_, kStageHandOver)) return false;
     if (!Told(kStageHandOver, 1, 1)) return false;
     // The harmonics' and the series' reports are formed before anything changes hands: a
-    // run that runs out of memory forming them changes nothing.
-    harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle);
+    // run that runs out of memory forming them changes nothing. They only read the engine,
+    // the table and the series, so the series' report (its statistics in one pass over the
+    // points) is formed beside the harmonics'.
+    std::future<TApproximationReport> approximation;
     if (in_.ReportStyle == 1)
-        approximationLines_ =
-            ApproximationTableLines(*table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF,
-                                    std::move(tablePoints_));  // the copy the table's report took
+        approximation = Aside([this] {
+            return ApproximationTableLines(table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF,
+                                           tablePoints_);  // what the table's report keeps
+        });
+    try {
+        harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle);
+    } catch (...) {
+        if (approximation.valid()) approximation.wait();
+        throw;
+    }
+    if (approximation.valid()) approximationLines_ = approximation.get();
+    tablePoints_.reset();
     CommitTable();
     if (newApproximation_) {
         // The arrays keep their identity, so a graph that holds them sees the new points.

@@ -43,7 +43,8 @@ struct TRunState {
     std::unique_ptr<TDTF03> DTFEngine;
     TD1ArrA ArrCoeff;       // coefficients C0 ... Cn, index = power
     TD1ArrExt ArrY;         // y_i = P(x_i), the engine's samples
-    TD1ArrP ArrP;           // (x_i, y_i) as computed: the approximation and the reports work from it
+    TSharedPoints ArrP;     // (x_i, y_i) as computed: the approximation and the reports work from it
+                            // (the log's tables of it share the array)
     TGraphArr GraphArrP;    // the same points, handed to the graphs
     TGraphArr GraphArrDTF;  // (x_i, S(x_i)), S the series
     TGraphArr GraphArrErr;  // (x_i, S(x_i) - y_i)

@@ -54,7 +54,7 @@ TRunState Tabulated(int32_t N) {
     TabulatePolynomial(kCoefficients, N, -1, 1, t);
     TRunState s;
     s.ArrY.swap(t.ArrY);
-    s.ArrP.swap(t.ArrP);
+    s.ArrP = TSharedPoints(std::move(t.ArrP));
     s.GraphArrP.swap(t.GraphArrP);
     return s;
 }
