@@ -10,7 +10,9 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -78,6 +80,19 @@ bool ReserveRunArrays(TRunTable& s, int32_t N, TGraphArr* dtf = nullptr, TGraphA
     } catch (const std::length_error&) {
         return false;
     }
+}
+
+template <class T>
+void PrefaultArray(const std::vector<T>& a) {
+    PrefaultPages(a.data(), a.capacity() * sizeof(T));
+}
+
+void PrefaultRunArrays(const TRunArrays& a) {
+    PrefaultArray(a.ArrY);
+    PrefaultArray(a.ArrP);
+    PrefaultArray(a.GraphArrP);
+    PrefaultArray(a.GraphArrDTF);
+    PrefaultArray(a.GraphArrErr);
 }
 
 }  // namespace
@@ -199,7 +214,10 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     const size_t count = Table.size();
-    std::vector<Extended> xs(count), s(count);
+    // Both are written in full before they are read (the blocks below, the series), each
+    // page first by the thread that fills it.
+    const auto xs = std::make_unique_for_overwrite<Extended[]>(count);
+    const auto s = std::make_unique_for_overwrite<Extended[]>(count);
     if (!ParallelForBlocks(
             count, kCopyBlock, kCopyCost,
             [&](size_t begin, size_t end) {
@@ -222,7 +240,8 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     });
     bool computed = false;
     try {
-        computed = Engine->SeriesValues(xs, s, progress);
+        computed = Engine->SeriesValues(std::span<const Extended>(xs.get(), count), std::span<Extended>(s.get(), count),
+                                        progress);
     } catch (...) {
         arrays.wait();
         if (inPlace) DTF.clear(), Err.clear();
@@ -524,6 +543,9 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;
     }
+    // Their pages are mapped in on every core now, rather than one by one by the thread
+    // that first writes each array.
+    PrefaultRunArrays(fresh);
 
     // Memory that runs out all the same (the guard's estimate is an estimate, and the
     // threads take their share): the same message, and the run ends there. The memo is

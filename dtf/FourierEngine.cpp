@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -174,7 +175,14 @@ bool TDTF03::SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const {
     // The highest harmonic spans at least four sample intervals per period.
     const int32_t M = (N - 1) >> 2;
     try {
-        table.assign(static_cast<size_t>(M) + 1, TDTFHarmonic{});
+        // The pages of a long table are mapped in on every core before it is filled.
+        const size_t count = static_cast<size_t>(M) + 1;
+        if (table.capacity() < count) {
+            TDTFHarmonicArr().swap(table);
+            table.reserve(count);
+            PrefaultPages(table.data(), count * sizeof(TDTFHarmonic));
+        }
+        table.assign(count, TDTFHarmonic{});
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -184,7 +192,13 @@ bool TDTF03::SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const {
     return true;
 }
 
-void TDTF03::ClearHarmonics(TDTFHarmonicArr& table) { std::fill(table.begin(), table.end(), TDTFHarmonic{}); }
+void TDTF03::ClearHarmonics(TDTFHarmonicArr& table) {
+    constexpr double kClearCost = 0.1;  // a record's 192 bytes, in kernel evaluations
+    ParallelForBlocks(table.size(), kBlock, kClearCost, [&table](size_t begin, size_t end) {
+        std::fill(table.begin() + static_cast<std::ptrdiff_t>(begin), table.begin() + static_cast<std::ptrdiff_t>(end),
+                  TDTFHarmonic{});
+    });
+}
 
 TDTFGrid TDTF03::SetStepAndOmega(int32_t N) const {
     const Extended length = XEnd - XBegin;
@@ -306,7 +320,9 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     // The weighted samples as whole multiples of the samples (exact): the trapezoid's 1, 2,
     // ..., 2, 1, halved at the end; the Simpson panels' weights, divided by 3 at the end.
     // Sample N - 1 is sample 0 one period later.
-    std::vector<Extended> f(L);
+    // Every sample is written below before the transform reads it, each page first by
+    // the thread that fills it.
+    auto f = std::make_unique_for_overwrite<Extended[]>(L);
     const Extended divisor = method == 0 ? 2 : TSimpsonWeights::kPanelDivisor;
     ParallelForBlocks(L, kBlock, kCopyCost, [&](size_t begin, size_t end) {
         if (method == 0) {
@@ -322,9 +338,10 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     f[0] = y[0] + y[L];  // both ends count once
     std::vector<TComplexExt> F;
     bool transformed = false;
-    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(f, F, true); })) return false;
+    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(std::span<Extended>(f.get(), L), F, true); }))
+        return false;
     if (!transformed) throw std::bad_alloc();
-    std::vector<Extended>().swap(f);
+    f.reset();
 
     const TGridTurns turns(grid.XBegin, XEnd, N - 1);
     const bool block = method == 1 && N % 2 == 0;
@@ -615,8 +632,10 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
     }
     if (count == xs.size() && OnTransformGrid(xs)) {
         try {
-            std::vector<Extended> values(count);
-            if (!TransformSeries(values, progress)) return false;
+            // Every value is written by the transform before it is read; its pages are
+            // mapped in by the threads that write them.
+            const auto values = std::make_unique_for_overwrite<Extended[]>(count);
+            if (!TransformSeries(std::span<Extended>(values.get(), count), progress)) return false;
             std::atomic<bool> finite{true};
             ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
@@ -624,9 +643,7 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
             });
             if (!finite) throw EDTFMathError(TDTFFault::Overflow);
             ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
-                std::copy(values.begin() + static_cast<std::ptrdiff_t>(begin),
-                          values.begin() + static_cast<std::ptrdiff_t>(end),
-                          out.begin() + static_cast<std::ptrdiff_t>(begin));
+                std::copy(values.get() + begin, values.get() + end, out.begin() + static_cast<std::ptrdiff_t>(begin));
             });
             return true;
         } catch (const std::bad_alloc&) {

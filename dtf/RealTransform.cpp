@@ -234,6 +234,18 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
     const size_t L = f.size();
     if (L == 0 || !FitsInt(L)) return false;
     F.clear();
+    // A long transform's pages are mapped in on every core, not one by one as F is sized.
+    if (F.capacity() < L / 2 + 1) {
+        std::vector<TComplexExt>().swap(F);
+        try {
+            F.reserve(L / 2 + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        PrefaultPages(F.data(), (L / 2 + 1) * sizeof(TComplexExt));
+    }
     if (!Resize(F, L / 2 + 1)) return false;
     gFFTWOutOfMemory = false;  // a mark left by a failed plan of an earlier run
     const TPlan plan = PlanFor(kForward, L, f.data(), F.data());

@@ -2,11 +2,14 @@
 #include "platform/Parallel.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -375,4 +378,36 @@ bool ParallelForBlocks(size_t count, size_t blockSize, double itemCost,
     return ParallelFor(
         blocks, itemCost * static_cast<double>(blockSize),
         [&](size_t b) { body(b * blockSize, std::min(count, (b + 1) * blockSize)); }, progress, stage);
+}
+
+void PrefaultPages(const void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t kMinBytes = size_t{1} << 20;  // below this one thread maps the pages in soon enough
+    constexpr size_t kChunkBytes = size_t{1} << 21;
+    constexpr double kChunkCost = 2048;            // a page fault and the zeroing of a page: a few kernel evaluations
+    static std::atomic<bool> unsupported{false};  // a kernel older than the request (EINVAL)
+    if (!data || bytes < kMinBytes || unsupported.load(std::memory_order_relaxed) || ThreadCount() < 2) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end <= begin) return;
+    const size_t chunks = (end - begin + kChunkBytes - 1) / kChunkBytes;
+    try {
+        ParallelFor(chunks, kChunkCost, [&](size_t c) {
+            if (unsupported.load(std::memory_order_relaxed)) return;
+            const uintptr_t from = begin + c * kChunkBytes;
+            const uintptr_t to = std::min<uintptr_t>(end, from + kChunkBytes);
+            // No room (ENOMEM) or a page that cannot be had: the first write meets it as it would have.
+            if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+                unsupported.store(true, std::memory_order_relaxed);
+        });
+    } catch (const std::bad_alloc&) {
+        // no room to hand the chunks out: the pages are mapped in as they are written
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }

@@ -51,3 +51,10 @@ void SetThreadStartHook(TThreadStartHook hook);
 bool ParallelForBlocks(size_t count, size_t blockSize, double itemCost,
                        const std::function<void(size_t begin, size_t end)>& body, IProgress* progress = nullptr,
                        int stage = kStageHarmonics);
+
+// Maps in the memory pages of [data, data + bytes) side by side on the pool's threads, as a
+// first write would, leaving what they hold as it is: the first touch of a large array (the
+// system's page faults and its zeroing of the pages) then runs on every core instead of on
+// the one thread that fills the array. Short spans, one thread, or a system that cannot do
+// it: nothing (the pages are then mapped in by the first write, as usual).
+void PrefaultPages(const void* data, size_t bytes);
