@@ -41,13 +41,13 @@ constexpr size_t kCopyBlock = 16384;
 constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
-// dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 302 to
-// 305 bytes a point for the first run, 551 to 553 for a run that follows another (which
+// dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 255 to
+// 273 bytes a point for the first run, 471 to 497 for a run that follows another (which
 // holds the previous table, engine and log until its hand-over, so that a cancel keeps
-// them). The guard takes the larger with some room (610), less the transform's work arrays
-// (counted apart below), and a quarter again for what the measure does not see (report
-// styles, lengths whose transform plans take more).
-constexpr long double kMeasuredBytesPerPoint = 610 - static_cast<long double>(kTransformBytesPerPoint);
+// them); the sums report 511 to 529. The guard takes the default's larger figure with some
+// room (550), less the transform's work arrays (counted apart below), and a quarter again
+// for what the measure does not see (report styles, lengths whose transform plans take more).
+constexpr long double kMeasuredBytesPerPoint = 550 - static_cast<long double>(kTransformBytesPerPoint);
 constexpr long double kGuardMargin = 1.25L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
@@ -87,12 +87,11 @@ void PrefaultArray(const std::vector<T>& a) {
     PrefaultPages(a.data(), a.capacity() * sizeof(T));
 }
 
-void PrefaultRunArrays(const TRunArrays& a) {
+// The table's arrays (the approximation's are mapped in where the series is computed).
+void PrefaultTable(const TRunTable& a) {
     PrefaultArray(a.ArrY);
     PrefaultArray(a.ArrP);
     PrefaultArray(a.GraphArrP);
-    PrefaultArray(a.GraphArrDTF);
-    PrefaultArray(a.GraphArrErr);
 }
 
 }  // namespace
@@ -234,6 +233,8 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     // The two arrays of the result are made (their memory mapped in) beside the series.
     std::future<std::pair<TGraphArr, TGraphArr>> arrays = Aside([count, inPlace, &DTF, &Err] {
         if (!inPlace) return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count));
+        PrefaultArray(DTF);
+        PrefaultArray(Err);
         DTF.resize(count);
         Err.resize(count);
         return std::pair<TGraphArr, TGraphArr>();
@@ -543,9 +544,9 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;
     }
-    // Their pages are mapped in on every core now, rather than one by one by the thread
-    // that first writes each array.
-    PrefaultRunArrays(fresh);
+    // The table's pages are mapped in on every core now, rather than one by one by the
+    // thread that first writes each array.
+    PrefaultTable(fresh);
 
     // Memory that runs out all the same (the guard's estimate is an estimate, and the
     // threads take their share): the same message, and the run ends there. The memo is

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The thread pool of ParallelFor: every item once, from several callers at a time and from
 // inside a loop, exceptions and cancels carried to the caller, threads started once for
-// the life of the process; and the core count from a control group's CPU quota.
+// the life of the process; the core count from a control group's CPU quota; and the pages
+// of a span mapped in on request.
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -159,3 +164,44 @@ TEST(ParallelTest, ThreadsAreStartedOnce) {
 }
 
 }  // namespace
+
+TEST(ParallelTest, PrefaultPagesMapsThePagesInAndKeepsWhatTheyHold) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    constexpr size_t kPages = 1024;  // 4 MiB of 4 KiB pages: well above the shortest span
+    void* mapped = mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    // A few pages already written, the rest never touched; the span starts and ends inside a page.
+    for (size_t p : {size_t{0}, size_t{1}, size_t{500}, kPages - 1}) std::memset(bytes + p * page, 0x5A, page);
+    std::vector<unsigned char> resident(kPages);
+    auto residentPages = [&] {
+        EXPECT_EQ(mincore(mapped, kPages * page, resident.data()), 0);
+        size_t count = 0;
+        for (unsigned char r : resident) count += r & 1;
+        return count;
+    };
+    ASSERT_EQ(residentPages(), 4u);
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(bytes + 2 * page, page, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+        munmap(mapped, kPages * page);
+        GTEST_SKIP() << "the kernel maps no pages in on request (MADV_POPULATE_WRITE)";
+    }
+#else
+    munmap(mapped, kPages * page);
+    GTEST_SKIP() << "the system headers know no MADV_POPULATE_WRITE";
+#endif
+    SetThreadCount(4);
+    PrefaultPages(bytes + 100, kPages * page - 200);
+    SetThreadCount(0);
+    // Every whole page of the span; the two partial pages at its ends were written above.
+    EXPECT_EQ(residentPages(), kPages);
+    for (size_t i = 0; i < kPages * page; ++i) {
+        const size_t p = i / page;
+        const unsigned char want = (p == 0 || p == 1 || p == 500 || p == kPages - 1) ? 0x5A : 0;
+        if (bytes[i] != want) {
+            ADD_FAILURE() << "byte " << i << " is " << int{bytes[i]};
+            break;
+        }
+    }
+    munmap(mapped, kPages * page);
+}
