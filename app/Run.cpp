@@ -104,9 +104,13 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
         return TTabulation::Kept;
     }
     const auto n = static_cast<size_t>(N);
-    t.ArrY.resize(n);
-    t.ArrP.resize(n);
-    t.GraphArrP.resize(n);
+    // Sized within the room just reserved (nothing is allocated), the three side by side:
+    // each is filled with zeros element by element.
+    ParallelFor(3, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
+        if (a == 0) t.ArrY.resize(n);
+        if (a == 1) t.ArrP.resize(n);
+        if (a == 2) t.GraphArrP.resize(n);
+    });
     const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);  // computed once
     // The points side by side in blocks; a block stops at its first fault. The first fault
     // in order is then evaluated once more with its message, and the table is emptied.

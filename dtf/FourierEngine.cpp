@@ -594,7 +594,12 @@ bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const
     // S_k = sum Cn sin(2 pi n k / L + Pn + phi_n) = Im sum c_n e^(2 pi i n k / L) with
     // c_n = Cn e^(i (Pn + phi_n)); Im z = Re(-i z), and the backward real transform
     // doubles every term but the first.
-    std::vector<TComplexExt> X(count);
+    // Room for the whole transform, so that the backward transform does not move X to
+    // lengthen it; its pages are mapped in on every core.
+    std::vector<TComplexExt> X;
+    X.reserve(std::max(count, static_cast<size_t>(L) / 2 + 1));
+    PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));
+    X.resize(count);
     const TGridTurns turns(XBegin, XEnd, L);
     const bool complete = ParallelFor(
         count, 2.0,

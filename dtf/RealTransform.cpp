@@ -272,9 +272,7 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
     const size_t L = s.size();
     if (L == 0 || !FitsInt(L) || X.size() > (L + 1) / 2) return false;
-    const size_t count = X.size();
-    if (!Resize(X, L / 2 + 1)) return false;
-    for (size_t n = count; n < X.size(); ++n) X[n] = TComplexExt{};
+    if (!Resize(X, L / 2 + 1)) return false;  // the coefficients it adds are zeros
     if (!X.empty()) X[0] = TComplexExt(X[0].real(), 0);
     const TPlan plan = PlanFor(kBackward, L, X.data(), s.data());
     if (!plan || !RoomFor(kExecuteBytesPerSample * static_cast<double>(L))) return false;
