@@ -42,9 +42,9 @@ constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
 // dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 255 to
-// 273 bytes a point for the first run, 471 to 497 for a run that follows another (which
+// 265 bytes a point for the first run, 471 to 489 for a run that follows another (which
 // holds the previous table, engine and log until its hand-over, so that a cancel keeps
-// them); the sums report 511 to 529. The guard takes the default's larger figure with some
+// them); the sums report 511 to 521. The guard takes the default's larger figure with some
 // room (550), less the transform's work arrays (counted apart below), and a quarter again
 // for what the measure does not see (report styles, lengths whose transform plans take more).
 constexpr long double kMeasuredBytesPerPoint = 550 - static_cast<long double>(kTransformBytesPerPoint);
