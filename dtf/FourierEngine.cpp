@@ -338,7 +338,8 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     f[0] = y[0] + y[L];  // both ends count once
     std::vector<TComplexExt> F;
     bool transformed = false;
-    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(std::span<Extended>(f.get(), L), F, true); }))
+    const std::span<Extended> samples(f.get(), L);
+    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(samples, F, true); }))
         return false;
     if (!transformed) throw std::bad_alloc();
     f.reset();
