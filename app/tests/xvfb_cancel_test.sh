@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real window under Xvfb with a window manager: a run of 2000001 points is cancelled
-# from its progress window, by Escape and by the Cancel button, and must leave the window
+# The real window under Xvfb with a window manager: a run of 6000001 points (long enough
+# that its progress window shows, half a second in) is cancelled from that window, by
+# Escape and by the Cancel button, and must leave the window
 # as it was; then a run goes to its end and a key typed into its long log brings up the
 # progress window, whose Escape leaves the view as it was.
 #   xvfb_cancel_test.sh <path to dtf-approx> <folder for screenshots>
@@ -12,6 +13,7 @@ PROGRAM="${1:?path to dtf-approx}"
 SHOTS="${2:?folder for screenshots}"
 CAPTION_TAIL='Ver\.3\.3\.$'
 PROGRESS_TITLE='^Аппроксимация рядом Фурье$'
+POINTS=6000001
 LOG_FILL_TITLE='^Журнал операций$'
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
@@ -42,7 +44,7 @@ start_program() {
     sleep 1
     xdotool windowactivate --sync "$WID" 2>/dev/null
     read -r WX WY < <(xdotool getwindowgeometry "$WID" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-    click_at $POINTS_FIELD 1; xdotool key ctrl+a; xdotool type 2000001; xdotool key Tab
+    click_at $POINTS_FIELD 1; xdotool key ctrl+a; xdotool type $POINTS; xdotool key Tab
     xdotool mousemove 0 0
     sleep 0.5
     shot before
@@ -81,8 +83,8 @@ wait_progress() {
 }
 now() { date +%s%N; }
 
-# The progress window shows half a second into the run, and the run of 2000001 points is
-# over a moment later: a key that comes once there is nothing left to cancel (the report)
+# The progress window shows half a second into the run, and the run is over a moment
+# later: a key that comes once there is nothing left to cancel (the report)
 # lets the run end. Each way is tried on a fresh window up to three times; it must leave
 # the window as it was at least once, and the window must never be left in between.
 differs() {
