@@ -6,19 +6,23 @@
 # starts at all. Every run (the run alone: printing its log is a step of its own) must end
 # with its result (exit 0, nothing on the error stream) or with the memory message (exit
 # 1, that one line); never with a signal or any other message.
-#   memory_limit_sweep.sh PATH/TO/dtf-batch [quick]
+#   memory_limit_sweep.sh PATH/TO/dtf-batch [quick|full] [N ...]
 # With "quick", the same 2 MiB steps over 8 MiB either side of the edge only, and the sweep
-# (the slow method at large N) only for the two smaller tables: about a minute.
+# (the slow method at large N) only for the two smaller tables: about a minute. Point
+# counts after the mode sweep those tables only (the four above by default).
 set -u
 batch="$1"
 quick="${2:-}"
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(4097 8001 20001 50001)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 failures=0
 runs=0
 
-# One run under a limit of $1 KiB; prints ok, message or what went wrong.
+# One run under a limit of $1 KiB; sets outcome to ok, message or what went wrong.
 run_under() {
     local limit="$1"; shift
     bash -c 'ulimit -v "$0" && exec "$@"' "$limit" "$batch" "$@" --run \
@@ -26,11 +30,11 @@ run_under() {
     local status=$?
     runs=$((runs + 1))
     if [ $status -eq 0 ] && [ ! -s "$work/err" ] && [ ! -s "$work/out" ]; then
-        echo ok
+        outcome=ok
     elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "$message" ]; then
-        echo message
+        outcome=message
     else
-        echo "status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
+        outcome="status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
     fi
 }
 
@@ -40,12 +44,13 @@ message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ
 low=16384 high=1048576
 while [ $((high - low)) -gt 1024 ]; do
     mid=$(((low + high) / 2))
-    if [ "$(run_under "$mid" -n 8)" = ok ]; then high=$mid; else low=$mid; fi
+    run_under "$mid" -n 8
+    if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
 done
 floor=$high
 echo "the program starts from about $floor KiB"
 
-for n in 4097 8001 20001 50001; do
+for n in "${sizes[@]}"; do
     message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ $n ТОЧЕК. / Уменьшите число точек."
     for method in trapezoid simpson; do
         for fft in on off; do
@@ -55,7 +60,8 @@ for n in 4097 8001 20001 50001; do
             low=$floor high=4194304
             while [ $((high - low)) -gt 4096 ]; do
                 mid=$(((low + high) / 2))
-                if [ "$(run_under "$mid" "${args[@]}")" = ok ]; then high=$mid; else low=$mid; fi
+                run_under "$mid" "${args[@]}"
+                if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
             done
             # Then 2 MiB steps from 32 MiB below it to 32 MiB above it (fewer where the sweep
             # of a large table takes long).
@@ -64,7 +70,7 @@ for n in 4097 8001 20001 50001; do
             if [ "$quick" = quick ]; then span=8192; fi
             from=$((high - span > floor ? high - span : floor))
             for ((limit = from; limit <= high + span; limit += step)); do
-                outcome="$(run_under "$limit" "${args[@]}")"
+                run_under "$limit" "${args[@]}"
                 case "$outcome" in
                     ok|message) ;;
                     *) echo "FAIL: ${args[*]} under ulimit -v $limit: $outcome"; failures=$((failures + 1)) ;;
