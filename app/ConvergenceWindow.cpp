@@ -7,10 +7,13 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -88,15 +91,25 @@ void TConvergenceForm::ShowView(TConvergenceView view, int32_t harmonics, bool f
     Redraw();
 }
 
+// Memory that runs out while a graph is drawn leaves what was drawn, and the graph's own
+// message says the picture is not whole.
+void TConvergenceForm::DrawGraphs(bool spectrum) {
+    try {
+        if (spectrum) DrawSpectrum(*graphS_, view_);
+        DrawConvergence(*graphC_, view_, fejer_->isChecked());
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kMsgCannotDraw);
+    }
+}
+
 void TConvergenceForm::Redraw() {
-    DrawSpectrum(*graphS_, view_);
-    DrawConvergence(*graphC_, view_, fejer_->isChecked());
+    DrawGraphs(true);
     rates_->setText(QString::fromStdString(RatesLine(view_, fejer_->isChecked())));
 }
 
 void TConvergenceForm::ChoiceChanged() {
     if (quiet_) return;
-    DrawConvergence(*graphC_, view_, fejer_->isChecked());
+    DrawGraphs(false);
     rates_->setText(QString::fromStdString(RatesLine(view_, fejer_->isChecked())));
     if (OnChoiceChanged) OnChoiceChanged(harmonics_->value(), fejer_->isChecked());
 }

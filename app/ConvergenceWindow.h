@@ -43,6 +43,7 @@ public:
 
 private:
     void ChoiceChanged();
+    void DrawGraphs(bool spectrum);
 
     TGraphXY* graphS_ = nullptr;
     TGraphXY* graphC_ = nullptr;

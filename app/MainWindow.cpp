@@ -391,7 +391,11 @@ void TForm1::SetSeriesChoice(int32_t harmonics, bool fejer) {
     SyncLogFromMemo();
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
-    if (ApplySeriesChoice(in, run_, graphs, log_, progress.get())) lastRun_ = in;
+    try {
+        if (ApplySeriesChoice(in, run_, graphs, log_, progress.get())) lastRun_ = in;
+    } catch (const std::bad_alloc&) {
+        MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
+    }
 }
 
 TConvergenceForm* TForm1::ConvergenceForm() {

@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "numtext/SystemLocale.h"
 #include "platform/FileSave.h"
+#include "platform/MemoryRoom.h"
 #include "platform/qt/QtDialogs.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
             return Print(early.text, stdout, 0);
         if (early.kind == TStartRequest::TKind::Refused && !early.toolkitMayTakeIt) return Print(early.text, stderr, 2);
     }
+    if (!memoryroom::RoomToStart()) return Print("dtf-approx: not enough memory\n", stderr, 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dtf-approx"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dtf-approx"));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <new>
 
 #include "graph/CurveRaster.h"
 #include "graph/GraphTexts.h"
@@ -52,6 +53,9 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
             pal.setColor(QPalette::Window, ColorToQColor(Color));
             colourBox_->setPalette(pal);
         }
+    } catch (const std::bad_alloc&) {
+        Changed();
+        throw;
     } catch (const std::exception&) {
         drawn = false;
     }

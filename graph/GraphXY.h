@@ -85,7 +85,9 @@ public:
     // Fits the scales when the graph has none, then draws the points.
     void PlotCurve(TGraphArr& Points, TColor Color);
     // Draws the points with the scales in force; the array becomes the inspected curve (the
-    // graph keeps a reference to it, so it must outlive its use here).
+    // graph keeps a reference to it, so it must outlive its use here). A curve that cannot be
+    // drawn says so; memory that runs out while drawing is the caller's to report
+    // (std::bad_alloc goes through, the part drawn so far staying on the picture).
     void DrawCurve(TGraphArr& Points, TColor Color);
 
     // Writes the picture to a file named after FileName (cut at the first dot of its name

@@ -10,4 +10,14 @@ namespace memoryroom {
 // unknown.
 long double MemoryRoomBytes();
 
+// The room the toolkit's start takes beyond the loaded libraries (its platform, fonts and
+// the window's pictures) with a margin: started with less, the toolkit and the font library
+// fail on their own allocations in ways that end the process with a signal, so a program
+// checks it first and ends with its message instead.
+constexpr long double kStartRoomBytes = 16.0L * 1024 * 1024;
+inline bool RoomToStart() {
+    const long double room = MemoryRoomBytes();
+    return room < 0 || room >= kStartRoomBytes;
+}
+
 }  // namespace memoryroom

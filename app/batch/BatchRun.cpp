@@ -225,11 +225,10 @@ void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::o
             PrintLog(form.Log(), out);
         } catch (const std::bad_alloc&) {
             // The rows' formatting buffers did not fit: the run's own memory message, for the
-            // table the log holds.
-            bool read = false;
-            const int n = ui.EditNumP->text().toInt(&read);
-            if (!read) throw;
-            MessageDlg(PointCountMemoryMessage(n), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+            // table the log holds (the point count may have been changed since the run).
+            const size_t n = form.Run().ArrP.size();
+            if (n == 0) throw;
+            MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(n)), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         }
         break;
     case Kind::ClearLog: logCommand(kReportCmdClearLog); break;

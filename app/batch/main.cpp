@@ -3,14 +3,20 @@
 // line, with the window's own run, reports, files and graphs (see BatchRun.h).
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/batch/BatchRun.h"
 #include "platform/FileSave.h"
+#include "platform/MemoryRoom.h"
 
 int main(int argc, char** argv) {
+    if (!memoryroom::RoomToStart()) {
+        std::fputs("dtf-batch: not enough memory\n", stderr);
+        return 1;
+    }
     filesave::IgnoreFileSizeLimitSignal();
     // A closed standard output (a reader such as head that has had enough) is a failed
     // write, reported once at the end, not the end of the call: the later actions still run.

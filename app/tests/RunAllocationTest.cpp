@@ -11,19 +11,26 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 
+#include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/Run.h"
+#include "dtf/FourierEngine.h"
+#include "graph/GraphXY.h"
+#include "platform/Log.h"
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "testing/RefusedAllocations.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/expected/AppTexts.h"
+#include "testing/expected/GraphTexts.h"
 
 namespace {
 
@@ -73,6 +80,86 @@ TEST(RunAllocationTest, AWorkerOutOfMemoryWhileTheProgressWindowIsUpGivesTheMemo
     form.reset();
     SetThreadCount(0);
     TProgressWindow::SetShowDelayMs(500);
+}
+
+// A graph that runs out of memory while it draws leaves the part drawn on the picture and
+// lets the failure through, for the caller to report as its own (the run: the memory
+// message of its table); its own "cannot draw" message is for curves it cannot map.
+TEST(RunAllocationTest, MemoryThatRunsOutWhileAGraphDrawsIsTheCallersToReport) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    QWidget host;
+    host.setFixedSize(577, 545);
+    host.show();
+    auto graph = std::make_unique<TGraphXY>(&host);
+    TGraphArr sine(4097);
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = {Extended(i), std::sin(Extended(i) / 100)};
+    graph->PlotCurve(sine, RGB(0, 127, 0));
+    ASSERT_TRUE(dialogs.Boxes().empty());
+    TGraphArr series = sine;
+    bool thrown = false;
+    {
+        // The extremes of the columns a task collects: an array of 256 pixels or more.
+        TRefusedAllocations refused(16, 256, static_cast<std::size_t>(1) << 40);
+        try {
+            graph->DrawCurve(series, RGB(0, 0, 127));
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        EXPECT_GT(TRefusedAllocations::Refusals(), 0);
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(graph->Curve(), &series);
+    graph.reset();
+
+    // A curve it cannot map still has the graph's message.
+    auto again = std::make_unique<TGraphXY>(&host);
+    again->PlotCurve(sine, RGB(0, 127, 0));
+    TGraphArr unmappable{{0, 0}, {1, std::nan("")}};
+    again->DrawCurve(unmappable, RGB(0, 0, 127));
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kGraphCannotDraw});
+}
+
+// The run hands its failure on: a graph that runs out of memory gives the run's memory
+// message, as any other part of the run that does.
+class TOutOfMemoryGraph : public IRunGraph {
+public:
+    void ClearGraph() override {}
+    void PlotCurve(TGraphArr&, TColor) override {}
+    void DrawCurve(TGraphArr&, TColor) override { throw std::bad_alloc(); }
+};
+
+TEST(RunAllocationTest, AGraphOutOfMemoryGivesTheRunsMemoryMessage) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TOutOfMemoryGraph graph;
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"1", "2"};
+    in.Nx = 4097;
+    RunApproximation(in, state, {nullptr, &graph, nullptr}, log);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("4097")});
+}
+
+// Another choice of the series' harmonics when its arrays cannot be had: the memory message,
+// and the table as it was.
+TEST(RunAllocationTest, ASeriesChoiceWithoutTheMemoryForItGivesTheMemoryMessage) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    auto form = std::make_unique<TForm1>();
+    form->findChild<QLineEdit*>("EditNumP")->setText("4001");
+    form->findChild<QToolButton*>("SpButCalcDTF")->click();
+    ASSERT_EQ(dialogs.Messages(), std::vector<std::string>{});
+    {
+        TRefusedAllocations refused(16, 4001, static_cast<std::size_t>(1) << 40);
+        form->SetSeriesChoice(5, false);
+        EXPECT_GT(TRefusedAllocations::Refusals(), 0);
+    }
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("4001")});
+    EXPECT_EQ(form->Run().ArrP.size(), 4001u);
 }
 
 }  // namespace

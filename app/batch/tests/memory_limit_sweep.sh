@@ -5,20 +5,31 @@
 # both methods, the sweep and the transform, never below the limit at which the program
 # starts at all. Every run (the run alone: printing its log is a step of its own) must end
 # with its result (exit 0, nothing on the error stream) or with the memory message (exit
-# 1, that one line); never with a signal or any other message.
-#   memory_limit_sweep.sh PATH/TO/dtf-batch [quick]
-# With "quick", the same 2 MiB steps over 8 MiB either side of the edge only, and the sweep
-# (the slow method at large N) only for the two smaller tables: about a minute.
+# 1, that one line); never with a signal or any other message. Just below that limit the
+# program says it has not the memory to start.
+#   memory_limit_sweep.sh PATH/TO/dtf-batch [quick|full] [N ...]
+# With "quick", the same 2 MiB steps over 6 MiB either side of the edge only, for N = 4097
+# and 8001: about a minute. Point counts after the mode sweep
+# those tables only; SWEEP_METHODS and SWEEP_FFT narrow the methods and the transform's
+# settings (to run parts side by side).
 set -u
 batch="$1"
 quick="${2:-}"
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+if [ ${#sizes[@]} -eq 0 ]; then
+    if [ "$quick" = quick ]; then sizes=(4097 8001); else sizes=(4097 8001 20001 50001); fi
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 failures=0
 runs=0
+counted=no
+start=no
 
-# One run under a limit of $1 KiB; prints ok, message or what went wrong.
+# One run under a limit of $1 KiB; sets outcome to ok, message or what went wrong (and
+# counts it as a failure, with the limit and the arguments, once counted is yes).
 run_under() {
     local limit="$1"; shift
     bash -c 'ulimit -v "$0" && exec "$@"' "$limit" "$batch" "$@" --run \
@@ -26,11 +37,17 @@ run_under() {
     local status=$?
     runs=$((runs + 1))
     if [ $status -eq 0 ] && [ ! -s "$work/err" ] && [ ! -s "$work/out" ]; then
-        echo ok
+        outcome=ok
     elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "$message" ]; then
-        echo message
+        outcome=message
+    elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "dtf-batch: not enough memory" ] && [ "$start" = yes ]; then
+        outcome=start
     else
-        echo "status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
+        outcome="status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
+        if [ "$counted" = yes ]; then
+            echo "FAIL: $* under ulimit -v $limit: $outcome"
+            failures=$((failures + 1))
+        fi
     fi
 }
 
@@ -40,35 +57,53 @@ message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ
 low=16384 high=1048576
 while [ $((high - low)) -gt 1024 ]; do
     mid=$(((low + high) / 2))
-    if [ "$(run_under "$mid" -n 8)" = ok ]; then high=$mid; else low=$mid; fi
+    run_under "$mid" -n 8
+    if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
 done
 floor=$high
+counted=yes
 echo "the program starts from about $floor KiB"
 
-for n in 4097 8001 20001 50001; do
+# Below the floor, down to the room the loaded libraries take: the program's own message
+# that it cannot start (the toolkit and the font library would end the process with a
+# signal there), never a signal. Under that the loader and the toolkit's library
+# initialisers fail before the program runs.
+start=yes
+startStep=512
+[ "$quick" = quick ] && startStep=1024
+for ((limit = floor - 14336; limit < floor; limit += startStep)); do
+    run_under "$limit" -n 8
+done
+start=no
+
+for n in "${sizes[@]}"; do
     message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ $n ТОЧЕК. / Уменьшите число точек."
-    for method in trapezoid simpson; do
-        for fft in on off; do
+    for method in ${SWEEP_METHODS:-trapezoid simpson}; do
+        for fft in ${SWEEP_FFT:-on off}; do
             args=(-n "$n" --method "$method" --fft "$fft")
             if [ "$quick" = quick ] && [ "$fft" = off ] && [ "$n" -ge 20001 ]; then continue; fi
-            # The edge: the lowest limit (in 4 MiB steps) at which the run goes through.
-            low=$floor high=4194304
+            # The edge: the lowest limit (in 4 MiB steps) at which the run goes through, found
+            # in steps that double from the floor, then halve.
+            low=$floor step=4096
+            while :; do
+                high=$((floor + step))
+                run_under "$high" "${args[@]}"
+                [ "$outcome" = ok ] || [ $high -ge 4194304 ] && break
+                low=$high step=$((step * 2))
+            done
             while [ $((high - low)) -gt 4096 ]; do
                 mid=$(((low + high) / 2))
-                if [ "$(run_under "$mid" "${args[@]}")" = ok ]; then high=$mid; else low=$mid; fi
+                run_under "$mid" "${args[@]}"
+                if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
             done
             # Then 2 MiB steps from 32 MiB below it to 32 MiB above it (fewer where the sweep
             # of a large table takes long).
             span=32768 step=2048
             if [ "$fft" = off ] && [ "$n" -ge 20001 ]; then span=4096; fi
-            if [ "$quick" = quick ]; then span=8192; fi
+            if [ "$quick" = quick ]; then span=6144; fi
             from=$((high - span > floor ? high - span : floor))
             for ((limit = from; limit <= high + span; limit += step)); do
-                outcome="$(run_under "$limit" "${args[@]}")"
-                case "$outcome" in
-                    ok|message) ;;
-                    *) echo "FAIL: ${args[*]} under ulimit -v $limit: $outcome"; failures=$((failures + 1)) ;;
-                esac
+                run_under "$limit" "${args[@]}"
             done
             echo "${args[*]}: edge at about $high KiB"
         done
