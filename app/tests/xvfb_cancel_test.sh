@@ -18,6 +18,13 @@ LOG_FILL_TITLE='^Журнал операций$'
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 require_x_tools xvfb-run xauth xdotool import compare openbox
+# The run's table takes about 3 GB, and the memory guard asks for more: a smaller machine
+# refuses it, and this test has nothing to cancel there.
+MEM_KB=$(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo)
+if [ -n "$MEM_KB" ] && [ "$MEM_KB" -lt 6291456 ]; then
+    echo "SKIPPED: a run of $POINTS points needs a machine of 6 GB or more"
+    exit 77
+fi
 enter_own_x_server "$PROGRAM" "$SHOTS"
 mkdir -p "$SHOTS"
 
