@@ -118,9 +118,16 @@ for how in ${DTF_CANCEL_WAYS:-Escape Cancel}; do
         t1=$(now)
         [ -n "$(progress_window)" ] && { fail "$how: the progress window stays"; break; }
         xdotool mousemove 0 0
-        sleep 0.5
-        shot "after-$how"
-        if differs before "after-$how"; then
+        # The box closes at once, but the window behind it is painted again only once the
+        # piece of work in hand is over (a transform is not cut short; in a sanitizer's build
+        # that takes seconds): until then the screen still shows the box there.
+        ended=1
+        for _ in $(seq 1 24); do
+            sleep 0.5
+            shot "after-$how"
+            differs before "after-$how" || { ended=0; break; }
+        done
+        if [ "$ended" = 1 ]; then
             echo "$how (try $attempt): the run had ended, $(((t1 - t0) / 1000000)) ms after the key"
         else
             echo "$how (try $attempt): cancelled, the progress window closed $(((t1 - t0) / 1000000)) ms after the key"
