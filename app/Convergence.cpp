@@ -132,15 +132,7 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
             formatted = std::async(std::launch::deferred, work);
         }
     }
-    if (graphs.GraphI) {
-        graphs.GraphI->ClearGraph();
-        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
-        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
-    }
-    if (graphs.GraphD) {
-        graphs.GraphD->ClearGraph();
-        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
-    }
+    DrawApproximationGraphs(graphs, state);
     if (last.ReportStyle != 1) return true;  // the sums report (or none) does not show the series
     // The part of the log the series determines, as the run writes it: the approximation
     // table (a row maker over copies of the arrays, formatted only when read), its

@@ -485,17 +485,7 @@ bool TRunPipeline::HandOver() {
 void TRunPipeline::Report() {
     Told(kStageReport);  // no cancel from here on: the result is handed over
     TDTF03* const engine = engine_;
-    TRunState& state = state_;
-
-    if (graphs_.GraphI) {
-        graphs_.GraphI->ClearGraph();
-        graphs_.GraphI->PlotCurve(state.GraphArrP, kTableColor);
-        graphs_.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
-    }
-    if (graphs_.GraphD) {
-        graphs_.GraphD->ClearGraph();
-        graphs_.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
-    }
+    DrawApproximationGraphs(graphs_, state_);
 
     log_.AddLines(std::move(harmonicsLines_));
     if (in_.ReportStyle == 0) {
@@ -515,6 +505,18 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fre
 }
 
 }  // namespace
+
+void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state) {
+    if (graphs.GraphI) {
+        graphs.GraphI->ClearGraph();
+        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
+        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
+    }
+    if (graphs.GraphD) {
+        graphs.GraphD->ClearGraph();
+        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
+    }
+}
 
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress) {

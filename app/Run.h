@@ -102,6 +102,10 @@ bool RoundPointCount(Extended Nx, int32_t& N);
 void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress = nullptr);
 
+// The graphs of the approximation drawn anew from the state: the table with its series, and
+// the error.
+void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state);
+
 // The table of a run: the samples y_i = P(x_i) and the points (x_i, y_i) twice (the
 // approximation's and the graphs').
 struct TRunTable {

@@ -610,13 +610,9 @@ bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const
                 X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
                 return;
             }
-            TSinCos p;
-            SinCosExt(h.Pn, p.Sin, p.Cos);
-            const TSinCos e = turns.At(static_cast<int32_t>(n), 0);
-            const Extended u = p.Cos * e.Cos - p.Sin * e.Sin;  // cos(Pn + phi_n)
-            const Extended v = p.Sin * e.Cos + p.Cos * e.Sin;  // sin(Pn + phi_n)
+            const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
             const Extended half = h.Cn / 2;
-            X[n] = TComplexExt(half * v, -(half * u));
+            X[n] = TComplexExt(half * phase.Sin, -(half * phase.Cos));
         },
         progress, kStageSeries);
     if (!complete) return false;

@@ -73,3 +73,15 @@ private:
     Extended parts_[4] = {};
     int32_t L_;
 };
+
+// cos and sin of Pn + phi_n: the phase of harmonic n turned by the angle of the grid's first
+// point, as the series' transforms take it.
+inline TSinCos TurnedPhase(const TGridTurns& turns, const TDTFHarmonic& h, int32_t n) {
+    TSinCos p;
+    SinCosExt(h.Pn, p.Sin, p.Cos);
+    const TSinCos e = turns.At(n, 0);
+    TSinCos turned;
+    turned.Cos = p.Cos * e.Cos - p.Sin * e.Sin;
+    turned.Sin = p.Sin * e.Cos + p.Cos * e.Sin;
+    return turned;
+}

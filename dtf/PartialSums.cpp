@@ -62,12 +62,8 @@ std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, in
                 X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
                 return;
             }
-            TSinCos p;
-            SinCosExt(h.Pn, p.Sin, p.Cos);
-            const TSinCos t = turns.At(static_cast<int32_t>(n), 0);
-            const Extended u = p.Cos * t.Cos - p.Sin * t.Sin;  // cos(Pn + phi_n)
-            const Extended v = p.Sin * t.Cos + p.Cos * t.Sin;  // sin(Pn + phi_n)
-            X[n] = TComplexExt(v, -u);
+            const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
+            X[n] = TComplexExt(phase.Sin, -phase.Cos);
         },
         progress, kStageSeries);
     return X;
