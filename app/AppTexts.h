@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's and the run's texts: graph titles, message boxes, the log reports' lines,
-// the progress window and the harmonics file. Texts that end in a colon or a space are
+// The window's texts: graph titles, message boxes, the progress window and the convergence
+// window (the run's own texts are in run/RunTexts.h). Texts that end in a colon or a space are
 // followed by a value; the functions that build those messages are beside their code.
 // Defined in AppTexts.cpp: a changed text rebuilds that file alone; include this header only
 // where a text is shown.
@@ -16,42 +16,6 @@ extern const char kGraphPngFileFilter[];
 // Shown when a multiple of pi or e leaves the range of the numbers.
 extern const char kMultiplierOverflowMessage[];
 
-// ---- The run's guards ----
-// "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: <Nx>" and the rule on the next line.
-extern const char kPointCountRangeHead[];
-extern const char kPointCountRangeRule[];
-// "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ <N> ТОЧЕК." and the advice on the next line.
-extern const char kPointCountMemoryHead[];
-extern const char kPointCountMemoryTail[];
-// Followed by the text of the floating-point fault.
-extern const char kDTFFaultHead[];
-
-// ---- The log reports ----
-extern const char kPolynomialTableTitle[];
-extern const char kPolynomialStepLine[];
-extern const char kTablePointLine[];
-extern const char kPolynomialColumnsLine[];
-
-extern const char kHarmonicsTableTitle[];
-extern const char kHarmonicNumberLine[];
-extern const char kHarmonicsColumnsCnPn[];
-extern const char kHarmonicsColumnsAnBn[];
-
-extern const char kApproximationTableTitle[];
-extern const char kApproximationColumnsLine[];
-extern const char kLargestErrorIndexLine[];
-extern const char kLargestErrorLine[];
-extern const char kMeanErrorLine[];
-extern const char kErrorRootLine[];
-extern const char kRelativeErrorLine[];
-extern const char kPercentSuffix[];
-
-// ---- The log file ----
-extern const char kLogFileFilter[];
-extern const char* const kLogFileExistsQuestion;
-// Followed by the path, then kSaveFailureHint on the next line.
-extern const char kLogSaveErrorHead[];
-
 // ---- The progress window ----
 extern const char kProgressTitle[];
 extern const char kProgressHarmonicsStage[];
@@ -61,42 +25,6 @@ extern const char kProgressTabulateStage[];
 extern const char kProgressHandOverStage[];
 extern const char kProgressReportStage[];
 extern const char* const kProgressCancelText;
-
-// ---- The harmonics (spectrum) file ----
-extern const char kSpectrumVexilorTitleLine[];
-extern const char kSpectrumLumenarTitleLine[];
-extern const char kSpectrumFileLine[];
-extern const char kSpectrumVersionLine[];
-extern const char kSpectrumSavedLine[];
-extern const char kSpectrumXBeginLine[];
-extern const char kSpectrumXEndLine[];
-extern const char kSpectrumVexilorColumnsLine[];
-extern const char kSpectrumLumenarColumnsLine[];
-extern const char kSpectrumEndLine[];
-extern const char kSpectrumFileFilter[];
-// "Уже существует файл с именем:\r\n<name>\r\nЗаменить его на новый?"
-extern const char kSpectrumExistsHead[];
-extern const char kSpectrumExistsTail[];
-// Followed by the name.
-extern const char kSpectrumSaveErrorHead[];
-
-// ---- The tables as CSV files (the overwrite question and the error box are the harmonics
-// file's) ----
-extern const char kTablesCsvFileFilter[];
-extern const char kPointsCsvHeader[];
-extern const char kHarmonicsCsvHeader[];
-extern const char kHarmonicsCsvSuffix[];
-// Shown instead of the save dialog while there is no table to save.
-extern const char kTablesCsvNoTableMessage[];
-
-// ---- The series with the first K harmonics and the convergence window ----
-// "    Аппроксимация частичной суммой ряда, гармоник K = <K> из M = <M>", with Fejér's means
-// the other head; a K above M adds " (задано K = <K>)".
-extern const char kPartialSumLineHead[];
-extern const char kFejerLineHead[];
-extern const char kHarmonicsOfMText[];
-extern const char kHarmonicsAskedHead[];
-extern const char kHarmonicsAskedTail[];
 extern const char kConvergenceMenuText[];
 extern const char kConvergenceWindowTitle[];
 extern const char kSpectrumGraphTitle[];
@@ -104,13 +32,4 @@ extern const char kConvergenceGraphTitle[];
 extern const char kHarmonicsChoiceLabel[];
 extern const char kAllHarmonicsItem[];
 extern const char kFejerCheckText[];
-// "Наклон lg ошибки по lg K (K = 8 ... 256): макс. -1,00; ср.кв. -1,50" and the same two
-// of Fejér's means when they are shown.
-extern const char kRatesHead[];
-extern const char kRatesRangeSeparator[];
-extern const char kRatesMaxText[];
-extern const char kRatesRmsText[];
-extern const char kRatesFejerText[];
-extern const char kNoRateText[];
 extern const char kConvergenceLegend[];
-extern const char kConvergenceCsvHeader[];

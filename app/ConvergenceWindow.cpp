@@ -75,19 +75,23 @@ TConvergenceForm::~TConvergenceForm() {
     graphC_->Destroy();
 }
 
-void TConvergenceForm::SetChoice(int32_t harmonics, bool fejer) {
+TSeriesChoice TConvergenceForm::Choice() const {
+    return {harmonics_->value(), fejer_->isChecked() ? TSeriesKind::Fejer : TSeriesKind::Partial};
+}
+
+void TConvergenceForm::SetChoice(const TSeriesChoice& choice) {
     quiet_ = true;
-    harmonics_->setValue(std::clamp(harmonics, 0, harmonics_->maximum()));
-    fejer_->setChecked(fejer);
+    harmonics_->setValue(std::clamp(choice.Harmonics, 0, harmonics_->maximum()));
+    fejer_->setChecked(choice.Kind == TSeriesKind::Fejer);
     quiet_ = false;
 }
 
-void TConvergenceForm::ShowView(TConvergenceView view, int32_t harmonics, bool fejer) {
+void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choice) {
     view_ = std::move(view);
     quiet_ = true;
     harmonics_->setMaximum(std::max(view_.M, 0));
     quiet_ = false;
-    SetChoice(harmonics, fejer);
+    SetChoice(choice);
     Redraw();
 }
 
@@ -96,7 +100,7 @@ void TConvergenceForm::ShowView(TConvergenceView view, int32_t harmonics, bool f
 void TConvergenceForm::DrawGraphs(bool spectrum) {
     try {
         if (spectrum) DrawSpectrum(*graphS_, view_);
-        DrawConvergence(*graphC_, view_, fejer_->isChecked());
+        DrawConvergence(*graphC_, view_, Choice().Kind);
     } catch (const std::bad_alloc&) {
         ShowMessage(kMsgCannotDraw);
     }
@@ -104,12 +108,12 @@ void TConvergenceForm::DrawGraphs(bool spectrum) {
 
 void TConvergenceForm::Redraw() {
     DrawGraphs(true);
-    rates_->setText(QString::fromStdString(RatesLine(view_, fejer_->isChecked())));
+    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
 }
 
 void TConvergenceForm::ChoiceChanged() {
     if (quiet_) return;
     DrawGraphs(false);
-    rates_->setText(QString::fromStdString(RatesLine(view_, fejer_->isChecked())));
-    if (OnChoiceChanged) OnChoiceChanged(harmonics_->value(), fejer_->isChecked());
+    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
+    if (OnChoiceChanged) OnChoiceChanged(Choice());
 }

@@ -32,14 +32,16 @@ public:
     TConvergenceView& View() { return view_; }
 
     // Shows a new view (after a run) with the choice the window holds; M bounds the control.
-    void ShowView(TConvergenceView view, int32_t harmonics, bool fejer);
-    // Sets the control without telling anyone.
-    void SetChoice(int32_t harmonics, bool fejer);
+    void ShowView(TConvergenceView view, const TSeriesChoice& choice);
+    // Sets the controls without telling anyone.
+    void SetChoice(const TSeriesChoice& choice);
+    // The choice the controls show (the check box: Fejér's means, else the partial sum).
+    TSeriesChoice Choice() const;
     // Draws both graphs and the rates from the view as it is.
     void Redraw();
 
     // Told when the user changes K or the Fejér choice.
-    std::function<void(int32_t harmonics, bool fejer)> OnChoiceChanged;
+    std::function<void(const TSeriesChoice& choice)> OnChoiceChanged;
 
 private:
     void ChoiceChanged();

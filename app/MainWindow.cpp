@@ -29,8 +29,9 @@
 #include <cmath>
 #include <exception>
 
-#include "app/Glyphs.h"
-#include "app/Reports.h"
+#include "app/glyphs/Glyphs.h"
+#include "app/RunGraphs.h"
+#include "run/Reports.h"
 #include "calc/MiniCalcPanel.h"
 #include "graph/GraphXY.h"
 #include "numtext/EditRead.h"
@@ -40,10 +41,13 @@
 #include "poly/Polynomial.h"
 #include "ui_MainWindow.h"
 
-#include "app/SpectrumExport.h"
+#include "run/SpectrumExport.h"
 #include "app/DesktopFiles.h"
-#include "app/TableExport.h"
+#include "run/TableExport.h"
 #include "platform/TextFile.h"
+#include "platform/qt/DateText.h"
+#include "run/SpectrumExport.h"
+#include "run/RunTexts.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -121,21 +125,10 @@ void AddKeyToHint(QWidget* button, const QKeySequence& key) {
     button->setToolTip(hint + QLatin1Char('(') + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
 }
 
-// The run's view of a graph panel.
-class TGraphAdapter : public IRunGraph {
-public:
-    explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
-    void ClearGraph() override { graph_->ClearGraph(); }
-    void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
-    void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
-
-private:
-    TGraphXY* graph_;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    SetDateTimeTextSource(&SystemDateTimeText);  // the files' dates as the system's locale writes them
     ui->setupUi(this);
     FinishForm();
     BindLog();
@@ -146,7 +139,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
 TForm1::~TForm1() {
     FormDestroy();
-    run_.EmptyArrays();
+    Run().EmptyArrays();
 }
 
 void TForm1::FinishForm() {
@@ -161,9 +154,7 @@ void TForm1::FinishForm() {
     // Fonts: the faces asked for, with the kind to fall back on when the face is missing.
     // Where the system has no "MS Sans Serif", a face of similar width stands in for it, so
     // that the texts fit their fixed places.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    InstallFontSubstitutions();
     QFont windowFont = font();
     windowFont.setStyleHint(QFont::SansSerif);
     setFont(windowFont);
@@ -224,16 +215,16 @@ void TForm1::FinishForm() {
 }
 
 void TForm1::BindLog() {
-    log_.SetOnChange([this] {
+    Log().SetOnChange([this] {
         if (syncingLog_) return;  // the memo already shows these lines
-        ui->MemoReport->ShowLines(log_.Snapshot());
+        ui->MemoReport->ShowLines(Log().Snapshot());
     });
 }
 
 void TForm1::SyncLogFromMemo() {
     if (!ui->MemoReport->Edited()) return;
     syncingLog_ = true;
-    log_.SetLines(ui->MemoReport->Lines());
+    Log().SetLines(ui->MemoReport->Lines());
     syncingLog_ = false;
     ui->MemoReport->ClearEdited();
 }
@@ -313,21 +304,15 @@ void TForm1::BindEvents() {
 // ---- Start and end ---------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    run_.DTFEngine = std::make_unique<TDTF03>();
+    if (!Run().DTFEngine) Run().DTFEngine = std::make_unique<TDTF03>();
     UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
-    graphP_ = TGraphXY::Create(ui->PanelP);
-    graphP_->SetTitle(kGraphPTitle);
-    graphI_ = TGraphXY::Create(ui->PanelI);
-    graphI_->SetTitle(kGraphITitle);
-    graphD_ = TGraphXY::Create(ui->PanelD);
-    graphD_->SetTitle(kGraphDTitle);
-    graphD_->SetNumberFormat("%18.17f");
+    CreateRunGraphs(ui->PanelP, ui->PanelI, ui->PanelD, graphP_, graphI_, graphD_);
 }
 
 void TForm1::FormDestroy() {
-    if (run_.DTFEngine) {
-        run_.DTFEngine->Release();
-        run_.DTFEngine.reset();
+    if (Run().DTFEngine) {
+        Run().DTFEngine->Release();
+        Run().DTFEngine.reset();
     }
     for (TGraphXY** graph : {&graphP_, &graphI_, &graphD_}) {
         if (*graph) (*graph)->Destroy();
@@ -337,10 +322,10 @@ void TForm1::FormDestroy() {
 
 void TForm1::N3Click() { close(); }
 
-void TForm1::FFT1Click() { fftMode_ = ui->FFT1->isChecked() ? TDTFFFTMode::Auto : TDTFFFTMode::Off; }
+void TForm1::FFT1Click() { session_.FFTMode = ui->FFT1->isChecked() ? TDTFFFTMode::Auto : TDTFFFTMode::Off; }
 
 void TForm1::SetFFTMode(TDTFFFTMode mode) {
-    fftMode_ = mode;
+    session_.FFTMode = mode;
     ui->FFT1->setChecked(mode != TDTFFFTMode::Off);
 }
 
@@ -353,80 +338,54 @@ void TForm1::SpButCalcDTFClick() {
     if (!ReadNumber(ui->EditXB, in.Xb)) return;
     if (!ReadNumber(ui->EditXE, in.Xe)) return;
     in.Coefficients = ListTexts(ui->ListBoxCoeff);
-    in.MethodIndex = ComboItemIndex(ui->CmbBoxDTFMhet);
+    in.Method = KindOfIndex<TQuadrature>(ComboItemIndex(ui->CmbBoxDTFMhet), std::size(kQuadratureNames));
     in.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
-    in.CoeffStyle = ComboItemIndex(ui->ComboBoxDTFCoeffStyle);
-    in.ReportStyle = ComboItemIndex(ui->ComboBoxReportStyle);
-    in.FFTMode = fftMode_;
-    in.Harmonics = harmonics_;
-    in.Fejer = fejer_;
+    in.CoeffStyle = KindOfIndex<TCoeffStyle>(ComboItemIndex(ui->ComboBoxDTFCoeffStyle), std::size(kCoeffStyleNames));
+    in.ReportStyle = KindOfIndex<TReportStyle>(ComboItemIndex(ui->ComboBoxReportStyle), std::size(kReportStyleNames));
 
-    TGraphAdapter p(graphP_), i(graphI_), d(graphD_);
-    const TRunGraphs graphs{graphP_ ? &p : nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
+    const TRunGraphAdapters graphs(graphP_, graphI_, graphD_);
     SyncLogFromMemo();
     // A long computation shows its progress and can be cancelled; a window that is not on
-    // the screen (the command-line front end drives one) shows nothing.
+    // the screen shows nothing.
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
-    RunApproximation(in, run_, graphs, log_, progress.get());
-    lastRun_ = in;
-    hasRun_ = true;
-    viewStale_ = true;
+    session_.Calculate(std::move(in), graphs.Graphs(), progress.get());
     if (convergence_ && convergence_->isVisible()) UpdateConvergenceView();
 }
 
 // ---- The series' harmonics and the convergence window ------------------------------
 
-void TForm1::SetSeriesChoice(int32_t harmonics, bool fejer) {
-    if (harmonics == harmonics_ && fejer == fejer_) return;
-    harmonics_ = harmonics;
-    fejer_ = fejer;
-    if (convergence_) convergence_->SetChoice(harmonics, fejer);
-    if (!hasRun_) return;
-    TRunInputs in = lastRun_;
-    in.Harmonics = harmonics;
-    in.Fejer = fejer;
-    TGraphAdapter i(graphI_), d(graphD_);
-    const TRunGraphs graphs{nullptr, graphI_ ? &i : nullptr, graphD_ ? &d : nullptr};
+void TForm1::SetSeriesChoice(const TSeriesChoice& choice) {
+    if (choice == session_.Series()) return;
+    if (convergence_) convergence_->SetChoice(choice);
+    const TRunGraphAdapters graphs(nullptr, graphI_, graphD_);
     SyncLogFromMemo();
     std::unique_ptr<TProgressWindow> progress;
-    if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
-    try {
-        if (ApplySeriesChoice(in, run_, graphs, log_, progress.get())) lastRun_ = in;
-    } catch (const std::bad_alloc&) {
-        MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
-    }
+    if (isVisible() && session_.HasRun()) progress = std::make_unique<TProgressWindow>(this);
+    session_.SetSeriesChoice(choice, graphs.Graphs(), progress.get());
 }
 
 TConvergenceForm* TForm1::ConvergenceForm() {
     if (!convergence_) {
         convergence_ = new TConvergenceForm(this);
         convergence_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
-        convergence_->SetChoice(harmonics_, fejer_);
+        convergence_->SetChoice(session_.Series());
         for (TGraphXY* graph : {convergence_->GraphS(), convergence_->GraphC()})
             graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
-        convergence_->OnChoiceChanged = [this](int32_t harmonics, bool fejer) { SetSeriesChoice(harmonics, fejer); };
+        convergence_->OnChoiceChanged = [this](const TSeriesChoice& choice) { SetSeriesChoice(choice); };
     }
     return convergence_;
 }
 
 bool TForm1::UpdateConvergenceView() {
     TConvergenceForm* form = ConvergenceForm();
-    if (!viewStale_) return true;
+    if (!session_.ViewStale()) return true;
     TConvergenceView view;
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
-    try {
-        if (!FormConvergenceView(run_, view, progress.get())) return false;
-    } catch (const std::bad_alloc&) {
-        MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(run_.ArrP.size())), mtError, {mbOK});
-        return false;
-    } catch (const EDTFMathError& e) {
-        MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
-        return false;
-    }
-    viewStale_ = false;
-    form->ShowView(std::move(view), harmonics_, fejer_);
+    if (!session_.FormView(view, progress.get())) return false;
+    session_.MarkViewCurrent();
+    form->ShowView(std::move(view), session_.Series());
     return true;
 }
 
@@ -447,23 +406,15 @@ void TForm1::SaveConvergenceGraphic() {
 }
 
 void TForm1::ExportConvergenceCsv() {
-    if (!UpdateConvergenceView()) return;
-    if (!convergence_->View().Valid) {
-        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);  // no curves without a run
-        return;
-    }
-    TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
-    dialog.Filter = kTablesCsvFileFilter;
-    if (!ExecuteSaveDialog(dialog)) return;
-    WriteConvergenceCsv(convergence_->View(), textfile::WithExtension(dialog.FileName, ".csv"));
+    if (UpdateConvergenceView()) session_.ExportConvergenceCsv(convergence_->View());
 }
 
 void TForm1::SpButRunReportFuncClick() {
     SyncLogFromMemo();
     switch (ComboItemIndex(ui->CBoxReportCmd)) {
-    case 0: log_.Clear(); break;
-    case 1: WriteCoefficients(ListTexts(ui->ListBoxCoeff), log_); break;
-    case 2: SaveLogToFile(saveDialog1_, log_); break;
+    case 0: session_.ClearLog(); break;
+    case 1: session_.WriteCoefficientsToLog(ListTexts(ui->ListBoxCoeff)); break;
+    case 2: session_.SaveLog(); break;
     default: break;
     }
 }
@@ -515,22 +466,7 @@ void TForm1::BindExtraActions() {
 // The JPEG picture of the save buttons, or the PNG picture of the graph's menu (Factor 2:
 // drawn again at twice the size): the same dialog, name rule and failure box.
 void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
-    if (!Graph) return;
-    const bool png = Kind == TPictureKind::Png;
-    saveDialog1_.Filter = png ? kGraphPngFileFilter : kGraphFileFilter;
-    if (!ExecuteSaveDialog(saveDialog1_)) return;
-    try {
-        if (png)
-            Graph->SavePng(saveDialog1_.FileName, Factor);
-        else
-            Graph->SaveImage(saveDialog1_.FileName, Kind == TPictureKind::Bmp ? 'B' : 'J');
-    } catch (const EGraphImageError& e) {
-        // The graph reports a failed write by its error; the window shows it with the file
-        // it concerns (the graph chose the name's extension itself).
-        MessageDlg(e.FileName + "\r\n" + e.what(), mtError, {mbOK});
-    } catch (const std::exception& e) {
-        MessageDlg(e.what(), mtError, {mbOK});
-    }
+    ::SaveGraphPicture(SaveDialog1(), Graph, Kind, Factor);
 }
 
 // ---- Coefficient tools -----------------------------------------------------------------
@@ -551,7 +487,7 @@ void TForm1::SpButDelCoeffClick() {
 void TForm1::SpButCalcPolinomClick() { CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff); }
 
 void TForm1::SpButLoadCoeffClick() {
-    LoadCoefficients(openDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+    LoadCoefficients(OpenDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
                      ui->StaticTextMaxPower);
 }
 
@@ -559,18 +495,18 @@ void TForm1::N5Click() { SpButLoadCoeffClick(); }
 
 void TForm1::OpenCoefficientFile(const std::string& FileName) {
     // As if chosen in the load dialog, which then proposes this file next time.
-    openDialog1_.Filter = kCoeffFileFilter;
-    openDialog1_.FileName = FileName;
+    OpenDialog1().Filter = kCoeffFileFilter;
+    OpenDialog1().FileName = FileName;
     LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
                         ui->StaticTextMaxPower);
 }
 
-void TForm1::SpButSaveCoeffClick() { SaveCoefficients(saveDialog1_, ui->ListBoxCoeff, ui->StaticTextFileName); }
+void TForm1::SpButSaveCoeffClick() { SaveCoefficients(SaveDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName); }
 
 void TForm1::N7Click() { SpButSaveCoeffClick(); }
 
 void TForm1::SpButLoadFuncCoeffClick() {
-    LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, run_.ArrCoeff, ui->StaticTextCoffCount,
+    LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, Run().ArrCoeff, ui->StaticTextCoffCount,
                                    ui->StaticTextMaxPower);
 }
 
@@ -590,8 +526,8 @@ void TForm1::SpButFuncClick() { CalcFunction(ComboItemIndex(ui->CbBoxSelFunc), u
 
 // ---- Spectrum export -------------------------------------------------------------------
 
-void TForm1::Lumenar1Click() { ExportHarmonics(run_.DTFEngine.get(), kSpectrumLumenar); }
+void TForm1::Lumenar1Click() { session_.ExportHarmonics(TSpectrumFormat::Lumenar); }
 
-void TForm1::Vexilor1Click() { ExportHarmonics(run_.DTFEngine.get(), kSpectrumVexilor); }
+void TForm1::Vexilor1Click() { session_.ExportHarmonics(TSpectrumFormat::Vexilor); }
 
-void TForm1::CSV1Click() { ExportTablesCsv(run_); }
+void TForm1::CSV1Click() { session_.ExportTablesCsv(); }

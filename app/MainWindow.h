@@ -2,7 +2,8 @@
 #pragma once
 // MainWindow: the main window Form1 of class TForm1. The form (MainWindow.ui) holds every control
 // with its name, place, texts and initial state; this class binds the control events to
-// their handlers and owns the run state (the engine, the three graphs and the run arrays).
+// their handlers, reads the controls into the run library's inputs and owns the session
+// (run/Session.h) and the three graphs.
 
 #include <QMainWindow>
 
@@ -10,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Run.h"
+#include "run/Run.h"
+#include "run/Session.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/qt/LogMemo.h"
 #include "platform/Dialogs.h"
@@ -40,28 +42,29 @@ public:
     Ui::TForm1& Controls() { return *ui; }
     // The operations log that MemoReport shows. Call SyncLogFromMemo first where the user's
     // own edits of the memo must count.
-    TLog& Log() { return log_; }
+    TLog& Log() { return session_.Log(); }
     // Hands the memo's text back to the log when the user has edited it.
     void SyncLogFromMemo();
 
-    // The run state of the window's unit, and the shared dialog settings.
-    TRunState& Run() { return run_; }
-    TFileDialogParams& OpenDialog1() { return openDialog1_; }
-    TFileDialogParams& SaveDialog1() { return saveDialog1_; }
+    // The session the window works on (the run library's), its run state and the shared
+    // dialog settings.
+    TRunSession& Session() { return session_; }
+    TRunState& Run() { return session_.Run(); }
+    TFileDialogParams& OpenDialog1() { return session_.OpenDialog1(); }
+    TFileDialogParams& SaveDialog1() { return session_.SaveDialog1(); }
     TGraphXY* GraphP() const { return graphP_; }
     TGraphXY* GraphI() const { return graphI_; }
     TGraphXY* GraphD() const { return graphD_; }
     // How a run sums the harmonics: the menu item FFT1 checked is automatic (the fast
-    // Fourier transform at large N), unchecked always the sweep. The command-line front end
-    // may also ask for the transform at every N; the item then shows checked.
-    TDTFFFTMode FFTMode() const { return fftMode_; }
+    // Fourier transform at large N), unchecked always the sweep. The transform at every N
+    // shows the item checked.
+    TDTFFFTMode FFTMode() const { return session_.FFTMode; }
     void SetFFTMode(TDTFFFTMode mode);
 
-    // The series' harmonics (kAllHarmonics or K) and Fejér's means: the next run uses them;
+    // The series' harmonics (kAllHarmonics or K) and its kind: the next run uses them;
     // after a run a change forms the series, its graphs and the log again at once.
-    void SetSeriesChoice(int32_t harmonics, bool fejer);
-    int32_t SeriesHarmonics() const { return harmonics_; }
-    bool SeriesFejer() const { return fejer_; }
+    void SetSeriesChoice(const TSeriesChoice& choice);
+    const TSeriesChoice& Series() const { return session_.Series(); }
     // The convergence window (made at first use, hidden until its menu item opens it), with
     // the view of the last run formed when it is not yet (false when cancelled).
     TConvergenceForm* ConvergenceForm();
@@ -129,19 +132,10 @@ private:
     void BindExtraActions();
 
     std::unique_ptr<Ui::TForm1> ui;
-    TLog log_;
+    TRunSession session_;
     bool syncingLog_ = false;
-    TFileDialogParams openDialog1_;
-    TFileDialogParams saveDialog1_;
-    TRunState run_;
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
-    TDTFFFTMode fftMode_ = TDTFFFTMode::Auto;
     TConvergenceForm* convergence_ = nullptr;
-    TRunInputs lastRun_;  // the inputs of the last run, for a change of the series' harmonics
-    bool hasRun_ = false;
-    bool viewStale_ = true;  // the convergence view is not yet that of the last run
-    int32_t harmonics_ = kAllHarmonics;
-    bool fejer_ = false;
 };

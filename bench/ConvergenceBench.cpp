@@ -54,9 +54,9 @@ void BM_ChangeHarmonics(benchmark::State& state) {
     const auto K = static_cast<int32_t>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        form->SetSeriesChoice(kAllHarmonics, false);
+        form->SetSeriesChoice({kAllHarmonics, TSeriesKind::Partial});
         state.ResumeTiming();
-        form->SetSeriesChoice(K, false);
+        form->SetSeriesChoice({K, TSeriesKind::Partial});
     }
     state.counters["lines"] = form->Log().Count();
 }

@@ -8,7 +8,7 @@
 
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
-#include "app/Run.h"
+#include "run/Run.h"
 #include "numtext/NumberText.h"
 
 namespace {

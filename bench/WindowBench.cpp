@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "app/Reports.h"
-#include "app/Run.h"
+#include "run/Reports.h"
+#include "run/Run.h"
 #include "app/batch/BatchRun.h"
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"

@@ -86,6 +86,17 @@ enum class TDTFFFTMode : uint8_t {
     On,    // always the transform
 };
 
+// The quadrature of the harmonics, as TDTF03::MethodIndex holds it (any other value: none).
+enum class TQuadrature : int8_t {
+    None = -1,  // no quadrature: the harmonics stay 0
+    Trapezoid = 0,
+    Simpson = 1,
+};
+// The command line's names of the quadratures, in the order of their values.
+inline constexpr const char* kQuadratureNames[] = {"trapezoid", "simpson"};
+// The engine's MethodIndex for a quadrature (None: 0xFF, no quadrature).
+constexpr uint8_t QuadratureIndex(TQuadrature q) { return static_cast<uint8_t>(static_cast<int>(q) & 0xFF); }
+
 class TDTF03 {
 public:
     // Fields. Callers write PhaseInDegrees and MethodIndex before a run and read XBegin,

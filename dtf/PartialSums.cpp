@@ -25,15 +25,12 @@ constexpr int32_t kReseedEvery = 32;
 // Points whose errors for every K of the dense part are formed before they are summed.
 constexpr size_t kDenseChunk = 16;
 
-// Amplitude and weighted amplitude of harmonics 0 .. K for S_K or sigma_K.
-std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, bool fejer) {
+// Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind.
+std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind) {
     std::vector<Extended> c(static_cast<size_t>(K) + 1);
     for (int32_t n = 0; n <= K; ++n) {
         const Extended cn = e.Harmonics[static_cast<size_t>(n)].Cn;
-        if (!fejer || n == 0)
-            c[static_cast<size_t>(n)] = cn;
-        else
-            c[static_cast<size_t>(n)] = cn * (static_cast<Extended>(K - n) / static_cast<Extended>(K));
+        c[static_cast<size_t>(n)] = (kind == TSeriesKind::Partial || n == 0) ? cn : cn * SeriesWeight(kind, n, K);
     }
     return c;
 }
@@ -102,6 +99,15 @@ Extended Frequency(TDTF03& e) {
 
 }  // namespace
 
+Extended SeriesWeight(TSeriesKind kind, int32_t n, int32_t K) {
+    if (n == 0) return 1;
+    switch (kind) {
+    case TSeriesKind::Partial: return 1;
+    case TSeriesKind::Fejer: return static_cast<Extended>(K - n) / static_cast<Extended>(K);
+    }
+    return 1;
+}
+
 int32_t EffectiveHarmonics(const TDTF03& engine, int32_t K) {
     if (engine.Harmonics.empty() || engine.MaxHarmonic < 0) return 0;
     const int32_t M = engine.MaxHarmonic;
@@ -113,10 +119,10 @@ bool PartialSumsByTransform(const TDTF03& engine, std::span<const Extended> xs, 
     return OnGrid(engine, xs);
 }
 
-bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K, bool fejer,
+bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K, TSeriesKind kind,
                          std::span<Extended> out, IProgress* progress) {
     const int32_t M = engine.MaxHarmonic;
-    if (!fejer && (K == kAllHarmonics || K >= M)) return engine.SeriesValues(xs, out, progress);
+    if (kind == TSeriesKind::Partial && (K == kAllHarmonics || K >= M)) return engine.SeriesValues(xs, out, progress);
     const size_t count = std::min(xs.size(), out.size());
     if (engine.Harmonics.empty() || engine.XBegin > engine.XEnd) {
         std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), Extended{0});
@@ -124,7 +130,7 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
     }
     K = EffectiveHarmonics(engine, K);
     const Extended w = Frequency(engine);
-    const std::vector<Extended> c = Amplitudes(engine, K, fejer);
+    const std::vector<Extended> c = Amplitudes(engine, K, kind);
     std::vector<Extended> values(count);
 
     if (count == xs.size() && PartialSumsByTransform(engine, xs, K)) {
@@ -208,12 +214,13 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const Extended w = Frequency(probe);
     result.K = ConvergenceGrid(M);
     const size_t G = result.K.size();
-    result.MaxAbs.assign(G, 0);
-    result.Rms.assign(G, 0);
-    result.FejerMaxAbs.assign(G, 0);
-    result.FejerRms.assign(G, 0);
+    for (TSeriesCurves& c : result.Curves) {
+        c.MaxAbs.assign(G, 0);
+        c.Rms.assign(G, 0);
+    }
 
-    // Every K up to the dense limit: per point, the terms one after another by the rotation
+    // Every K up to the dense limit, for the partial sums and Fejér's means (the kinds whose
+    // series follow from S_(K-1) in one step): per point, the terms one after another by the rotation
     // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then;
     // S_K = S_(K-1) + term K, sigma_K = (S_0 + ... + S_(K-1)) / K.
     const auto D = static_cast<size_t>(std::min(M, kDenseConvergenceK));
@@ -286,7 +293,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     // Beyond the dense part: one backward transform per K and kind on the table's grid (or
     // the kernel where the table is not the grid). The transforms go first, the blocks of
     // the dense part fill the threads after them.
-    const size_t tasks = (G - D) * 2;
+    const size_t tasks = (G - D) * kSeriesKindCount;
     const bool grid = tasks > 0 && OnGrid(engine, xs.first(N));
     std::vector<TComplexExt> unit;
     if (grid) {
@@ -297,10 +304,10 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
     auto geometricK = [&](size_t t) {
-        const size_t g = D + t / 2;
-        const bool fejer = t % 2 == 1;
+        const size_t g = D + t / kSeriesKindCount;
+        const auto kind = static_cast<TSeriesKind>(t % kSeriesKindCount);
         const int32_t K = result.K[g];
-        const std::vector<Extended> c = Amplitudes(engine, K, fejer);
+        const std::vector<Extended> c = Amplitudes(engine, K, kind);
         std::vector<Extended>& s = tWorkSums;
         std::vector<TComplexExt>& work = tWorkCoefficients;
         s.resize(N);
@@ -320,8 +327,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             m = std::max(m, std::fabs(e));
             sq = sq + e * e;
         }
-        (fejer ? result.FejerMaxAbs : result.MaxAbs)[g] = m;
-        (fejer ? result.FejerRms : result.Rms)[g] = rootMean(sq);
+        result.Of(kind).MaxAbs[g] = m;
+        result.Of(kind).Rms[g] = rootMean(sq);
     };
     const bool complete = ParallelFor(
         tasks + blocks, static_cast<double>(kConvergenceBlock * D),
@@ -345,10 +352,12 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             fm = std::max(fm, q[2]);
             fsq = fsq + q[3];
         }
-        result.MaxAbs[k] = m;
-        result.Rms[k] = rootMean(sq);
-        result.FejerMaxAbs[k] = fm;
-        result.FejerRms[k] = rootMean(fsq);
+        TSeriesCurves& partialSums = result.Of(TSeriesKind::Partial);
+        TSeriesCurves& fejerMeans = result.Of(TSeriesKind::Fejer);
+        partialSums.MaxAbs[k] = m;
+        partialSums.Rms[k] = rootMean(sq);
+        fejerMeans.MaxAbs[k] = fm;
+        fejerMeans.Rms[k] = rootMean(fsq);
     }
     out = std::move(result);
     return true;

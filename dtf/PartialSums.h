@@ -8,6 +8,8 @@
 //   sigma_K(x) = (S_0 + ... + S_(K-1)) / K = B0 + sum over n = 1 .. K - 1 of (1 - n/K) Cn sin(n w x + Pn).
 // S_M is the engine's whole series.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,6 +21,28 @@
 // The harmonic count that stands for "all": the series with every harmonic of the table.
 inline constexpr int32_t kAllHarmonics = 0;
 
+// The kinds of series formed from the first K harmonics: each weighs harmonic n by
+// SeriesWeight(kind, n, K), harmonic 0 always by 1. A new kind is a row here, its weight in
+// SeriesWeight, its name in kSeriesKindNames and its log line in the run's texts.
+enum class TSeriesKind : uint8_t {
+    Partial,  // S_K: weight 1 for n = 1 .. K
+    Fejer,    // sigma_K, the mean of S_0 ... S_(K-1): weight 1 - n/K
+};
+inline constexpr size_t kSeriesKindCount = 2;
+// The command line's names of the kinds, in the order of their values.
+inline constexpr const char* kSeriesKindNames[kSeriesKindCount] = {"partial", "fejer"};
+constexpr size_t SeriesKindIndex(TSeriesKind kind) { return static_cast<size_t>(kind); }
+Extended SeriesWeight(TSeriesKind kind, int32_t n, int32_t K);
+
+// The series a run shows: the first Harmonics harmonics (kAllHarmonics: every one) in the
+// way of Kind. The whole series is the partial sum with every harmonic.
+struct TSeriesChoice {
+    int32_t Harmonics = kAllHarmonics;
+    TSeriesKind Kind = TSeriesKind::Partial;
+    bool IsWholeSeries() const { return Harmonics == kAllHarmonics && Kind == TSeriesKind::Partial; }
+    bool operator==(const TSeriesChoice&) const = default;
+};
+
 // The K a request of K harmonics comes to for the engine's table: kAllHarmonics, or a K
 // above M, gives M; 0 without a table.
 int32_t EffectiveHarmonics(const TDTF03& engine, int32_t K);
@@ -28,31 +52,34 @@ int32_t EffectiveHarmonics(const TDTF03& engine, int32_t K);
 // sample points of the table's interval and K terms at N points cost more than a transform.
 bool PartialSumsByTransform(const TDTF03& engine, std::span<const Extended> xs, int32_t K);
 
-// S_K (fejer: sigma_K) at every x of xs into out (of the same length), in 80-bit, side by
-// side on the machine's cores. K = kAllHarmonics or K >= M without fejer is the engine's
+// The series of kind at every x of xs into out (of the same length), in 80-bit, side by
+// side on the machine's cores. K = kAllHarmonics or K >= M for the partial sum is the engine's
 // SeriesValues itself, bit for bit; the kernel path gives the bits of SeriesValue summed
 // only up to K. Throws EDTFMathError on a floating-point fault; false when the progress
 // observer cancelled (out is then untouched).
-bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K, bool fejer,
+bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K, TSeriesKind kind,
                          std::span<Extended> out, IProgress* progress = nullptr);
 
-// The largest and the root-mean-square error of S_K and sigma_K against the table y at the
+// The largest and the root-mean-square error of each kind's series against the table y at the
 // table points xs, for K on a grid of 1 ... M: every K up to kDenseConvergenceK, then a
 // geometric grid of kConvergenceStepsPerOctave steps per doubling, and M itself.
 // The root-mean-square error is sqrt(sum of e^2 / N) over the N table points.
 inline constexpr int32_t kDenseConvergenceK = 256;
 inline constexpr int kConvergenceStepsPerOctave = 4;
 
+// The largest and the root-mean-square error of one kind's series for each K of the grid.
+struct TSeriesCurves {
+    std::vector<Extended> MaxAbs, Rms;
+};
+
 struct TConvergence {
     std::vector<int32_t> K;
-    std::vector<Extended> MaxAbs, Rms;            // S_K
-    std::vector<Extended> FejerMaxAbs, FejerRms;  // sigma_K
+    std::array<TSeriesCurves, kSeriesKindCount> Curves;  // indexed by SeriesKindIndex
+    const TSeriesCurves& Of(TSeriesKind kind) const { return Curves[SeriesKindIndex(kind)]; }
+    TSeriesCurves& Of(TSeriesKind kind) { return Curves[SeriesKindIndex(kind)]; }
     void Clear() {
         K.clear();
-        MaxAbs.clear();
-        Rms.clear();
-        FejerMaxAbs.clear();
-        FejerRms.clear();
+        for (TSeriesCurves& c : Curves) c = {};
     }
 };
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "graph/GraphPoints.h"
+#include "platform/Points.h"
 #include "platform/qt/Canvas.h"
 
 // A point of the picture, before the canvas clips it.

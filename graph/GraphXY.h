@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "graph/GraphPoints.h"
+#include "platform/Points.h"
 #include "platform/qt/Canvas.h"
 
 class QFrame;

@@ -4,6 +4,7 @@
 // field's background shows success (the normal window color) or failure (the reader's
 // own color), and a refused text is reported with a message box.
 
+#include "platform/Colors.h"
 #include "platform/Types.h"
 
 class QLineEdit;

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/Glyphs.h"
+#include "app/glyphs/Glyphs.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

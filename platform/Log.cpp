@@ -193,6 +193,7 @@ TLogLines& TLog::Mutable() {
 }
 
 void TLog::Clear() {
+    ++editRevision_;
     if (lines_.use_count() > 1)
         lines_ = std::make_shared<TLogLines>();
     else
@@ -250,6 +251,7 @@ void TLog::SetLines(std::vector<std::string> lines) {
     fresh->Reserve(lines.size());
     for (std::string& line : lines) fresh->AddLine(std::move(line));
     lines_ = std::move(fresh);
+    ++editRevision_;
     Changed();
 }
 
@@ -262,6 +264,7 @@ void TLog::Replace(size_t from, size_t to, TLogLines&& lines) {
     fresh->Append(std::move(lines));
     fresh->AppendRange(*lines_, to, count);
     lines_ = std::move(fresh);
+    ++editRevision_;
     Changed();
 }
 

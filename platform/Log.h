@@ -8,6 +8,7 @@
 // something reads it (the memo draws it, a copy, a save or a print takes it).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,11 @@ public:
     // and tells the view once. No row is formatted.
     void Replace(size_t from, size_t to, TLogLines&& lines);
 
+    // Counts the changes that do more than add lines at the end (a clear, lines set or
+    // replaced): lines [from, to) that a writer added stay where it put them, with the
+    // same text, while this count stays as it was when it added them.
+    uint64_t EditRevision() const { return editRevision_; }
+
     void BeginUpdate();
     void EndUpdate();
 
@@ -117,6 +123,7 @@ private:
     std::function<void()> onChange_;
     int updateDepth_ = 0;
     bool pending_ = false;
+    uint64_t editRevision_ = 0;
 };
 
 // The log's text in order, each line followed by lineEnd, handed to write block by block:

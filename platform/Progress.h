@@ -13,12 +13,19 @@ public:
     virtual bool Continue(int stage, int64_t done, int64_t total) = 0;
 };
 
-// The stages of a run. The engine reports the harmonics and the series; the run reports
-// the others. A run can be cancelled up to and during its hand-over; the report that
-// follows runs to its end.
-inline constexpr int kStageHarmonics = 0;
-inline constexpr int kStageSeries = 1;
-inline constexpr int kStagePrepare = 2;
-inline constexpr int kStageTabulate = 3;
-inline constexpr int kStageHandOver = 4;
-inline constexpr int kStageReport = 5;
+// The stages of a run, in the order they run (the values count up with it). The engine
+// reports the harmonics and the series; the run reports the others. A run can be cancelled
+// up to and during its hand-over; the report that follows runs to its end. They live here,
+// beside the observer, because the engine and the thread pool below the run report them too.
+enum TRunStage : int {
+    kStagePrepare,
+    kStageTabulate,
+    kStageHarmonics,
+    kStageSeries,
+    kStageHandOver,
+    kStageReport,
+};
+inline constexpr int kRunStageCount = kStageReport + 1;
+// The stages' names in the order of their values, for diagnostics and tests.
+inline constexpr const char* kRunStageNames[kRunStageCount] = {"prepare", "tabulate", "harmonics",
+                                                               "series",  "hand-over", "report"};

@@ -14,6 +14,7 @@
 #include "numtext/NumberText.h"
 #include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
+#include "poly/CoeffList.h"
 #include "poly/Maclaurin.h"
 #include "poly/PolyTexts.h"
 
@@ -42,27 +43,10 @@ TCoeffTexts CoefficientTexts(const QListWidget* ListBoxCoeff) {
 
 namespace {
 
-// What an item costs in the list box, measured with dtf-batch --load-coeffs (peak memory
-// over the empty program, 10^6 lines): about 200 bytes of the toolkit's own item, its data
-// and the model's row, and 24 of the string list it is made from; its text in UTF-16 comes
-// on top. Rounded up, so that a list near the edge is refused rather than half made.
-constexpr long double kListBytesPerItem = 256;
-// The toolkit cannot fail cleanly when memory runs out while it makes the items: room for
-// the list, with a margin for the rest of the program, is checked first.
-constexpr long double kListMemoryMargin = 1.25L;
-
-bool ListFits(const TCoeffTexts& texts) {
-    if (texts.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;  // the box's rows
-    long double bytes = 0;
-    for (const auto& text : texts) bytes += kListBytesPerItem + 2.0L * static_cast<long double>(text.size());
-    const long double room = memoryroom::MemoryRoomBytes();
-    return room < 0 || bytes * kListMemoryMargin <= room;
-}
-
 // Fills the list box from texts, which it empties on the way: the texts are let go before
 // the box makes its items. False, with the list as it was, where the list cannot be held.
 bool MoveIntoList(QListWidget* ListBoxCoeff, TCoeffTexts& texts) {
-    if (!ListFits(texts)) return false;
+    if (!CoefficientListFits(texts)) return false;
     QStringList items;
     try {
         items.reserve(static_cast<qsizetype>(texts.size()));
@@ -173,17 +157,9 @@ void LoadCoefficientFile(const std::string& path, QListWidget* ListBoxCoeff, QLa
 }
 
 void SaveCoefficients(TFileDialogParams& SaveDialog1, QListWidget* ListBoxCoeff, QLabel* StaticTextFileName) {
-    SaveDialog1.Filter = kCoeffFileFilter;
-    SaveDialog1.FileName = ProposedCoefficientFileName(ToUtf8(StaticTextFileName->text()));
-    if (!ExecuteSaveDialog(SaveDialog1)) return;
-    const std::string path = CoefficientFilePath(SaveDialog1.FileName);
-    if (textfile::FileExists(path) && MessageDlg(kCoeffFileExistsQuestion, mtInformation, {mbYes, mbNo}, 0) != mrYes)
-        return;
-    if (!WriteCoefficientFile(path, CoefficientTexts(ListBoxCoeff))) {
-        MessageDlg(CoeffSaveErrorMessage(path), mtError, {mbOK}, 0);
-        return;
-    }
-    StaticTextFileName->setText(ToQt(FileNameOnly(path)));
+    std::string shown = ToUtf8(StaticTextFileName->text());
+    if (SaveCoefficientTexts(SaveDialog1, CoefficientTexts(ListBoxCoeff), shown))
+        StaticTextFileName->setText(ToQt(shown));
 }
 
 void LoadCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName, QLabel* StaticTextCoffCount,
@@ -198,13 +174,8 @@ void SaveCoefficients(QListWidget* ListBoxCoeff, QLabel* StaticTextFileName) {
 }
 
 void LoadFunctionCoefficients(int FuncIndex, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff) {
-    TD1ArrA coeffs;
-    if (!MaclaurinCoefficients(FuncIndex, coeffs)) return;
     TCoeffTexts texts;
-    texts.reserve(coeffs.size());
-    for (Extended c : coeffs) texts.push_back(FloatToStr(c));
-    SetCoefficientTexts(ListBoxCoeff, texts);
-    ArrCoeff = std::move(coeffs);
+    if (MaclaurinCoefficientTexts(FuncIndex, texts, ArrCoeff)) SetCoefficientTexts(ListBoxCoeff, texts);
 }
 
 void LoadFunctionCoefficientsAction(QComboBox* CmbBoxFuncInd, QListWidget* ListBoxCoeff, TD1ArrA& ArrCoeff,

@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/batch/BatchRun.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
+#include <QFrame>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
 
-#include "app/SpectrumExport.h"
-#include "app/MainWindow.h"
 #include "app/ConvergenceWindow.h"
+#include "app/RunGraphs.h"
 #include "app/batch/BatchCommandLine.h"
+#include "graph/GraphXY.h"
+#include "numtext/FieldRead.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
-#include "graph/GraphXY.h"
-#include "poly/CoeffTools.h"
-#include "ui_MainWindow.h"
+#include "platform/qt/DateText.h"
+#include "poly/CoeffList.h"
+#include "run/Session.h"
+#include "run/SpectrumExport.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -35,10 +34,6 @@ using enum TModalResult;
 namespace {
 
 using Kind = TBatchStep::Kind;
-
-// The items of the log command list CBoxReportCmd.
-constexpr int kReportCmdClearLog = 0;
-constexpr int kReportCmdSaveLog = 2;
 
 // The boxes of the window as lines of the error stream; the file dialogs answered with the
 // file of the action in progress.
@@ -178,97 +173,238 @@ std::string AbsoluteFileName(const std::string& name) {
     return path.lexically_normal().string();
 }
 
-// What the settings of a call set beside the window's controls.
-struct TBatchState {
-    int graphScale = 1;  // the size factor of the PNG pictures
+// The coefficient list the window starts with (its form's list, written with a comma): each
+// text takes the decimal separator in force, as the window's do.
+constexpr const char* kDefaultCoefficients[] = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+
+TCoeffTexts DefaultCoefficients() {
+    TCoeffTexts list;
+    for (const char* text : kDefaultCoefficients) {
+        std::string t = text;
+        for (char& c : t)
+            if (c == ',') c = DecimalSeparator();
+        list.push_back(std::move(t));
+    }
+    return list;
+}
+
+// The graphs of a call that saves pictures: the three of a run in hosts of the window's
+// size (never shown), and the convergence window's two, made at first use. They exist only
+// for such a call, so that a call that draws nothing starts no toolkit.
+class TBatchPictures {
+public:
+    TBatchPictures() : host_(std::make_unique<QWidget>()) {
+        host_->setAttribute(Qt::WA_DontShowOnScreen);
+        InstallFontSubstitutions();
+        QWidget* hosts[3] = {};
+        for (QWidget*& h : hosts) {
+            auto* frame = new QFrame(host_.get());
+            frame->setGeometry(0, 0, kGraphHostWidth, kGraphHostHeight);
+            frame->setFrameShape(QFrame::Panel);
+            frame->setFrameShadow(QFrame::Raised);
+            h = frame;
+        }
+        CreateRunGraphs(hosts[0], hosts[1], hosts[2], graphP_, graphI_, graphD_);
+        adapters_ = std::make_unique<TRunGraphAdapters>(graphP_, graphI_, graphD_);
+        seriesAdapters_ = std::make_unique<TRunGraphAdapters>(nullptr, graphI_, graphD_);
+    }
+    ~TBatchPictures() {
+        for (TGraphXY** graph : {&graphP_, &graphI_, &graphD_}) {
+            if (*graph) (*graph)->Destroy();
+            *graph = nullptr;
+        }
+    }
+    TBatchPictures(const TBatchPictures&) = delete;
+    TBatchPictures& operator=(const TBatchPictures&) = delete;
+
+    const TRunGraphs& RunGraphs() const { return adapters_->Graphs(); }
+    const TRunGraphs& SeriesGraphs() const { return seriesAdapters_->Graphs(); }
+    TGraphXY* Graph(TGraphId id) const {
+        switch (id) {
+        case TGraphId::P: return graphP_;
+        case TGraphId::I: return graphI_;
+        case TGraphId::D: return graphD_;
+        case TGraphId::S: return convergence_ ? convergence_->GraphS() : nullptr;
+        case TGraphId::C: return convergence_ ? convergence_->GraphC() : nullptr;
+        }
+        return nullptr;
+    }
+    TConvergenceForm* Convergence(const TSeriesChoice& choice) {
+        if (!convergence_) {
+            convergence_ = std::make_unique<TConvergenceForm>(nullptr);
+            convergence_->setAttribute(Qt::WA_DontShowOnScreen);
+            convergence_->SetChoice(choice);
+        }
+        return convergence_.get();
+    }
+    TConvergenceForm* ExistingConvergence() const { return convergence_.get(); }
+
+private:
+    std::unique_ptr<QWidget> host_;
+    TGraphXY* graphP_ = nullptr;
+    TGraphXY* graphI_ = nullptr;
+    TGraphXY* graphD_ = nullptr;
+    std::unique_ptr<TRunGraphAdapters> adapters_, seriesAdapters_;
+    std::unique_ptr<TConvergenceForm> convergence_;
 };
 
-// One setting or action on the hidden window.
-void DoStep(TForm1& form, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out, TBatchState& state) {
-    Ui::TForm1& ui = form.Controls();
-    const QString text = QString::fromStdString(step.text);
+// The inputs a call has set so far, as the window's controls would hold them, and the
+// session they run on.
+struct TBatchState {
+    TRunSession session;
+    TCoeffTexts coeffs = DefaultCoefficients();
+    std::string shownFileName;  // the coefficient file's name, as the window shows it
+    std::string nText = "128", xbText = "-1", xeText = "1";
+    TQuadrature method = TQuadrature::Trapezoid;
+    bool degrees = false;
+    TCoeffStyle coeffStyle = TCoeffStyle::CnPn;
+    TReportStyle reportStyle = TReportStyle::Errors;
+    int graphScale = 1;  // the size factor of the PNG pictures
+    std::unique_ptr<TBatchPictures> pictures;
+    TConvergenceView view;  // the convergence view of the last run, once formed
+
+    const TRunGraphs& RunGraphs() const {
+        static const TRunGraphs none;
+        return pictures ? pictures->RunGraphs() : none;
+    }
+    const TRunGraphs& SeriesGraphs() const {
+        static const TRunGraphs none;
+        return pictures ? pictures->SeriesGraphs() : none;
+    }
+    // The view of the last run, formed when it is not yet; the convergence window's graphs
+    // drawn from it where the call saves their pictures. False when it could not be formed.
+    bool UpdateView() {
+        if (!session.ViewStale()) return true;
+        TConvergenceView fresh;
+        if (!session.FormView(fresh)) return false;
+        session.MarkViewCurrent();
+        if (pictures) {
+            pictures->Convergence(session.Series())->ShowView(fresh, session.Series());
+            view = pictures->ExistingConvergence()->View();
+        } else {
+            view = std::move(fresh);
+        }
+        return true;
+    }
+};
+
+// The window's run button: the inputs as its controls hold them.
+void Calculate(TBatchState& state) {
+    if (state.coeffs.empty()) return;
+    TRunInputs in;
+    if (!ReadNumberText(state.nText, in.Nx)) return;
+    if (!ReadNumberText(state.xbText, in.Xb)) return;
+    if (!ReadNumberText(state.xeText, in.Xe)) return;
+    in.Coefficients = state.coeffs;
+    in.Method = state.method;
+    in.PhaseInDegrees = state.degrees;
+    in.CoeffStyle = state.coeffStyle;
+    in.ReportStyle = state.reportStyle;
+    state.session.Calculate(std::move(in), state.RunGraphs());
+}
+
+void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
+    if (choice == state.session.Series()) return;
+    if (state.pictures)
+        if (TConvergenceForm* form = state.pictures->ExistingConvergence()) form->SetChoice(choice);
+    state.session.SetSeriesChoice(choice, state.SeriesGraphs());
+}
+
+// One setting or action of the call.
+void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
+    TRunSession& session = state.session;
     // A file action: its dialog is answered with the action's file, named as the window's
     // dialog gives it (absolute and clean).
-    auto withFile = [&](void (TForm1::*handler)()) {
+    auto withFile = [&](auto action) {
         dialogs.Answer(AbsoluteFileName(step.text));
-        (form.*handler)();
+        action();
         dialogs.Forget();
     };
-    auto logCommand = [&](int command) {
-        ui.CBoxReportCmd->setCurrentIndex(command);
-        withFile(&TForm1::SpButRunReportFuncClick);
+    auto picture = [&](TPictureKind kind, int factor) {
+        TGraphId id = TGraphId::P;
+        if (!state.pictures || !GraphIdOfLetter(step.graph, id)) return;
+        if (id == TGraphId::S || id == TGraphId::C) {
+            if (!state.UpdateView()) return;
+            state.pictures->Convergence(session.Series());
+        }
+        withFile([&] { SaveGraphPicture(session.SaveDialog1(), state.pictures->Graph(id), kind, factor); });
     };
     switch (step.kind) {
-    case Kind::Coeffs:
-        SetCoefficientTexts(ui.ListBoxCoeff, step.list);
-        UpdateCoeffInfo(ui.ListBoxCoeff, ui.StaticTextCoffCount, ui.StaticTextMaxPower);
+    case Kind::Coeffs: state.coeffs = step.list; break;
+    case Kind::N: state.nText = step.text; break;
+    case Kind::Xb: state.xbText = step.text; break;
+    case Kind::Xe: state.xeText = step.text; break;
+    case Kind::Method: state.method = KindOfIndex<TQuadrature>(step.index, std::size(kQuadratureNames)); break;
+    case Kind::Degrees: state.degrees = step.index == 1; break;
+    case Kind::CoeffStyle:
+        state.coeffStyle = KindOfIndex<TCoeffStyle>(step.index, std::size(kCoeffStyleNames));
         break;
-    case Kind::N: ui.EditNumP->setText(text); break;
-    case Kind::Xb: ui.EditXB->setText(text); break;
-    case Kind::Xe: ui.EditXE->setText(text); break;
-    case Kind::Method: ui.CmbBoxDTFMhet->setCurrentIndex(step.index); break;
-    case Kind::Degrees: ui.CheckBoxOutDeg->setChecked(step.index == 1); break;
-    case Kind::CoeffStyle: ui.ComboBoxDTFCoeffStyle->setCurrentIndex(step.index); break;
-    case Kind::Report: ui.ComboBoxReportStyle->setCurrentIndex(step.index); break;
+    case Kind::Report:
+        state.reportStyle = KindOfIndex<TReportStyle>(step.index, std::size(kReportStyleNames));
+        break;
     case Kind::FFT: {
-        const TDTFFFTMode modes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
-        form.SetFFTMode(modes[step.index]);
+        // The choices in the order of the option's names.
+        constexpr TDTFFFTMode kModes[] = {TDTFFFTMode::Auto, TDTFFFTMode::On, TDTFFFTMode::Off};
+        session.FFTMode = kModes[step.index];
         break;
     }
     case Kind::GraphScale: state.graphScale = step.index + 1; break;
-    case Kind::Harmonics: form.SetSeriesChoice(step.index, form.SeriesFejer()); break;
-    case Kind::Fejer: form.SetSeriesChoice(form.SeriesHarmonics(), step.index == 1); break;
+    case Kind::Harmonics: SetSeriesChoice(state, {step.index, session.Series().Kind}); break;
+    case Kind::Fejer:
+        SetSeriesChoice(state, {session.Series().Harmonics, step.index == 1 ? TSeriesKind::Fejer : TSeriesKind::Partial});
+        break;
 
-    case Kind::Run: form.SpButCalcDTFClick(); break;
+    case Kind::Run: Calculate(state); break;
     case Kind::PrintLog:
         try {
-            PrintLog(form.Log(), out);
+            PrintLog(session.Log(), out);
         } catch (const std::bad_alloc&) {
             // The rows' formatting buffers did not fit: the run's own memory message, for the
             // table the log holds (the point count may have been changed since the run).
-            const size_t n = form.Run().ArrP.size();
+            const size_t n = session.Run().ArrP.size();
             if (n == 0) throw;
             MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(n)), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         }
         break;
-    case Kind::ClearLog: logCommand(kReportCmdClearLog); break;
-    case Kind::SaveLog: logCommand(kReportCmdSaveLog); break;
-    case Kind::ExportLumenar: withFile(&TForm1::Lumenar1Click); break;
-    case Kind::ExportVexilor: withFile(&TForm1::Vexilor1Click); break;
-    case Kind::SaveGraph:
-        withFile(step.graph == 'p'   ? &TForm1::SpButSavePolinomGraphicClick
-                 : step.graph == 'i' ? &TForm1::SpButSaveGraphIntegtalClick
-                 : step.graph == 's' ? &TForm1::SaveSpectrumGraphic
-                 : step.graph == 'c' ? &TForm1::SaveConvergenceGraphic
-                                     : &TForm1::SpButSaveAbsErrorGraphicClick);
+    case Kind::ClearLog: session.ClearLog(); break;
+    case Kind::SaveLog: withFile([&] { session.SaveLog(); }); break;
+    case Kind::ExportLumenar: withFile([&] { session.ExportHarmonics(TSpectrumFormat::Lumenar); }); break;
+    case Kind::ExportVexilor: withFile([&] { session.ExportHarmonics(TSpectrumFormat::Vexilor); }); break;
+    case Kind::SaveGraph: picture(TPictureKind::Jpeg, 1); break;
+    case Kind::SaveGraphPng: picture(TPictureKind::Png, state.graphScale); break;
+    case Kind::ExportCsv: withFile([&] { session.ExportTablesCsv(); }); break;
+    case Kind::ExportConvergence:
+        withFile([&] {
+            if (state.UpdateView()) session.ExportConvergenceCsv(state.view);
+        });
         break;
-    case Kind::SaveGraphPng: {
-        // The item of the graph's context menu, at the size the last --graph-scale chose.
-        TGraphXY* graph = nullptr;
-        if (step.graph == 's' || step.graph == 'c') {
-            if (!form.UpdateConvergenceView()) break;
-            graph = step.graph == 's' ? form.ConvergenceForm()->GraphS() : form.ConvergenceForm()->GraphC();
-        } else {
-            graph = step.graph == 'p' ? form.GraphP() : step.graph == 'i' ? form.GraphI() : form.GraphD();
-        }
-        if (!graph) break;
-        const QString item = state.graphScale == 2 ? QStringLiteral("SaveGraphPng2") : QStringLiteral("SaveGraphPng");
-        if (QAction* action = graph->ContextMenu()->findChild<QAction*>(item)) {
-            dialogs.Answer(AbsoluteFileName(step.text));
-            action->trigger();
-            dialogs.Forget();
-        }
+    case Kind::LoadCoeffs:
+        withFile([&] { LoadCoefficientTexts(session.OpenDialog1(), state.coeffs, state.shownFileName); });
         break;
+    case Kind::SaveCoeffs:
+        withFile([&] { SaveCoefficientTexts(session.SaveDialog1(), state.coeffs, state.shownFileName); });
+        break;
+    case Kind::Maclaurin: MaclaurinCoefficientTexts(step.index, state.coeffs, session.Run().ArrCoeff); break;
     }
-    case Kind::ExportCsv: withFile(&TForm1::CSV1Click); break;
-    case Kind::ExportConvergence: withFile(&TForm1::ExportConvergenceCsv); break;
-    case Kind::LoadCoeffs: withFile(&TForm1::SpButLoadCoeffClick); break;
-    case Kind::SaveCoeffs: withFile(&TForm1::SpButSaveCoeffClick); break;
-    case Kind::Maclaurin:
-        ui.CmbBoxFuncInd->setCurrentIndex(step.index);
-        form.SpButLoadFuncCoeffClick();
-        break;
+}
+
+// Whether a step draws a graph: a run and a new series choice draw the run's graphs (and
+// their fitting may show the graphs' own messages, as the window's do), the convergence
+// steps the convergence window's, and the picture saves save them. Only then does the call
+// start the toolkit (its fonts); a call of settings, logs and exports alone runs without it.
+bool DrawsGraphs(const TBatchCommandLine& cl) {
+    for (const TBatchStep& step : cl.steps) {
+        switch (step.kind) {
+        case Kind::Run:
+        case Kind::Harmonics:
+        case Kind::Fejer:
+        case Kind::SaveGraph:
+        case Kind::SaveGraphPng:
+        case Kind::ExportConvergence: return true;
+        default: break;
+        }
     }
+    return false;
 }
 
 }  // namespace
@@ -338,22 +474,27 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     TToolkitMessages toolkitMessages(err);
+    // The toolkit's application object only for a call that draws (the graphs' fonts); any
+    // other call runs without it.
     std::unique_ptr<QApplication> ownApp;
-    if (!QCoreApplication::instance()) ownApp = MakeApplication();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        err << "dtf-batch: the window's controls need a QApplication\n";
-        return kBatchExitError;
+    const bool pictures = DrawsGraphs(cl);
+    if (pictures) {
+        if (!QCoreApplication::instance()) ownApp = MakeApplication();
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            err << "dtf-batch: the graphs need a QApplication\n";
+            return kBatchExitError;
+        }
     }
+    SetDateTimeTextSource(&SystemDateTimeText);
 
     TBatchDialogs dialogs(err);
     bool failed = false;
     {
         TCallSettings settings(cl);
         try {
-            TForm1 form;  // never shown: the graphs draw into their off-screen pictures
-            form.setAttribute(Qt::WA_DontShowOnScreen);
             TBatchState state;
-            for (const TBatchStep& step : cl.steps) DoStep(form, dialogs, step, out, state);
+            if (pictures) state.pictures = std::make_unique<TBatchPictures>();
+            for (const TBatchStep& step : cl.steps) DoStep(state, dialogs, step, out);
             if (endProcess) {
                 // Every file is written and closed by now; only the streams are left.
                 const bool written = OutputWritten(out, err);

@@ -18,6 +18,7 @@
 
 #include "app/Convergence.h"
 #include "app/ConvergenceWindow.h"
+#include "run/Reports.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
 #include "testing/TempDir.h"
@@ -37,7 +38,7 @@ bool SameHarmonics(const TDTFHarmonicArr& a, const TDTFHarmonicArr& b) {
 
 TEST(SeriesChoiceLine, SaysWhichHarmonicsTheTableUsed) {
     TDTF03 e;
-    EXPECT_EQ(SeriesChoiceLine(&e, 5, false), "");  // no table
+    EXPECT_EQ(SeriesChoiceLine(&e, {5, TSeriesKind::Partial}), "");  // no table
     e.Harmonics.resize(32);
     e.MaxHarmonic = 31;
     const struct {
@@ -54,8 +55,8 @@ TEST(SeriesChoiceLine, SaysWhichHarmonicsTheTableUsed) {
         {10, true, "    Аппроксимация средними Фейера, гармоник K = 10 из M = 31"},
         {32, true, "    Аппроксимация средними Фейера, гармоник K = 31 из M = 31 (задано K = 32)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SeriesChoiceLine(&e, c.K, c.fejer), c.line) << c.K << " " << c.fejer;
-    EXPECT_EQ(SeriesChoiceLine(nullptr, 5, false), "");
+    for (const auto& c : cases) EXPECT_EQ(SeriesChoiceLine(&e, {c.K, c.fejer ? TSeriesKind::Fejer : TSeriesKind::Partial}), c.line) << c.K << " " << c.fejer;
+    EXPECT_EQ(SeriesChoiceLine(nullptr, {5, TSeriesKind::Partial}), "");
 }
 
 TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
@@ -65,7 +66,7 @@ TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
     ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
     for (const auto& [K, fejer] : std::vector<std::pair<int32_t, bool>>{{5, false}, {12, true}, {40, false}}) {
         SCOPED_TRACE(K);
-        form->SetSeriesChoice(K, fejer);
+        form->SetSeriesChoice({K, fejer ? TSeriesKind::Fejer : TSeriesKind::Partial});
         const std::vector<std::string> changed = Log();
         const TGraphArr dtf = form->Run().GraphArrDTF;
         EXPECT_TRUE(SameHarmonics(form->Run().DTFEngine->Harmonics, harmonics));
@@ -77,9 +78,9 @@ TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
         // The polynomial and harmonics tables and the row count stay; one line is added.
         ASSERT_EQ(changed.size(), whole.size() + 1);
         EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 5 + 128 + 5 + 32 + 5, changed.begin()));
-        EXPECT_EQ(changed.back(), SeriesChoiceLine(form->Run().DTFEngine.get(), K, fejer));
+        EXPECT_EQ(changed.back(), SeriesChoiceLine(form->Run().DTFEngine.get(), {K, fejer ? TSeriesKind::Fejer : TSeriesKind::Partial}));
     }
-    form->SetSeriesChoice(kAllHarmonics, false);  // back to the whole series: as before, byte for byte
+    form->SetSeriesChoice({kAllHarmonics, TSeriesKind::Partial});  // back to the whole series: as before, byte for byte
     EXPECT_EQ(Log(), whole);
 }
 
@@ -92,10 +93,10 @@ TEST_F(ConvergenceTest, ChangingKReplacesOnlyWhatTheSeriesDeterminesInTheLog) {
     enum class TAfter { Coefficients, Edited, Cleared };
     for (const TAfter after : {TAfter::Coefficients, TAfter::Edited, TAfter::Cleared}) {
         SCOPED_TRACE(static_cast<int>(after));
-        form->SetSeriesChoice(6, true);
+        form->SetSeriesChoice({6, TSeriesKind::Fejer});
         Run();
         const std::vector<std::string> withK = Log();
-        form->SetSeriesChoice(kAllHarmonics, false);
+        form->SetSeriesChoice({kAllHarmonics, TSeriesKind::Partial});
         Run();
         const std::vector<std::string> whole = Log();
         ASSERT_EQ(whole[kReportStart + 1], "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===");
@@ -128,7 +129,7 @@ TEST_F(ConvergenceTest, ChangingKReplacesOnlyWhatTheSeriesDeterminesInTheLog) {
             break;
         }
         const std::vector<TLogLines::TTablePlace> tables = form->Log().Snapshot()->Tables();
-        form->SetSeriesChoice(6, true);
+        form->SetSeriesChoice({6, TSeriesKind::Fejer});
         EXPECT_EQ(Log(), changed);
         if (after == TAfter::Coefficients) {
             const std::vector<TLogLines::TTablePlace> now = form->Log().Snapshot()->Tables();
@@ -139,7 +140,7 @@ TEST_F(ConvergenceTest, ChangingKReplacesOnlyWhatTheSeriesDeterminesInTheLog) {
         }
         // A change after that finds the report it wrote: back to all harmonics, the log is
         // the user's again, byte for byte, where the report stood as the run wrote it.
-        form->SetSeriesChoice(kAllHarmonics, false);
+        form->SetSeriesChoice({kAllHarmonics, TSeriesKind::Partial});
         if (after == TAfter::Edited) {
             changed.erase(changed.end() - static_cast<std::ptrdiff_t>(report.size()), changed.end());
             changed.insert(changed.end(), whole.begin() + kReportStart, whole.end());
@@ -163,12 +164,12 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     EXPECT_EQ(window->Harmonics()->maximum(), 31);
     window->Harmonics()->setValue(50);
     EXPECT_EQ(window->Harmonics()->value(), 31);
-    EXPECT_EQ(form->SeriesHarmonics(), 31);
+    EXPECT_EQ(form->Series().Harmonics, 31);
     window->Harmonics()->setValue(7);
-    EXPECT_EQ(form->SeriesHarmonics(), 7);
+    EXPECT_EQ(form->Series().Harmonics, 7);
     EXPECT_EQ(Log().back(), "    Аппроксимация частичной суммой ряда, гармоник K = 7 из M = 31");
     window->Fejer()->setChecked(true);
-    EXPECT_TRUE(form->SeriesFejer());
+    EXPECT_TRUE((form->Series().Kind == TSeriesKind::Fejer));
     EXPECT_EQ(Log().back(), "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31");
     // The spectrum without the cut harmonics, the curves on every K of the grid, the rates
     // over K = 7 ... 15 (M = 31).
@@ -176,7 +177,7 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     EXPECT_EQ(window->View().Spectrum.size(), 31u);
     EXPECT_EQ(window->Rates()->text().toStdString(),
               "Наклон lg ошибки по lg K (K = 7 ... 15): макс. -1,01; ср.кв. -1,24; Фейер: макс. -0,82; ср.кв. -0,99");
-    EXPECT_EQ(window->GraphC()->Curve(), &window->View().MaxCurve);
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Partial).MaxCurve);
     EXPECT_EQ(window->GraphS()->Curve(), &window->View().Spectrum);
 }
 

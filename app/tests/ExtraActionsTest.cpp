@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/DesktopFiles.h"
-#include "app/TableExport.h"
+#include "run/TableExport.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
 #include "testing/expected/AppTexts.h"

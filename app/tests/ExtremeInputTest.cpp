@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Run.h"
+#include "run/Run.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "numtext/EditRead.h"

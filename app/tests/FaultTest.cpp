@@ -38,7 +38,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/SpectrumExport.h"
+#include "run/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "numtext/NumberText.h"

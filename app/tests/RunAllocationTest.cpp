@@ -21,7 +21,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
-#include "app/Run.h"
+#include "run/Run.h"
 #include "dtf/FourierEngine.h"
 #include "graph/GraphXY.h"
 #include "platform/Log.h"
@@ -155,7 +155,7 @@ TEST(RunAllocationTest, ASeriesChoiceWithoutTheMemoryForItGivesTheMemoryMessage)
     ASSERT_EQ(dialogs.Messages(), std::vector<std::string>{});
     {
         TRefusedAllocations refused(16, 4001, static_cast<std::size_t>(1) << 40);
-        form->SetSeriesChoice(5, false);
+        form->SetSeriesChoice({5, TSeriesKind::Partial});
         EXPECT_GT(TRefusedAllocations::Refusals(), 0);
     }
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("4001")});

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Reports.h"
-#include "app/Run.h"
+#include "run/Reports.h"
+#include "run/Run.h"
 #include "app/MainWindow.h"
 #include "app/tests/FormTest.h"
 #include "app/tests/RunReference.inc"
@@ -750,13 +750,13 @@ TEST(WindowFreeRunTest, TableRowsKeepTheirSeparatorAndBound) {
     TLog run;
     RunApproximation(in, state, {}, run);
     ASSERT_EQ(run.Count(), 165);
-    auto make = [&](TLog& log, int32_t style) {
+    auto make = [&](TLog& log, TCoeffStyle style) {
         log.AddLines(PolynomialTableLines(table, -1, 1));
         log.AddLines(PolynomialTableLines(wide, -1, 1));
         log.AddLines(HarmonicsTableLines(state.DTFEngine.get(), style));
         WriteApproximationReport(ApproximationTableLines(wide, approx), log);
     };
-    for (const int32_t style : {0, 1}) {
+    for (const TCoeffStyle style : {TCoeffStyle::CnPn, TCoeffStyle::AnBn}) {
         for (const auto& [made, read] : {std::pair{',', '.'}, std::pair{'N', 'I'}, std::pair{'F', 'A'}}) {
             SCOPED_TRACE(std::string(1, made) + read);
             SetDecimalSeparator(made);
@@ -904,7 +904,7 @@ TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
         other.Nx = 401;
         other.Xb = -3;
         other.Xe = 5;
-        other.MethodIndex = 1;
+        other.Method = TQuadrature::Simpson;
         other.PhaseInDegrees = true;
         TRefusingProgress progress(stage);
         RunApproximation(other, state, {&p, &i, &d}, log, &progress);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SpectrumExport.h"
+#include "run/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/tests/RunReference.inc"
 #include "numtext/NumberText.h"

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Run.h"
-#include "app/TableExport.h"
+#include "run/Run.h"
+#include "run/TableExport.h"
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "testing/ScriptedDialogs.h"

@@ -80,8 +80,8 @@ TEST(PartialSums, AgainstExactValuesOnBothPaths) {
         ASSERT_LT(c.K, e.MaxHarmonic);
         (PartialSumsByTransform(e, xs, c.K) ? transform : kernel) = true;
         std::vector<Extended> s(xs.size()), sigma(xs.size());
-        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, false, s));
-        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, true, sigma));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, TSeriesKind::Partial, s));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, c.K, TSeriesKind::Fejer, sigma));
         for (; i < std::size(kPartialReference) && kPartialReference[i].N == c.N &&
                kPartialReference[i].K == c.K && kPartialReference[i].method == c.method;
              ++i) {
@@ -118,10 +118,10 @@ TEST(PartialSums, ConvergenceCurvesAgainstExactValues) {
             const auto at = std::find(conv.K.begin(), conv.K.end(), r.K);
             ASSERT_NE(at, conv.K.end());
             const auto g = static_cast<size_t>(at - conv.K.begin());
-            EXPECT_TRUE(Near(conv.MaxAbs[g], r.MaxAbs, 1e-17L)) << "max";
-            EXPECT_TRUE(Near(conv.Rms[g], r.Rms, 1e-17L)) << "rms";
-            EXPECT_TRUE(Near(conv.FejerMaxAbs[g], r.FejerMaxAbs, 1e-17L)) << "Fejer max";
-            EXPECT_TRUE(Near(conv.FejerRms[g], r.FejerRms, 1e-17L)) << "Fejer rms";
+            EXPECT_TRUE(Near(conv.Of(TSeriesKind::Partial).MaxAbs[g], r.MaxAbs, 1e-17L)) << "max";
+            EXPECT_TRUE(Near(conv.Of(TSeriesKind::Partial).Rms[g], r.Rms, 1e-17L)) << "rms";
+            EXPECT_TRUE(Near(conv.Of(TSeriesKind::Fejer).MaxAbs[g], r.FejerMaxAbs, 1e-17L)) << "Fejer max";
+            EXPECT_TRUE(Near(conv.Of(TSeriesKind::Fejer).Rms[g], r.FejerRms, 1e-17L)) << "Fejer rms";
         }
     }
 }
@@ -139,13 +139,13 @@ TEST(PartialSums, AllHarmonicsIsTheEnginesSeriesBitForBit) {
         std::vector<Extended> whole(xs.size()), s(xs.size());
         ASSERT_TRUE(e.SeriesValues(xs, whole));
         for (int K : {kAllHarmonics, e.MaxHarmonic, e.MaxHarmonic + 1, 1 << 30}) {
-            ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+            ASSERT_TRUE(PartialSeriesValues(e, xs, K, TSeriesKind::Partial, s));
             for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(SameBits(s[i], whole[i])) << "K " << K << " i " << i;
             EXPECT_EQ(EffectiveHarmonics(e, K), e.MaxHarmonic);
         }
         const int K = 9;
         ASSERT_FALSE(PartialSumsByTransform(e, xs, K));
-        ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, K, TSeriesKind::Partial, s));
         TDTF03 cut = e;
         for (size_t n = K + 1; n < cut.Harmonics.size(); ++n) cut.Harmonics[n].Cn = 0;
         for (size_t i = 0; i < xs.size(); i += 7) EXPECT_TRUE(SameBits(s[i], cut.SeriesValue(xs[i]))) << i;
@@ -198,14 +198,14 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
         TConvergence c;
         ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
         ASSERT_EQ(c.K, ConvergenceGrid(1024));
-        ASSERT_EQ(c.MaxAbs.size(), c.K.size());
-        ASSERT_EQ(c.FejerRms.size(), c.K.size());
+        ASSERT_EQ(c.Of(TSeriesKind::Partial).MaxAbs.size(), c.K.size());
+        ASSERT_EQ(c.Of(TSeriesKind::Fejer).Rms.size(), c.K.size());
         for (size_t g : {size_t{0}, size_t{6}, size_t{255}, size_t{256}, c.K.size() - 1}) {
             const int32_t K = c.K[g];
             SCOPED_TRACE(K);
             for (bool fejer : {false, true}) {
                 std::vector<Extended> s(xs.size());
-                ASSERT_TRUE(PartialSeriesValues(e, xs, K, fejer, s));
+                ASSERT_TRUE(PartialSeriesValues(e, xs, K, fejer ? TSeriesKind::Fejer : TSeriesKind::Partial, s));
                 Extended m = 0, sq = 0;
                 for (size_t i = 0; i < xs.size(); ++i) {
                     m = std::max(m, std::fabs(s[i] - y[i]));
@@ -213,8 +213,8 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
                 }
                 const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
                 // The dense part forms S_K by a rotation, the series term by term: to 1e-14 of their size.
-                EXPECT_TRUE(Near(fejer ? c.FejerMaxAbs[g] : c.MaxAbs[g], m, m * 1e-14L)) << fejer;
-                EXPECT_TRUE(Near(fejer ? c.FejerRms[g] : c.Rms[g], rms, rms * 1e-14L)) << fejer;
+                EXPECT_TRUE(Near(fejer ? c.Of(TSeriesKind::Fejer).MaxAbs[g] : c.Of(TSeriesKind::Partial).MaxAbs[g], m, m * 1e-14L)) << fejer;
+                EXPECT_TRUE(Near(fejer ? c.Of(TSeriesKind::Fejer).Rms[g] : c.Of(TSeriesKind::Partial).Rms[g], rms, rms * 1e-14L)) << fejer;
             }
         }
         SetThreadCount(1);
@@ -222,8 +222,8 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
         ASSERT_TRUE(ConvergenceCurves(e, xs, y, one));
         SetThreadCount(0);
         for (size_t g = 0; g < c.K.size(); ++g) {
-            ASSERT_TRUE(SameBits(one.MaxAbs[g], c.MaxAbs[g]) && SameBits(one.Rms[g], c.Rms[g]) &&
-                        SameBits(one.FejerMaxAbs[g], c.FejerMaxAbs[g]) && SameBits(one.FejerRms[g], c.FejerRms[g]))
+            ASSERT_TRUE(SameBits(one.Of(TSeriesKind::Partial).MaxAbs[g], c.Of(TSeriesKind::Partial).MaxAbs[g]) && SameBits(one.Of(TSeriesKind::Partial).Rms[g], c.Of(TSeriesKind::Partial).Rms[g]) &&
+                        SameBits(one.Of(TSeriesKind::Fejer).MaxAbs[g], c.Of(TSeriesKind::Fejer).MaxAbs[g]) && SameBits(one.Of(TSeriesKind::Fejer).Rms[g], c.Of(TSeriesKind::Fejer).Rms[g]))
                 << g;
         }
     }
@@ -251,8 +251,8 @@ TEST(PartialSums, RatesFollowTheSmoothnessOfThePeriodicExtension) {
         RunEngine(e, 0, -1, 1, y);
         TConvergence conv;
         ASSERT_TRUE(ConvergenceCurves(e, xs, y, conv));
-        const TConvergenceRate max = FitConvergenceRate(conv.K, conv.MaxAbs, e.MaxHarmonic);
-        const TConvergenceRate rms = FitConvergenceRate(conv.K, conv.Rms, e.MaxHarmonic);
+        const TConvergenceRate max = FitConvergenceRate(conv.K, conv.Of(TSeriesKind::Partial).MaxAbs, e.MaxHarmonic);
+        const TConvergenceRate rms = FitConvergenceRate(conv.K, conv.Of(TSeriesKind::Partial).Rms, e.MaxHarmonic);
         ASSERT_TRUE(max.Valid && rms.Valid);
         EXPECT_EQ(max.KFrom, 8);
         EXPECT_EQ(max.KTo, 256);
@@ -260,7 +260,7 @@ TEST(PartialSums, RatesFollowTheSmoothnessOfThePeriodicExtension) {
         EXPECT_TRUE(Near(max.Slope, c.maxSlope, 0.1L));
         EXPECT_TRUE(Near(rms.Slope, c.rmsSlope, 0.1L));
         if (c.maxSlope == 0) {
-            for (size_t g = 7; g < 256; ++g) EXPECT_TRUE(Near(conv.MaxAbs[g], 1, 1e-3L)) << conv.K[g];
+            for (size_t g = 7; g < 256; ++g) EXPECT_TRUE(Near(conv.Of(TSeriesKind::Partial).MaxAbs[g], 1, 1e-3L)) << conv.K[g];
         }
     }
 }
@@ -277,10 +277,10 @@ TEST(PartialSums, FejerMeansStayWithinTheTableWhileThePartialSumsOvershoot) {
     const Extended lo = *std::min_element(y.begin(), y.end()), hi = *std::max_element(y.begin(), y.end());
     std::vector<Extended> s(xs.size());
     for (int K = 1; K <= e.MaxHarmonic; ++K) {
-        ASSERT_TRUE(PartialSeriesValues(e, xs, K, true, s));
+        ASSERT_TRUE(PartialSeriesValues(e, xs, K, TSeriesKind::Fejer, s));
         for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(s[i] >= lo && s[i] <= hi) << "K " << K << " i " << i;
         if (K >= 16) {
-            ASSERT_TRUE(PartialSeriesValues(e, xs, K, false, s));
+            ASSERT_TRUE(PartialSeriesValues(e, xs, K, TSeriesKind::Partial, s));
             const Extended top = *std::max_element(s.begin(), s.end());
             EXPECT_GT(top, hi + 0.1L) << K;
         }
@@ -307,7 +307,7 @@ TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
         SCOPED_TRACE(K);
         std::vector<Extended> s(xs.size(), 7);
         TCancel cancel;
-        EXPECT_FALSE(PartialSeriesValues(e, xs, K, false, s, &cancel));
+        EXPECT_FALSE(PartialSeriesValues(e, xs, K, TSeriesKind::Partial, s, &cancel));
         EXPECT_GT(cancel.asked, 0);
         EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](Extended v) { return v == 7; }));
     }
@@ -317,5 +317,5 @@ TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
     EXPECT_FALSE(ConvergenceCurves(e, xs, y, c, &cancel));
     SetThreadCount(0);
     EXPECT_EQ(c.K, std::vector<int32_t>{42});
-    EXPECT_TRUE(c.MaxAbs.empty());
+    EXPECT_TRUE(c.Of(TSeriesKind::Partial).MaxAbs.empty());
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Colors.h"
 #include "platform/Types.h"
 
 class QColor;

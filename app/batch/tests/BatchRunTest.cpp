@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "app/ProgressWindow.h"
-#include "app/SpectrumExport.h"
+#include "run/SpectrumExport.h"
 #include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Glyphs.h"
+#include "app/glyphs/Glyphs.h"
 
 #include <QHash>
 #include <QPainter>

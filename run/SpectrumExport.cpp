@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SpectrumExport.h"
+#include "run/SpectrumExport.h"
 
-#include <QDateTime>
-#include <QLocale>
-
+#include <functional>
 #include <optional>
+#include <utility>
 
-#include "app/AppTexts.h"
+#include "run/RunTexts.h"
 #include "dtf/FourierEngine.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
@@ -20,6 +19,7 @@ using enum TModalResult;
 namespace {
 
 std::optional<std::string> gDateTimeOverride;
+std::function<std::string()> gDateTimeSource;
 
 // Phase in radians whatever the engine's degree setting: the column is declared "Phs(rad)".
 Extended PhaseRadians(const TDTF03& engine, uint32_t n) {
@@ -37,9 +37,9 @@ std::string NameForHeaderLine(const std::string& fileName) {
 
 }  // namespace
 
-std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, int kind, const std::string& fileName,
+std::vector<std::string> HarmonicsFileLines(const TDTF03& engine, TSpectrumFormat kind, const std::string& fileName,
                                             const std::string& dateText) {
-    const bool vexilor = kind == kSpectrumVexilor;
+    const bool vexilor = kind == TSpectrumFormat::Vexilor;
     const int32_t m = engine.MaxHarmonic;
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(m) + 11);
@@ -71,7 +71,7 @@ std::string ExportExistsQuestion(const std::string& fileName) {
 
 std::string ExportSaveErrorMessage(const std::string& fileName) { return kSpectrumSaveErrorHead + fileName; }
 
-bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int kind, bool askOverwrite) {
+bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, TSpectrumFormat kind, bool askOverwrite) {
     if (!engine || engine->MaxHarmonic <= 0) return false;
     if (askOverwrite && textfile::FileExists(fileName)) {
         if (MessageDlg(ExportExistsQuestion(fileName), mtInformation, {mbYes, mbNo}, 0) != mrYes) return false;
@@ -88,7 +88,7 @@ bool WriteHarmonicsFile(const TDTF03* engine, const std::string& fileName, int k
     return written;
 }
 
-void ExportHarmonics(const TDTF03* engine, int kind) {
+void ExportHarmonics(const TDTF03* engine, TSpectrumFormat kind) {
     const std::string ext = ".txt";
     TFileDialogParams dialog;  // a fresh dialog for this call: no initial name
     dialog.Filter = kSpectrumFileFilter;
@@ -98,16 +98,10 @@ void ExportHarmonics(const TDTF03* engine, int kind) {
 
 std::string DateTimeNowText() {
     if (gDateTimeOverride) return *gDateTimeOverride;
-    const QLocale locale = QLocale::system();
-    // The long time format without the time zone, as the system's clock shows it.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    timeFormat = timeFormat.trimmed();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text =
-        locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat);
-    return text.toStdString();
+    return gDateTimeSource ? gDateTimeSource() : std::string();
 }
+
+void SetDateTimeTextSource(std::function<std::string()> source) { gDateTimeSource = std::move(source); }
 
 void SetDateTimeTextOverride(const std::string* text) {
     if (text)

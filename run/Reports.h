@@ -11,7 +11,10 @@
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
-#include "graph/GraphPoints.h"
+#include "dtf/PartialSums.h"
+#include "run/RunKinds.h"
+#include "run/RunTable.h"
+#include "platform/Points.h"
 
 // The message of a floating-point fault of the computation, its text after it: the run and
 // the approximation report show it.
@@ -31,10 +34,10 @@ using TTablePointsP = std::shared_ptr<const TTablePoints>;
 TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 
-// The harmonics 0 ... MaxHarmonic: Style 0 n, Cn, Pn; Style 1 n, An, Bn; any other Style
-// empty lines. Nothing without an engine or harmonic. The rows are formatted when read,
+// The harmonics 0 ... MaxHarmonic: n, Cn, Pn or n, An, Bn by the style; no style: empty
+// lines. Nothing without an engine or harmonic. The rows are formatted when read,
 // from the values the engine gives now.
-TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style);
+TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style);
 
 // Table point, approximation, signed error (series minus table) per row, then the index of
 // the largest error, the largest error, the mean, the root line and the reduced relative
@@ -60,3 +63,7 @@ std::string LogSaveErrorMessage(const std::string& path);
 // Asks for a file name and writes every line of the log to it (Windows-1251, CR LF). An
 // empty log does nothing; an existing file is replaced only after a yes.
 void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log);
+
+// The log line that says which series the approximation table shows; "" for the whole
+// series (every harmonic, or a K of exactly M, as the partial sum).
+std::string SeriesChoiceLine(const TDTF03* Engine, const TSeriesChoice& Series);

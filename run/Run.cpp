@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Run.h"
+#include "run/Run.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,15 +17,15 @@
 #include <system_error>
 #include <utility>
 
-#include "app/AppTexts.h"
-#include "app/Convergence.h"
-#include "app/Reports.h"
+#include "run/Reports.h"
+#include "run/RunTexts.h"
 #include "dtf/EngineTexts.h"
 #include "dtf/RealTransform.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryRoom.h"
 #include "platform/Parallel.h"
+#include "platform/Progress.h"
 #include "poly/Polynomial.h"
 
 using enum TMsgDlgType;
@@ -215,6 +215,11 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
 }
 
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
+    return CalcApproximation(Table, Engine, TSeriesChoice{}, DTF, Err, progress);
+}
+
+bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
+                       TGraphArr& Err, IProgress* progress) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     const size_t count = Table.size();
     // Both are written in full before they are read (the blocks below, the series), each
@@ -245,8 +250,9 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     });
     bool computed = false;
     try {
-        computed = Engine->SeriesValues(std::span<const Extended>(xs.get(), count), std::span<Extended>(s.get(), count),
-                                        progress);
+        // The whole series is the engine's own, bit for bit.
+        computed = PartialSeriesValues(*Engine, std::span<const Extended>(xs.get(), count), Series.Harmonics,
+                                       Series.Kind, std::span<Extended>(s.get(), count), progress);
     } catch (...) {
         arrays.wait();
         if (inPlace) DTF.clear(), Err.clear();
@@ -371,12 +377,12 @@ bool TRunPipeline::Prepare() {
     }
     // The transforms' plans for the new table are made while it is formed: they depend on
     // its length alone.
-    if (engine_ && (in_.MethodIndex == 0 || in_.MethodIndex == 1) && in_.Xe > in_.Xb &&
+    if (engine_ && in_.Method != TQuadrature::None && in_.Xe > in_.Xb &&
         TDTF03::UsesTransform(in_.FFTMode, N_))
         plans_ = Aside([L = static_cast<size_t>(N_) - 1] { PrepareTransforms(L); });
     if (engine_) {
         work_->PhaseInDegrees = in_.PhaseInDegrees;
-        work_->MethodIndex = static_cast<uint8_t>(in_.MethodIndex & 0xFF);  // -1 selects no quadrature
+        work_->MethodIndex = QuadratureIndex(in_.Method);
         work_->FFTMode = in_.FFTMode;
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
@@ -428,8 +434,7 @@ bool TRunPipeline::Series() {
     if (!engine_) return true;
     try {
         newApproximation_ = table_.size() >= kMinApproximationPoints;
-        return CalcPartialApproximation(table_, work_.get(), in_.Harmonics, in_.Fejer, fresh_.GraphArrDTF,
-                                        fresh_.GraphArrErr, progress_);
+        return CalcApproximation(table_, work_.get(), in_.Series, fresh_.GraphArrDTF, fresh_.GraphArrErr, progress_);
     } catch (const EDTFMathError& e) {
         newApproximation_ = false;
         Fault(e);
@@ -445,6 +450,7 @@ void TRunPipeline::CommitTable() {
     if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
     log_.Clear();
     log_.AddLines(std::move(lines));
+    state_.SeriesReport = {};
 }
 
 bool TRunPipeline::HandOver() {
@@ -457,7 +463,7 @@ bool TRunPipeline::HandOver() {
     // the table and the series, so the series' report (its statistics in one pass over the
     // points) is formed beside the harmonics'.
     std::future<TApproximationReport> approximation;
-    if (in_.ReportStyle == 1)
+    if (in_.ReportStyle == TReportStyle::Errors)
         approximation = Aside([this] {
             return ApproximationTableLines(table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF,
                                            tablePoints_);  // what the table's report keeps
@@ -488,12 +494,16 @@ void TRunPipeline::Report() {
     DrawApproximationGraphs(graphs_, state_);
 
     log_.AddLines(std::move(harmonicsLines_));
-    if (in_.ReportStyle == 0) {
+    if (in_.ReportStyle == TReportStyle::Sums) {
         if (engine) engine->WriteSumsReport(log_);
-    } else if (in_.ReportStyle == 1) {
+    } else if (in_.ReportStyle == TReportStyle::Errors) {
+        // The place of the report, for a new series choice to replace it.
+        const auto from = static_cast<size_t>(log_.Count());
         WriteApproximationReport(std::move(approximationLines_), log_);
-        const std::string choice = SeriesChoiceLine(engine, in_.Harmonics, in_.Fejer);
+        const std::string choice = SeriesChoiceLine(engine, in_.Series);
         if (!choice.empty()) log_.Add(choice);
+        const auto to = static_cast<size_t>(log_.Count());
+        state_.SeriesReport = {to > from, from, to, log_.EditRevision()};
     }
     Told(kStageReport, 1, 1);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TableExport.h"
+#include "run/TableExport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppTexts.h"
-#include "app/Run.h"
-#include "app/SpectrumExport.h"
+#include "run/RunTexts.h"
+#include "run/Run.h"
+#include "run/SpectrumExport.h"
 #include "dtf/FourierEngine.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"

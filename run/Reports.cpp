@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Reports.h"
+#include "run/Reports.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/AppTexts.h"
+#include "run/RunTexts.h"
+#include "dtf/PartialSums.h"
 #include "numtext/NumberText.h"
 #include "platform/FileSave.h"
 #include "platform/Parallel.h"
@@ -165,33 +166,33 @@ private:
     size_t bound_ = 0;
 };
 
-// n, Cn, Pn (Style 0) or n, An, Bn (Style 1); empty rows for any other style.
+// n, Cn, Pn or n, An, Bn; empty rows for no style.
 class THarmonicRows final : public TLogTable {
 public:
-    THarmonicRows(const TDTF03& engine, int32_t style, size_t count)
+    THarmonicRows(const TDTF03& engine, TCoeffStyle style, size_t count)
         : count_(count), style_(style), values_(std::make_unique_for_overwrite<TPair[]>(count)) {
         std::array<TLargest, 2> largest;
-        if (style_ == 0 || style_ == 1) {
+        if (style_ != TCoeffStyle::None) {
             CopyInBlocks(count_, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
                 for (size_t i = from; i < to; ++i) {
                     const auto k = static_cast<uint32_t>(i);
-                    values_[i] = style_ == 0 ? TPair{engine.GetCn(k), engine.GetPn(k)}
+                    values_[i] = style_ == TCoeffStyle::CnPn ? TPair{engine.GetCn(k), engine.GetPn(k)}
                                              : TPair{engine.GetAn(k), engine.GetBn(k)};
                     found[0].Take(values_[i].first);
                     found[1].Take(values_[i].second);
                 }
             });
-            bound_ = IndexBound(style_ == 0 ? 4 : 3, count_) + 2 + FixedBound(22, 16, largest[0].value) + 3 +
+            bound_ = IndexBound(style_ == TCoeffStyle::CnPn ? 4 : 3, count_) + 2 + FixedBound(22, 16, largest[0].value) + 3 +
                      FixedBound(22, 16, largest[1].value);
         }
     }
     size_t RowCount() const override { return count_; }
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
-        if (style_ != 0 && style_ != 1) return;
+        if (style_ == TCoeffStyle::None) return;
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             // The engine's harmonic numbers are 32 bits wide.
-            AppendFormat(out, style_ == 0 ? kIndex4 : kIndex3, static_cast<int32_t>(i));
+            AppendFormat(out, style_ == TCoeffStyle::CnPn ? kIndex4 : kIndex3, static_cast<int32_t>(i));
             out += kSpaces2;
             AppendFormat(out, kFixed22x16, values_[i].first);
             out += kSpaces3;
@@ -204,7 +205,7 @@ private:
         Extended first, second;
     };
     size_t count_;
-    int32_t style_;
+    TCoeffStyle style_;
     std::unique_ptr<TPair[]> values_;
     char separator_ = DecimalSeparator();
     size_t bound_ = 0;
@@ -280,13 +281,13 @@ TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended
     return out;
 }
 
-TLogLines HarmonicsTableLines(const TDTF03* Engine, int32_t Style) {
+TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style) {
     TLogLines out;
     if (!Engine || Engine->MaxHarmonic < 0) return out;
     out.AddLine("");
     out.AddLine(kHarmonicsTableTitle);
     out.AddLine(kHarmonicNumberLine);
-    out.AddLine(Style == 0 ? kHarmonicsColumnsCnPn : Style == 1 ? kHarmonicsColumnsAnBn : "");
+    out.AddLine(Style == TCoeffStyle::CnPn ? kHarmonicsColumnsCnPn : Style == TCoeffStyle::AnBn ? kHarmonicsColumnsAnBn : "");
     out.AddLine("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.
     out.AddTable(std::make_shared<THarmonicRows>(*Engine, Style, static_cast<size_t>(Engine->MaxHarmonic) + 1));
@@ -390,4 +391,17 @@ void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
             return true;
         });
     if (!filesave::WriteFileReplacing(name, bytes)) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+}
+
+std::string SeriesChoiceLine(const TDTF03* Engine, const TSeriesChoice& Series) {
+    if (!Engine || Engine->Harmonics.empty()) return {};
+    const int32_t M = Engine->MaxHarmonic;
+    const int32_t K = EffectiveHarmonics(*Engine, Series.Harmonics);
+    if (Series.Kind == TSeriesKind::Partial && K == M && Series.Harmonics <= M) return {};
+    std::string line = kSeriesKindLineHeads[SeriesKindIndex(Series.Kind)];
+    line += IntToStr(K);
+    line += kHarmonicsOfMText;
+    line += IntToStr(M);
+    if (Series.Harmonics > M) line += std::string(kHarmonicsAskedHead) + IntToStr(Series.Harmonics) + kHarmonicsAskedTail;
+    return line;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The approximation run on plain values: the window (or a command-line front end) reads
-// its inputs once, and everything after that works on the run state below.
+// Run: the approximation run on plain values. The window reads its controls, and dtf-batch
+// its options, into TRunInputs once; everything after that works on the run state below.
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +10,12 @@
 
 #include "dtf/FourierEngine.h"
 #include "dtf/PartialSums.h"
-#include "platform/Parallel.h"
+#include "platform/Colors.h"
 #include "platform/Log.h"
+#include "platform/Points.h"
 #include "platform/Progress.h"
-#include "graph/GraphPoints.h"
+#include "run/RunKinds.h"
+#include "run/RunTable.h"
 
 // Curve colors of a run (0x00BBGGRR).
 inline constexpr TColor kTableColor = RGB(0, 127, 0);   // the table of P(X) and the error
@@ -37,6 +39,14 @@ struct TRunGraphs {
     IRunGraph* GraphD = nullptr;  // the approximation error
 };
 
+// Where the log holds the approximation report that the run (or the last new series
+// choice) wrote: lines [From, To) while the log's edit revision is Revision.
+struct TReportPlace {
+    bool Valid = false;
+    size_t From = 0, To = 0;
+    uint64_t Revision = 0;
+};
+
 // The run state: the engine and the six arrays, alive for the whole program. Between runs
 // every array keeps what the last step that wrote it left there.
 struct TRunState {
@@ -52,6 +62,8 @@ struct TRunState {
     // one used before), and the number of the table the approximation was computed from.
     uint64_t TableId = 0;
     uint64_t ApproximationTableId = 0;
+    // The approximation report in the log, for a new series choice to replace.
+    TReportPlace SeriesReport;
 
     void EmptyArrays() {
         ArrCoeff.clear();
@@ -63,19 +75,18 @@ struct TRunState {
     }
 };
 
-// The inputs of one run, read from the window at its start.
+// The inputs of one run, read from the window or the command line at its start.
 struct TRunInputs {
     std::vector<std::string> Coefficients;  // the texts of the coefficient list
     Extended Nx = 128;                      // the point count as read (rounded by the run)
     Extended Xb = -1;
     Extended Xe = 1;
-    int MethodIndex = 0;  // item index of the method list (-1: none selected)
+    TQuadrature Method = TQuadrature::Trapezoid;
     bool PhaseInDegrees = false;
-    int CoeffStyle = 0;                       // 0 "Cn, Pn", 1 "An, Bn"
-    int ReportStyle = 1;                      // 0 "DTF- суммы", 1 "Абс. ошибки"
+    TCoeffStyle CoeffStyle = TCoeffStyle::CnPn;
+    TReportStyle ReportStyle = TReportStyle::Errors;
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the harmonics and the series
-    int32_t Harmonics = kAllHarmonics;        // the series with the first K harmonics (all: the whole series)
-    bool Fejer = false;                       // Fejér's means of the series instead of its partial sum
+    TSeriesChoice Series;                     // the series of the approximation table
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the
@@ -130,9 +141,12 @@ enum class TTabulation {
 TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
                                IProgress* progress = nullptr);
 
-// The series at every table point (DTF) and its signed error against the table (Err).
-// Fewer than 5 points or no engine: both keep what they held. The points are evaluated
-// side by side on the machine's cores; false when the observer cancelled (both arrays then
-// keep what they held).
+// The series of the choice at every table point (DTF) and its signed error against the
+// table (Err); the whole series is the partial sum with every harmonic. Fewer than 5 points
+// or no engine: both keep what they held. The points are evaluated side by side on the
+// machine's cores; false when the observer cancelled (both arrays then keep what they held).
+// Throws EDTFMathError on a floating-point fault (both arrays keep what they held).
+bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
+                       TGraphArr& Err, IProgress* progress = nullptr);
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
                        IProgress* progress = nullptr);

@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The points a graph plots, TGraphPoint, and the arrays of them: the table, the
-// approximation and the error curve of a run; TSharedPoints, a table's points shared
-// read-only by whoever shows them.
+// RunTable: TSharedPoints, the points of a run's table shared read-only by whoever shows
+// them (the run state, the log's tables of it).
 
 #include <cstddef>
 #include <memory>
 #include <utility>
-#include <vector>
 
-#include "platform/Types.h"
-
-struct TGraphPoint {
-    Extended X = 0;
-    Extended Y = 0;
-};
-
-using TGraphArr = std::vector<TGraphPoint>;  // a table, an approximation or an error curve
-using TD1ArrP = std::vector<TGraphPoint>;
+#include "platform/Points.h"
 
 // An array of points that never changes once made, held by everyone who reads it (the run
 // state, the log's tables of it): a new table is a new array, and the old one lives on only

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// ConvergenceView: what the convergence window shows of a run, formed from the run state and
+// the engine: the spectrum lg Cn against n and, for each series kind, the largest and the
+// root-mean-square error against K (both axes lg) with their fitted rates; and the error
+// curves as a CSV table.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dtf/PartialSums.h"
+#include "platform/Points.h"
+#include "platform/Progress.h"
+#include "run/Run.h"
+
+// One kind's error curves as the pictures draw them, (lg K, lg error) where the error is
+// above 0, and their rates.
+struct TKindView {
+    TGraphArr MaxCurve, RmsCurve;
+    TConvergenceRate MaxRate, RmsRate;
+};
+
+struct TConvergenceView {
+    bool Valid = false;  // the engine's harmonics belong to the table
+    int32_t M = 0;
+    TConvergence Curves;
+    TGraphArr Spectrum;  // (n, lg Cn) for n = 1 ... M with Cn > 0
+    std::array<TKindView, kSeriesKindCount> Kinds;  // indexed by SeriesKindIndex
+    const TKindView& Of(TSeriesKind kind) const { return Kinds[SeriesKindIndex(kind)]; }
+    TKindView& Of(TSeriesKind kind) { return Kinds[SeriesKindIndex(kind)]; }
+};
+
+// Forms the view from the run state; an engine whose harmonics are not those of the table
+// gives an empty view. False when cancelled (view then unchanged); throws std::bad_alloc.
+bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgress* progress = nullptr);
+
+// "-1,00" for a valid rate, "—" otherwise (the locale's decimal separator).
+std::string RateText(const TConvergenceRate& rate);
+// The line of the fitted rates under the convergence picture: the partial sums', and those of
+// kind too when it is another.
+std::string RatesLine(const TConvergenceView& view, TSeriesKind kind);
+
+// The error curves as CSV: K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,
+// every K of the grid, in the number form of the other CSV tables (UTF-8, LF).
+std::string ConvergenceCsvText(const TConvergenceView& view);
+// Writes it; the overwrite question when askOverwrite and the file exists, the export's error
+// box when it cannot be written. Nothing without a valid view. True when written.
+bool WriteConvergenceCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite = true);

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts declared in RunTexts.h.
+#include "run/RunTexts.h"
+
+#include "platform/PlatformTexts.h"
+
+constinit const char kPointCountRangeHead[] = "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: ";
+constinit const char kPointCountRangeRule[] = "\r\nЧисло точек должно быть целым числом не больше 2147483647.";
+constinit const char kPointCountMemoryHead[] = "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ ";
+constinit const char kPointCountMemoryTail[] = " ТОЧЕК.\r\nУменьшите число точек.";
+constinit const char kDTFFaultHead[] = "ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:\r\n";
+constinit const char kPolynomialTableTitle[] = "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===";
+constinit const char kPolynomialStepLine[] = "    Шаг (по X) вычислений полинома = ";
+constinit const char kTablePointLine[] = "    i - номер точки табличной функции";
+constinit const char kPolynomialColumnsLine[] = "    Столбцы: i, Xi, Yi";
+constinit const char kHarmonicsTableTitle[] = "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===";
+constinit const char kHarmonicNumberLine[] = "    n - номер гармоники";
+constinit const char kHarmonicsColumnsCnPn[] = "    Столбцы: n, Cn, Pn";
+constinit const char kHarmonicsColumnsAnBn[] = "    Столбцы: n, An, Bn";
+constinit const char kApproximationTableTitle[] = "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===";
+constinit const char kApproximationColumnsLine[] = "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError";
+constinit const char kLargestErrorIndexLine[] = "Индекс макс.абс.ошиб. = ";
+constinit const char kLargestErrorLine[] = "Макс.абс.ошибка       = ";
+constinit const char kMeanErrorLine[] = "Средняя абс.ошибка    = ";
+constinit const char kErrorRootLine[] = "Дисперсия абс.ошибки  = ";
+constinit const char kRelativeErrorLine[] = "Прив.относит.ошибка   = ";
+constinit const char kPercentSuffix[] = "(%)";
+constinit const char kLogFileFilter[] = "Memo string files (*.txt)|*.TXT";
+constinit const char* const kLogFileExistsQuestion = kFileExistsQuestion;
+constinit const char kLogSaveErrorHead[] = "ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:\r\n";
+constinit const char kSpectrumVexilorTitleLine[] = "// СПЕКТР(Cn,Pn) Vexilor";
+constinit const char kSpectrumLumenarTitleLine[] = "// СПЕКТР(Cn,Pn) Lumenar";
+constinit const char kSpectrumFileLine[] = "// ФАЙЛ : ";
+constinit const char kSpectrumVersionLine[] = "// СПЕКТР Ver 1.01.";
+constinit const char kSpectrumSavedLine[] = "// ФАЙЛ СОХРАНЕН : ";
+constinit const char kSpectrumXBeginLine[] = "// XB ";
+constinit const char kSpectrumXEndLine[] = "// XE ";
+constinit const char kSpectrumVexilorColumnsLine[] = "// Колонки :  Num,  Amp,  Phs(rad)";
+constinit const char kSpectrumLumenarColumnsLine[] = "// Колонки : Amp,  Phs(rad)";
+constinit const char kSpectrumEndLine[] = "// КОНЕЦ";
+constinit const char kSpectrumFileFilter[] = "Spectr files (*.txt)|*.TXT";
+constinit const char kSpectrumExistsHead[] = "Уже существует файл с именем:\r\n";
+constinit const char kSpectrumExistsTail[] = "\r\nЗаменить его на новый?";
+constinit const char kSpectrumSaveErrorHead[] = "Ошибка при сохранении файла: \r\n";
+constinit const char kTablesCsvFileFilter[] = "CSV files (*.csv)|*.csv";
+constinit const char kPointsCsvHeader[] = "i,x,y,series,error";
+constinit const char kHarmonicsCsvHeader[] = "n,An,Bn,Cn,Pn_rad";
+constinit const char kHarmonicsCsvSuffix[] = "-harmonics";
+constinit const char kTablesCsvNoTableMessage[] = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
+constinit const char kPartialSumLineHead[] = "    Аппроксимация частичной суммой ряда, гармоник K = ";
+constinit const char kFejerLineHead[] = "    Аппроксимация средними Фейера, гармоник K = ";
+constinit const char* const kSeriesKindLineHeads[] = {kPartialSumLineHead, kFejerLineHead};
+constinit const char kHarmonicsOfMText[] = " из M = ";
+constinit const char kHarmonicsAskedHead[] = " (задано K = ";
+constinit const char kHarmonicsAskedTail[] = ")";
+constinit const char kRatesHead[] = "Наклон lg ошибки по lg K (K = ";
+constinit const char kRatesRangeSeparator[] = " ... ";
+constinit const char kRatesMaxText[] = "): макс. ";
+constinit const char kRatesRmsText[] = "; ср.кв. ";
+constinit const char kRatesFejerText[] = "; Фейер: макс. ";
+constinit const char* const kSeriesKindRatesTexts[] = {"", kRatesFejerText};
+constinit const char kNoRateText[] = "—";
+constinit const char kConvergenceCsvHeader[] = "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error";
