@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/AppTexts.h"
+#include "app/RunGraphs.h"
 #include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
 #include "platform/Dialogs.h"
@@ -19,8 +20,8 @@ namespace {
 
 // Places in pixels: two graph hosts of the main window's size side by side under a row of
 // controls, the legend and the rates below them across the window.
-constexpr int kHostWidth = 577;
-constexpr int kHostHeight = 545;
+constexpr int kHostWidth = kGraphHostWidth;
+constexpr int kHostHeight = kGraphHostHeight;
 constexpr int kMargin = 8;
 constexpr int kTop = 40;
 constexpr int kWidth = 2 * kHostWidth + 3 * kMargin;
