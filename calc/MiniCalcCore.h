@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 enum class TCalcOperation { Add, Subtract, Multiply, Divide };
 

@@ -8,6 +8,10 @@
 extern const char kMsgBeginNotBelowEnd[];
 extern const char kMsgEndNotAboveBegin[];
 extern const char kMsgIntervalTooLong[];
+// The information that the harmonics, or the series, were summed without the transform,
+// which found no room.
+extern const char kMsgHarmonicsWithoutTransform[];
+extern const char kMsgSeriesWithoutTransform[];
 
 extern const char kFaultOverflowText[];
 extern const char kFaultInvalidOpText[];

@@ -71,6 +71,14 @@ constexpr double kCoefficientCost = 2.0;
 
 // Above this many kernel pairs ((M + 1) * N) the automatic choice takes the transform.
 constexpr int64_t kSweepPairLimit = int64_t{1} << 22;
+// Where the transform finds no room, the sweep (or the series term by term) needs none; it
+// takes the place of the transform only up to this many harmonic-point pairs, about five
+// seconds on one core (about 20 ns a pair, the worst case, when the threads find no room
+// either): a larger table gets the run's memory message instead of a computation that
+// looks hung. For the harmonics of the sweep, M = (N - 1) / 4 puts the edge near N = 32768.
+constexpr int64_t kFallbackPairLimit = int64_t{1} << 28;
+
+
 
 // Runs work on a thread of its own while this thread keeps the progress observer told, at
 // least every 20 ms; a transform cannot stop part-way, so a cancel takes effect when work
@@ -148,8 +156,8 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     TDTFHarmonicArr table;
     if (!SizeHarmonics(N, table)) return true;
     TDTFGrid grid;
-    bool swept = false, byTransform = false;
-    if (!ComputeHarmonics(Y, table, grid, progress, swept, byTransform)) {
+    bool summed = false, byTransform = false;
+    if (!ComputeHarmonics(Y, table, grid, progress, summed, byTransform)) {
         // Cancelled: as if nothing had been computed.
         PointCount = previousCount;
         return false;
@@ -162,7 +170,7 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     HarmonicCount = M + 1;
     transformGrid_ = TTransformGrid{};
     if (byTransform) transformGrid_ = {true, N, XBegin, XEnd, grid.Step};
-    if (swept) {
+    if (summed) {
         Step = grid.Step;
         Omega = grid.Omega;
         // The pair a sweep ends with: the last sample of the highest harmonic.
@@ -221,6 +229,10 @@ TSinCos TDTF03::TrigAt(const TDTFGrid& grid, int32_t n, int32_t k) {
     return t;
 }
 
+bool TransformFallbackAllowed(TDTFFFTMode mode, int64_t pairs) {
+    return mode != TDTFFFTMode::On && pairs <= kFallbackPairLimit;
+}
+
 bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
     if (N < kMinPoints) return false;
     switch (mode) {
@@ -233,8 +245,8 @@ bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
 }
 
 bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
-                              bool& swept, bool& byTransform) const {
-    swept = byTransform = false;
+                              bool& summed, bool& byTransform) const {
+    summed = byTransform = false;
     if (y.size() < static_cast<size_t>(kMinPoints)) return true;
     const auto N = static_cast<int32_t>(y.size());
     if (MethodIndex == 0 || MethodIndex == 1) {
@@ -245,11 +257,15 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
                 done = byTransform = true;
             } catch (const std::bad_alloc&) {
                 // No room for the transform (its work arrays, its plan, FFTW's buffers): the
-                // sweep needs none.
+                // sweep needs none, where it ends in a few seconds; otherwise the memory
+                // message. Never in silence.
+                const int64_t pairs = static_cast<int64_t>(table.size()) * static_cast<int64_t>(N);
+                if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
+                MessageDlg(kMsgHarmonicsWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
             }
         }
         if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
-        swept = true;
+        summed = true;
         // A harmonic whose sums are not finite ends the computation.
         std::atomic<bool> finite{true};
         ParallelForBlocks(table.size(), kBlock, kCopyCost, [&](size_t begin, size_t end) {
@@ -649,7 +665,11 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
             });
             return true;
         } catch (const std::bad_alloc&) {
-            // No room for the transform: summed term by term below.
+            // No room for the transform: summed term by term below where that ends in a few
+            // seconds, with a word to the user; otherwise the memory message.
+            const int64_t pairs = static_cast<int64_t>(count) * (static_cast<int64_t>(MaxHarmonic) + 1);
+            if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
+            MessageDlg(kMsgSeriesWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
     }
     const std::vector<TAmpPhase> terms = SeriesTerms();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "dtf/sincos/FastSinCos.h"
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 class TLog;
 class IProgress;
@@ -86,6 +86,11 @@ enum class TDTFFFTMode : uint8_t {
     On,    // always the transform
 };
 
+// Whether a summation without the transform, of so many harmonic-point pairs, may stand in
+// for a transform that found no room: not when the transform was asked for always, and only
+// where it ends within a few seconds. The caller tells the user when it does.
+bool TransformFallbackAllowed(TDTFFFTMode mode, int64_t pairs);
+
 // The quadrature of the harmonics, as TDTF03::MethodIndex holds it (any other value: none).
 enum class TQuadrature : int8_t {
     None = -1,  // no quadrature: the harmonics stay 0
@@ -99,7 +104,7 @@ constexpr uint8_t QuadratureIndex(TQuadrature q) { return static_cast<uint8_t>(s
 
 class TDTF03 {
 public:
-    // Fields. Callers write PhaseInDegrees and MethodIndex before a run and read XBegin,
+    // Fields. Callers write PhaseInDegrees, MethodIndex and FFTMode before a run and read XBegin,
     // XEnd and MaxHarmonic; the interval is changed only through SetXBegin / SetXEnd.
     int32_t PointCount = 0;                   // N of the last Calculate that got at least 6 samples
     int32_t HarmonicCount = 0;                // M + 1, the number of records
@@ -202,9 +207,10 @@ private:
     bool SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const;
     static void ClearHarmonics(TDTFHarmonicArr& table);
     TDTFGrid SetStepAndOmega(int32_t N) const;
-    // False when cancelled; swept is true when a quadrature ran.
+    // False when cancelled; summed is true when a quadrature ran (by the sweep or by the
+    // transform), byTransform when the transform did.
     bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
-                          bool& swept, bool& byTransform) const;
+                          bool& summed, bool& byTransform) const;
     // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) as transforms;
     // false when cancelled.
     bool TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <new>
 
+#include "dtf/EngineTexts.h"
 #include "dtf/GridTurns.h"
+#include "platform/Dialogs.h"
 #include "dtf/RealTransform.h"
 
 namespace {
@@ -147,7 +149,11 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
             std::copy(values.begin(), values.end(), out.begin());
             return true;
         } catch (const std::bad_alloc&) {
-            // No room for the transform: term by term below.
+            // No room for the transform: term by term below where that ends in a few seconds,
+            // with a word to the user; otherwise the memory message.
+            const int64_t pairs = static_cast<int64_t>(count) * (static_cast<int64_t>(K) + 1);
+            if (!TransformFallbackAllowed(engine.FFTMode, pairs)) throw;
+            MessageDlg(kMsgSeriesWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
     }
 

@@ -16,7 +16,7 @@
 
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 // The harmonic count that stands for "all": the series with every harmonic of the table.
 inline constexpr int32_t kAllHarmonics = 0;

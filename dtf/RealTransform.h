@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 using TComplexExt = std::complex<Extended>;
 

@@ -167,18 +167,12 @@ public:
     int BitmapHeight() const { return bitmap_.height(); }
 
     const std::string& Title() const { return title_; }
-    const std::string& XLabelFormat() const { return xLabelFormat_; }
     const std::string& YLabelFormat() const { return yLabelFormat_; }
     const TGraphArr* Curve() const { return curve_; }
     bool MouseActive() const { return mouseActive_; }
-    bool CursorEnabled() const { return cursorEnabled_; }
     bool CursorShown() const { return cursorShown_; }
     bool ButtonDown() const { return buttonDown_; }
     int CursorX() const { return cursorX_; }
-    TColor CursorColour() const { return cursorColour_; }
-    TColor BackColour() const { return backColour_; }
-    TColor GridColour() const { return gridColour_; }
-    TColor AxisColour() const { return axisColour_; }
     Extended XMin() const { return xMin_; }
     Extended XMax() const { return xMax_; }
     Extended YMin() const { return yMin_; }

@@ -5,7 +5,7 @@
 // own color), and a refused text is reported with a message box.
 
 #include "platform/Colors.h"
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 class QLineEdit;
 

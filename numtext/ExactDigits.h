@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 namespace exact_digits {
 

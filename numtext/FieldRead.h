@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 // True and value := the number when the text converts by the program's number rules;
 // otherwise false and the message "НЕ МОГУ ПРЕОБРАЗОВАТЬ В ЦИФРУ", value left as it was.

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 class EConvertError : public std::runtime_error {
 public:

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 struct TGraphPoint {
     Extended X = 0;

@@ -11,6 +11,7 @@
 #include "dtf/FourierEngine.h"
 #include "dtf/PartialSums.h"
 #include "platform/Colors.h"
+#include "platform/Types.h"
 #include "platform/Log.h"
 #include "platform/Points.h"
 #include "platform/Progress.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 struct TRunState;
 class TDTF03;

@@ -188,9 +188,9 @@ TCoeffTexts DefaultCoefficients() {
     return list;
 }
 
-// The graphs of a call that saves pictures: the three of a run in hosts of the window's
-// size (never shown), and the convergence window's two, made at first use. They exist only
-// for such a call, so that a call that draws nothing starts no toolkit.
+// The graphs of a call that draws: the three of a run in hosts of the window's size (never
+// shown), and the convergence window's two, made at first use. They exist only for such a
+// call, so that a call that draws nothing starts no toolkit.
 class TBatchPictures {
 public:
     TBatchPictures() : host_(std::make_unique<QWidget>()) {

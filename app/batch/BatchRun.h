@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// dtf-batch: the window program driven from a command line. A hidden main window (never
-// shown) receives the texts of the settings in its controls, and each action calls the
-// handler of its button or menu item, so the run, the reports, the files and the graphs
-// are the window's own.
+// dtf-batch: the program from a command line. The settings are kept as the window's
+// controls would hold them (the same defaults), and each action calls the run library's
+// session (run/Session.h) as the window's button or menu item does, so the run, the reports
+// and the files are the same code as the window's. A call that draws (a run, a new series
+// choice, a convergence step, a picture) draws the same graphs as the window, in hosts of
+// the same size never shown; only such a call starts the toolkit.
 //
 // Message boxes go to the error stream, one line each: the kind word, ": ", the text with
 // every line break (CR LF, CR or LF) written as " / ". Kind words: "error" (mtError),
@@ -37,9 +39,10 @@ std::string BatchMessageLine(const char* kindWord, const std::string& text);
 void PrintLog(const TLog& log, std::ostream& out);
 
 // Runs one command line (the arguments without the program name): the log goes to out in
-// UTF-8, the boxes and the usage errors to err. Without a QApplication it makes one, on the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise. Returns the exit status.
+// UTF-8, the boxes and the usage errors to err. A call that draws makes a QApplication when
+// there is none, on the offscreen platform unless QT_QPA_PLATFORM says otherwise. Returns the
+// exit status.
 // With endProcess, a call whose actions all ran ends the process with that status once its
-// output is flushed, without taking down the window, its arrays and the toolkit first (the
+// output is flushed, without taking down the session, its arrays and the toolkit first (the
 // system frees them at once): for a program whose last act is this call.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool endProcess = false);

@@ -30,6 +30,7 @@
 #include "testing/RefusedAllocations.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/expected/AppTexts.h"
+#include "testing/expected/EngineTexts.h"
 #include "testing/expected/GraphTexts.h"
 
 namespace {
@@ -160,6 +161,41 @@ TEST(RunAllocationTest, ASeriesChoiceWithoutTheMemoryForItGivesTheMemoryMessage)
     }
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("4001")});
     EXPECT_EQ(form->Run().ArrP.size(), 4001u);
+}
+
+// A transform that finds no room (its work array of L/2 + 1 complex numbers refused): at a
+// length whose sweep ends in a few seconds, the sweep and the series term by term take its
+// place and say so; asked for always, or where the sweep would take minutes, the run's
+// memory message. Never a silent fall to the sweep.
+TEST(RunAllocationTest, ATransformWithoutRoomFallsToTheSweepOnlyWhereItIsQuickAndSaysSo) {
+    SetDecimalSeparator(',');
+    struct TCase {
+        const char* N;
+        size_t halfLength;  // L / 2 + 1 = (N - 1) / 2 + 1
+        TDTFFFTMode mode;
+        std::vector<std::string> messages;
+        bool ran;  // the run made its table and series
+    };
+    const TCase cases[] = {
+        {"4097", 2049, TDTFFFTMode::Auto, {expected::kHarmonicsWithoutTransform}, true},
+        {"4097", 2049, TDTFFFTMode::On, {expected::PointCountMemoryMessage("4097")}, false},
+        {"80001", 40001, TDTFFFTMode::Auto, {expected::PointCountMemoryMessage("80001")}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.N) + (c.mode == TDTFFFTMode::On ? " on" : " auto"));
+        TScriptedDialogs dialogs;
+        auto form = std::make_unique<TForm1>();
+        form->SetFFTMode(c.mode);
+        form->findChild<QLineEdit*>("EditNumP")->setText(QString::fromLatin1(c.N));
+        {
+            TRefusedAllocations refused(32, c.halfLength, c.halfLength);
+            form->findChild<QToolButton*>("SpButCalcDTF")->click();
+            EXPECT_GT(TRefusedAllocations::Refusals(), 0);
+        }
+        EXPECT_EQ(dialogs.Messages(), c.messages);
+        EXPECT_EQ(form->Run().ArrP.size(), c.ran ? std::stoul(c.N) : 0u);
+        EXPECT_EQ(form->Run().GraphArrDTF.size(), c.ran ? std::stoul(c.N) : 0u);
+    }
 }
 
 }  // namespace

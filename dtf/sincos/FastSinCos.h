@@ -40,7 +40,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 namespace dtf_sincos_detail {
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dtf/FourierEngine.h"
+#include "platform/Types.h"
 
 inline TD1ArrExt GridSamples(int N, Extended xb, Extended xe, const std::function<Extended(Extended)>& f) {
     const Extended h = (xe - xb) / static_cast<Extended>(N - 1);

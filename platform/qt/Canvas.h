@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/Colors.h"
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 class QColor;
 class QFont;

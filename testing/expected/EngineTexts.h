@@ -15,6 +15,10 @@ inline const std::string kEndNotAboveBegin =
     "Конечное значение аргумента не может быть\r\nМеньше или равно начальному значению...";
 inline const std::string kIntervalTooLong =
     "Длина интервала аргумента (Xe - Xb) не может\r\nпревышать наибольшее значение числа...";
+inline const std::string kHarmonicsWithoutTransform =
+    "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.\r\nГармоники вычислены суммированием по точкам таблицы.";
+inline const std::string kSeriesWithoutTransform =
+    "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.\r\nРяд вычислен суммированием по гармоникам.";
 inline const std::string kOverflowFault = "Floating point overflow";
 
 }  // namespace expected

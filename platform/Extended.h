@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Extended: the program's real number, the 80-bit x87 extended real of the machine.
+
+#include <limits>
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended must be the 80-bit x87 real with a 64-bit significand");
