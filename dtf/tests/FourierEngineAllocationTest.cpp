@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "dtf/FourierEngine.h"
@@ -18,6 +19,8 @@
 #include "dtf/tests/DTFTestUtil.h"
 #include "platform/Parallel.h"
 #include "testing/RefusedAllocations.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/expected/EngineTexts.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ TD1ArrExt Samples(TD1ArrExt& xs) {
 // the series' coefficients) and L of them.
 TRefusedAllocations RefuseTransformArrays() { return TRefusedAllocations(sizeof(TComplexExt), (kN - 1) / 2 + 1, kN - 1); }
 
+// Without room for the transform, the automatic summation falls to the sweep at a length
+// whose sweep ends in seconds, with the same bits as the sweep and a word to the user; asked
+// for the transform always, the computation ends with the memory failure (the run's message).
 TEST(DTFAllocation, WithoutRoomForTheTransformTheSweepGivesTheHarmonics) {
     TD1ArrExt xs;
     const TD1ArrExt y = Samples(xs);
@@ -46,12 +52,15 @@ TEST(DTFAllocation, WithoutRoomForTheTransformTheSweepGivesTheHarmonics) {
         sweep.FFTMode = TDTFFFTMode::Off;
         RunEngine(sweep, method, -1, 1, y);
         TDTF03 e;
-        e.FFTMode = TDTFFFTMode::On;
+        e.FFTMode = TDTFFFTMode::Auto;
+        ASSERT_TRUE(TDTF03::UsesTransform(e.FFTMode, kN));
+        TScriptedDialogs dialogs;
         {
             TRefusedAllocations refuse = RefuseTransformArrays();
             RunEngine(e, method, -1, 1, y);
             EXPECT_GT(TRefusedAllocations::Refusals(), 0) << "the transform asked for no array";
         }
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kHarmonicsWithoutTransform});
         EXPECT_FALSE(e.TableByTransform());
         ASSERT_EQ(e.Harmonics.size(), sweep.Harmonics.size());
         for (size_t n = 0; n < e.Harmonics.size(); ++n) {
@@ -59,6 +68,12 @@ TEST(DTFAllocation, WithoutRoomForTheTransformTheSweepGivesTheHarmonics) {
             ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) && SameBits(a.Pn, b.Pn))
                 << "harmonic " << n;
         }
+
+        TDTF03 always;
+        always.FFTMode = TDTFFFTMode::On;
+        TRefusedAllocations refuse = RefuseTransformArrays();
+        EXPECT_THROW(RunEngine(always, method, -1, 1, y), std::bad_alloc);
+        EXPECT_TRUE(always.Harmonics.empty());
     }
 }
 
@@ -69,13 +84,19 @@ TEST(DTFAllocation, WithoutRoomForTheTransformTheSeriesIsSummedTermByTerm) {
     e.FFTMode = TDTFFFTMode::On;
     RunEngine(e, 0, -1, 1, y);
     ASSERT_TRUE(e.TableByTransform());
+    e.FFTMode = TDTFFFTMode::Auto;
     std::vector<Extended> s(xs.size());
+    TScriptedDialogs dialogs;
     {
         TRefusedAllocations refuse = RefuseTransformArrays();
         ASSERT_TRUE(e.SeriesValues(xs, s));
         EXPECT_GT(TRefusedAllocations::Refusals(), 0) << "the series asked for no array";
     }
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kSeriesWithoutTransform});
     for (size_t i = 0; i < xs.size(); ++i) ASSERT_TRUE(SameBits(s[i], e.SeriesValue(xs[i]))) << "point " << i;
+    e.FFTMode = TDTFFFTMode::On;
+    TRefusedAllocations refuse = RefuseTransformArrays();
+    EXPECT_THROW(e.SeriesValues(xs, s), std::bad_alloc);
 }
 
 // Reports, never cancels.
