@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Parallel.h"
+
 namespace {
 
 // ---- Double-Extended arithmetic: a value hi + lo with |lo| <= ulp(hi) / 2 ----------------
@@ -233,7 +235,7 @@ TDTFHarmonic TExactFourier::Harmonic(int32_t n) const {
 }
 
 bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExtension extension, int32_t M,
-                       TExactSeries& out) {
+                       TExactSeries& out, IProgress* progress) {
     if (M < 0) return false;
     TExactFourier exact;
     if (!exact.Prepare(coeffs, Xb, Xe, extension)) return false;
@@ -242,8 +244,20 @@ bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExte
     result.Omega = exact.Omega();
     result.Scale = exact.Scale();
     result.Bound = exact.Bound();
-    result.Harmonics.resize(static_cast<size_t>(M) + 1);
-    for (int32_t n = 0; n <= M; ++n) result.Harmonics[static_cast<size_t>(n)] = exact.Harmonic(n);
+    // Each harmonic on its own, side by side: the same bits on any number of threads. One
+    // costs a sine-cosine pair and about d steps of the recurrence.
+    const double itemCost = 1 + static_cast<double>(exact.Degree()) / 4;
+    const int64_t total = static_cast<int64_t>(M) + 1;
+    // The observer is asked once before any work, then as the pool reports.
+    if (progress && !progress->Continue(kStageHarmonics, 0, total)) return false;
+    result.Harmonics.resize(static_cast<size_t>(total));
+    const bool done = ParallelForBlocks(
+        result.Harmonics.size(), 1024, itemCost,
+        [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) result.Harmonics[n] = exact.Harmonic(static_cast<int32_t>(n));
+        },
+        progress);
+    if (!done) return false;
     out = std::move(result);
     return true;
 }

@@ -35,18 +35,21 @@
 // whose e^(i kappa) is exactly 1, i, -1 or -i; phi is n pi c / a reduced exactly (full
 // period) or n pi / 2 (half range). The moments F_j = Int_0^1 u^j e^(i kappa u) du follow
 // from integration by parts, F_j = (e^(i kappa) - j F_(j-1)) / (i kappa), which multiplies an
-// error by j / kappa each step: it is run upwards only while j <= kappa, and below that in
+// error by j / kappa each step: it is run upwards only while j <= kappa, and above that in
 // the stable direction, F_j = (e^(i kappa) - i kappa F_(j+1)) / (j + 1) (an error times
 // kappa / (j + 1) < 1), downwards from a J far enough above the degree that the start's
 // error has shrunk below 1e-22. Nothing of either direction ever multiplies an error by
 // more than 1, so no n and no degree loses digits to the recurrence.
 //
-// Bound: with R1 = sum_j |r_j| (the sum of the absolute coefficients in u: at least max|P|
-// on [Xb, Xe], equal to it when the r_j are of one sign, and for degree d at most
-// ((1 + sqrt 2)^d + 1)/2 times it), every An and Bn is within
-//   Bound = (d + 4) * 2^-62 * R1   (d <= 20: under 5.5e-18 R1)
+// Bound: with R1 = sum_j |r_j|, the sum of the absolute coefficients in u (at least max|P|
+// on [Xb, Xe]; equal to it when the r_j are of one sign or alternate; larger only where
+// they cancel, as for the Chebyshev polynomial T_d, about (1 + sqrt 2)^d / 2 times max|P|
+// there, a loss that evaluating P from its coefficients has too), every An and Bn is within
+//   Bound = (d + 4) * 2^-62 * R1   (d <= 20: under 5.3e-18 R1)
 // of the exact value of the given Extended coefficients on the given Extended Xb, Xe
-// (ExactSeries::Bound holds it). For large n the error falls further, as 1/n.
+// (TExactFourier::Bound, TExactSeries::Bound). The tests against mpmath (degrees up to 20,
+// [2; 5], [-7; -1], [-1e3; 1e3], [1000; 1001.5], n up to 10^6) find at most 4.8e-20 R1,
+// under one unit in the last place of R1.
 
 #include <cstdint>
 #include <vector>
@@ -62,9 +65,9 @@ enum class TDTFExtension : uint8_t {
 
 struct TExactSeries {
     TDTFExtension Extension = TDTFExtension::Period;
-    Extended Omega = 0;  // w: 2pi / L for the full period, pi / L for the half range
-    Extended Scale = 0;  // R1 = sum |r_j|, the scale of the bound
-    Extended Bound = 0;  // every An and Bn is within this of the exact value
+    Extended Omega = 0;         // w: 2pi / L for the full period, pi / L for the half range
+    Extended Scale = 0;         // R1 = sum |r_j|, the scale of the bound
+    Extended Bound = 0;         // every An and Bn is within this of the exact value
     TDTFHarmonicArr Harmonics;  // n = 0 .. M: An, Bn, Cn, Pn (the quadrature sums stay 0)
 };
 
@@ -91,13 +94,15 @@ public:
 
 private:
     TDTFExtension extension_ = TDTFExtension::Period;
-    std::vector<Extended> r_;  // the coefficients of P(c + a u)
+    std::vector<Extended> r_;                                  // the coefficients of P(c + a u)
     Extended ratioUpper_ = 0, ratioLower_ = 0, ratioLow_ = 0;  // c / a as two 32-bit halves and the rest
     Extended omega_ = 0, scale_ = 0, bound_ = 0;
 };
 
-// The exact harmonics 0 .. M of P on [Xb, Xe] under the extension, into out. False, with
-// out untouched, when Xb < Xe does not hold or M < 0. Throws EDTFMathError as
-// TExactFourier does; out is then untouched.
+// The exact harmonics 0 .. M of P on [Xb, Xe] under the extension, into out, side by side
+// on the machine's cores (the same bits on any number of threads). False, with out
+// untouched, when Xb < Xe does not hold, M < 0 or the progress observer cancelled (it is
+// asked before the first harmonic, then as the work goes on). Throws
+// EDTFMathError as TExactFourier does (or std::bad_alloc); out is then untouched.
 bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExtension extension, int32_t M,
-                       TExactSeries& out);
+                       TExactSeries& out, IProgress* progress = nullptr);

@@ -88,7 +88,8 @@ TPalette MakePalette(const std::vector<QImage>& frames) {
         for (int r = 0; r < kCubeRed; ++r)
             for (int g = 0; g < kCubeGreen; ++g)
                 for (int b = 0; b < kCubeBlue; ++b)
-                    p.colours.push_back(qRgb(LevelValue(r, kCubeRed), LevelValue(g, kCubeGreen), LevelValue(b, kCubeBlue)));
+                    p.colours.push_back(
+                        qRgb(LevelValue(r, kCubeRed), LevelValue(g, kCubeGreen), LevelValue(b, kCubeBlue)));
         return p;
     }
     // Sorted, so that the same pictures give the same bytes whatever their order of colours.
@@ -194,7 +195,8 @@ bool EncodeGif(const std::vector<QImage>& frames, const TGifOptions& options, st
     }
     GifFreeMapObject(map);
     map = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) return Fail(errorText, std::string(kMsgGifEncoder) + GifErrorString(error));
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        return Fail(errorText, std::string(kMsgGifEncoder) + GifErrorString(error));
     bytes = std::move(out);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "dtf/ExactCoefficients.h"
 #include "dtf/FourierEngine.h"
 #include "dtf/tests/DTFTestUtil.h"
+#include "platform/Progress.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ struct TExactReference {
 
 const char* ExtensionName(TDTFExtension e) {
     switch (e) {
-        case TDTFExtension::Period: return "period";
-        case TDTFExtension::Even: return "even";
-        case TDTFExtension::Odd: return "odd";
+    case TDTFExtension::Period: return "period";
+    case TDTFExtension::Even: return "even";
+    case TDTFExtension::Odd: return "odd";
     }
     return "?";
 }
@@ -67,8 +68,10 @@ TEST(ExactCoefficientsTest, AgreeWithMpmathWithinTheStatedBound) {
         const Extended bound = StatedBound(p);
         EXPECT_GE(exact.Bound(), bound * (1 - 1e-15L));
         const TDTFHarmonic h = exact.Harmonic(r.n);
-        EXPECT_LE(std::fabs(h.An - r.An), bound) << static_cast<double>(h.An) << " against " << static_cast<double>(r.An);
-        EXPECT_LE(std::fabs(h.Bn - r.Bn), bound) << static_cast<double>(h.Bn) << " against " << static_cast<double>(r.Bn);
+        EXPECT_LE(std::fabs(h.An - r.An), bound)
+            << static_cast<double>(h.An) << " against " << static_cast<double>(r.An);
+        EXPECT_LE(std::fabs(h.Bn - r.Bn), bound)
+            << static_cast<double>(h.Bn) << " against " << static_cast<double>(r.Bn);
         worst = std::fmax(worst, std::fmax(std::fabs(h.An - r.An), std::fabs(h.Bn - r.Bn)) / p.scale);
         if (r.extension == TDTFExtension::Even || r.n == 0) {
             EXPECT_EQ(h.An, 0);
@@ -99,15 +102,16 @@ TEST(ExactCoefficientsTest, TheArrayHoldsEveryHarmonicAsTheSingleOnes) {
     const TExactPolynomial& p = kExactPolynomials[5];  // degree 20 on [2; 5]
     for (TDTFExtension e : {TDTFExtension::Period, TDTFExtension::Even, TDTFExtension::Odd}) {
         TExactSeries series;
-        ASSERT_TRUE(ExactCoefficients(p.coeffs, p.Xb, p.Xe, e, 40, series));
+        // Several blocks of harmonics side by side.
+        ASSERT_TRUE(ExactCoefficients(p.coeffs, p.Xb, p.Xe, e, 5000, series));
         TExactFourier exact;
         ASSERT_TRUE(exact.Prepare(p.coeffs, p.Xb, p.Xe, e));
-        ASSERT_EQ(series.Harmonics.size(), 41u);
+        ASSERT_EQ(series.Harmonics.size(), 5001u);
         EXPECT_EQ(series.Extension, e);
         EXPECT_EQ(series.Bound, exact.Bound());
         EXPECT_EQ(series.Scale, exact.Scale());
         EXPECT_EQ(series.Omega, (e == TDTFExtension::Period ? kDTFTwoPi : kDTFPi) / 3);
-        for (int32_t n = 40; n >= 0; --n) {
+        for (int32_t n = 5000; n >= 0; --n) {
             const TDTFHarmonic h = exact.Harmonic(n);
             const TDTFHarmonic& s = series.Harmonics[static_cast<size_t>(n)];
             EXPECT_EQ(h.An, s.An);
@@ -159,6 +163,17 @@ TEST(ExactCoefficientsTest, RefusesABadIntervalAndReportsFaults) {
     for (const TDTFHarmonic& h : series.Harmonics) EXPECT_EQ(h.Cn, 0);
 }
 
+TEST(ExactCoefficientsTest, ACancelLeavesTheSeriesAsItWas) {
+    struct TCancel : IProgress {
+        bool Continue(int, int64_t, int64_t) override { return false; }
+    } cancel;
+    TExactSeries series;
+    series.Scale = 7;
+    EXPECT_FALSE(ExactCoefficients({1, 2, 3}, 0, 1, TDTFExtension::Even, 200000, series, &cancel));
+    EXPECT_EQ(series.Scale, 7);
+    EXPECT_TRUE(series.Harmonics.empty());
+}
+
 // The quadrature's error against the exact values: by Euler-Maclaurin h^2 for the trapezoid
 // rule and h^4 for the Simpson scheme, where the function's ends do not meet smoothly.
 TEST(ExactCoefficientsTest, QuadratureErrorFallsAsHSquaredAndHToTheFourth) {
@@ -195,7 +210,8 @@ TEST(ExactCoefficientsTest, QuadratureErrorFallsAsHSquaredAndHToTheFourth) {
                     const int N = (1 << k) + 1;
                     TDTF03 engine;
                     RunEngine(engine, m.method, slopes->Xb, slopes->Xe, GridSamples(N, slopes->Xb, slopes->Xe, P));
-                    const Extended q = part ? engine.GetBn(static_cast<uint32_t>(n)) : engine.GetAn(static_cast<uint32_t>(n));
+                    const Extended q =
+                        part ? engine.GetBn(static_cast<uint32_t>(n)) : engine.GetAn(static_cast<uint32_t>(n));
                     const Extended e = std::fabs(q - (part ? ab.second : ab.first));
                     ASSERT_GT(e, 1e-15L);  // far above the rounding: the quadrature's own error
                     const double x = std::log10(static_cast<double>(N)), y = std::log10(static_cast<double>(e));
