@@ -27,3 +27,8 @@ constinit const char kMsgYLimited[] =
     "Выполено ограничение диапозона по Y\r\n"
     "Все значения вне диапозона показаны\r\n"
     "ограничены до ";
+constinit const char kMsgGifNoFrames[] = "Анимация не содержит ни одного кадра";
+constinit const char kMsgGifFrameSize[] = "Кадры анимации должны быть одного размера, не больше 65535 точек";
+constinit const char kMsgGifDelay[] = "Задержка кадра анимации вне диапазона 0 … 65535 сотых секунды";
+constinit const char kMsgGifLoops[] = "Число повторов анимации вне диапазона 0 … 65535";
+constinit const char kMsgGifEncoder[] = "Ошибка записи GIF: ";

@@ -31,3 +31,11 @@ extern const char kMsgPlotCancelled[];
 extern const char kMsgXLimited[];
 // Followed by the limit as FloatToStr writes it.
 extern const char kMsgYLimited[];
+
+// The animated GIF (GifFile): why a file was not written. kMsgGifEncoder is followed by
+// the encoder's own description.
+extern const char kMsgGifNoFrames[];
+extern const char kMsgGifFrameSize[];
+extern const char kMsgGifDelay[];
+extern const char kMsgGifLoops[];
+extern const char kMsgGifEncoder[];

@@ -26,6 +26,7 @@ TABLES = [
     ("dtf/tools/make_transform_reference.py", "dtf/tests/TransformReference.inc"),
     ("dtf/tools/make_partial_sums_reference.py", "dtf/tests/PartialSumsReference.inc"),
     ("dtf/tools/make_convergence_reference.py", "dtf/tests/ConvergenceReference.inc"),
+    ("dtf/tools/make_exact_coefficients_reference.py", "dtf/tests/ExactCoefficientsReference.inc"),
     ("poly/tools/make_maclaurin_reference.py", "poly/tests/MaclaurinReference.inc"),
     ("numtext/tools/make_format_reference.py", "numtext/tests/FormatReference.inc"),
     ("calc/tools/make_minicalc_reference.py", "calc/tests/MiniCalcReference.inc"),

@@ -18,6 +18,11 @@ inline const std::string kGraphFewPoints = "TGraphXY : Чило точек фу�
 inline const std::string kGraphCannotDraw = "TGraphXY : не могу прорисовать график";
 // FitScales' boxes: "<title>:\r\n", then one of these.
 inline const std::string kPlotCancelled = "Построение графика отменено...";
+// The animated GIF's reasons for not writing a file.
+inline const std::string kGifNoFrames = "Анимация не содержит ни одного кадра";
+inline const std::string kGifFrameSize = "Кадры анимации должны быть одного размера, не больше 65535 точек";
+inline const std::string kGifDelay = "Задержка кадра анимации вне диапазона 0 … 65535 сотых секунды";
+inline const std::string kGifLoops = "Число повторов анимации вне диапазона 0 … 65535";
 inline const std::string kNoPlotPoints = "Массив точек графика не задан\r\n" + kPlotCancelled;
 inline const std::string kOnePlotPoint = "Чило точек графика меньше двух\r\n" + kPlotCancelled;
 inline const std::string kInvertedPlotRange = "График с инверсным диапазоном по X\r\n" + kPlotCancelled;
