@@ -584,8 +584,9 @@ bool TFormula::Evaluate(Extended x, Extended& y, Extended* stack) const {
         }
     }
 #undef DTF_CHECK_TOP
-    y = sp[-1];
-    return Finite(y);
+    if (!Finite(sp[-1])) return false;
+    y = sp[-1] + 0.0L;  // -0 becomes 0: the table shows no "-0"
+    return true;
 }
 
 std::string FormulaFaultMessage(Extended x) { return std::string(kFormulaFaultHead) + kFormulaFaultAt + FloatToStr(x); }
