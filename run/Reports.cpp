@@ -262,18 +262,39 @@ TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, T
     return PolynomialTableLines(TSharedPoints(TD1ArrP(Table)), Xb, Xe, Points);
 }
 
-TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points) {
+TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points,
+                               const TTableOrigin* Origin) {
     TLogLines out;
     if (Points) Points->reset();
+    const TTableSource source = Origin ? Origin->Source : TTableSource::Coefficients;
     if (Table.empty()) {
-        out.AddLine(kNoPolynomialLine);
+        out.AddLine(source == TTableSource::Coefficients ? kNoPolynomialLine : kNoTableLine);
         return out;
     }
     const Extended h = (Xe - Xb) / static_cast<Extended>(static_cast<long long>(Table.size()) - 1);
-    out.AddLine(kPolynomialTableTitle);
-    out.AddLine(kPolynomialStepLine + FloatToStr(h));
-    out.AddLine(kTablePointLine);
-    out.AddLine(kPolynomialColumnsLine);
+    switch (source) {
+    case TTableSource::Coefficients:
+        out.AddLine(kPolynomialTableTitle);
+        out.AddLine(kPolynomialStepLine + FloatToStr(h));
+        out.AddLine(kTablePointLine);
+        out.AddLine(kPolynomialColumnsLine);
+        break;
+    case TTableSource::Formula:
+        out.AddLine(kFunctionTableTitle);
+        out.AddLine(kFormulaTextLine + Origin->Formula);
+        out.AddLine(kFunctionStepLine + FloatToStr(h));
+        out.AddLine(kTablePointLine);
+        out.AddLine(kFunctionColumnsLine);
+        break;
+    case TTableSource::Data:
+        out.AddLine(kDataTableTitle);
+        out.AddLine(kDataFileLine + Origin->DataFileName + kDataPointCountText +
+                    IntToStr(static_cast<long long>(Table.size())));
+        out.AddLine(kDataStepLine + FloatToStr(h));
+        out.AddLine(kTablePointLine);
+        out.AddLine(kPolynomialColumnsLine);
+        break;
+    }
     out.AddLine("");
     TTablePointsP points = std::make_shared<const TTablePoints>(Table);
     out.AddTable(std::make_shared<TPolynomialRows>(points));

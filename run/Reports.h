@@ -31,7 +31,11 @@ using TTablePointsP = std::shared_ptr<const TTablePoints>;
 // for them, from the table's array, which the log's table shares (a plain array is copied
 // first); Points (when given) receives the table's points as the log keeps them (nothing
 // for an empty table).
-TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
+// With an origin other than the coefficient list, the table's report says where it came
+// from in its head (the formula's text, or the data file's name and point count) and names
+// its column F(Xi) for a formula.
+TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr,
+                               const TTableOrigin* Origin = nullptr);
 TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
 
 // The harmonics 0 ... MaxHarmonic: n, Cn, Pn or n, An, Bn by the style; no style: empty

@@ -27,6 +27,8 @@
 #include "platform/Parallel.h"
 #include "platform/Progress.h"
 #include "poly/Polynomial.h"
+#include "source/DataFile.h"
+#include "source/Formula.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -147,6 +149,75 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
         t.ArrP.clear();
         t.GraphArrP.clear();
         return TTabulation::Emptied;
+    }
+    return TTabulation::Replaced;
+}
+
+TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                                 IProgress* progress) {
+    if (F.Empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
+    if (!ReserveRunArrays(t, N)) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return TTabulation::Kept;
+    }
+    const auto n = static_cast<size_t>(N);
+    ParallelFor(3, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
+        if (a == 0) t.ArrY.resize(n);
+        if (a == 1) t.ArrP.resize(n);
+        if (a == 2) t.GraphArrP.resize(n);
+    });
+    // The points as the polynomial's: h once, x_i = i*h + Xb; each point by one thread.
+    size_t fault = n;
+    const TFormulaTabulation done = TabulateFormulaTo(
+        F, N, Xb, Xe,
+        [&t](size_t i, Extended x, Extended y) {
+            t.ArrY[i] = y;
+            t.ArrP[i] = {x, y};
+            t.GraphArrP[i] = {x, y};
+        },
+        progress, fault, kStageTabulate);
+    if (done == TFormulaTabulation::Cancelled) {
+        t = TRunTable{};
+        return TTabulation::Cancelled;
+    }
+    if (done == TFormulaTabulation::Fault) {
+        MessageDlg(FormulaFaultMessage(FormulaPoint(fault, FormulaStep(N, Xb, Xe), Xb)), mtError, {mbOK});
+        t.ArrY.clear();
+        t.ArrP.clear();
+        t.GraphArrP.clear();
+        return TTabulation::Emptied;
+    }
+    return TTabulation::Replaced;
+}
+
+TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                              IProgress* progress) {
+    if (Y.size() != static_cast<size_t>(std::max(N, 0)) || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
+    if (!ReserveRunArrays(t, N)) {
+        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
+        return TTabulation::Kept;
+    }
+    const auto n = static_cast<size_t>(N);
+    t.ArrY.resize(n);
+    t.ArrP.resize(n);
+    t.GraphArrP.resize(n);
+    // The file's X are equally spaced within their printed digits: the table takes the grid
+    // the engine sums on, x_i = i*h + Xb, with the file's Y.
+    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);
+    const bool complete = ParallelForBlocks(
+        n, kCopyBlock, kCopyCost,
+        [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                const Extended x = static_cast<Extended>(i) * h + Xb;
+                t.ArrY[i] = Y[i];
+                t.ArrP[i] = {x, Y[i]};
+                t.GraphArrP[i] = {x, Y[i]};
+            }
+        },
+        progress, kStageTabulate);
+    if (!complete) {
+        t = TRunTable{};
+        return TTabulation::Cancelled;
     }
     return TTabulation::Replaced;
 }
@@ -309,11 +380,19 @@ bool AwaitObserved(std::future<T>& work, IProgress* progress, int stage) {
 // of the engine, the approximation) and handed over only once the run is complete, or has
 // faulted: a cancel in any stage up to the hand-over ends the run with the arrays, the
 // engine, the graphs and the log as they were. Each stage tells the observer that it runs.
+// What makes the table of a run: the coefficient array, a formula read from its text or a
+// data file's samples, with the table's origin for its report.
+struct TTableMaker {
+    TTableOrigin Origin;
+    TFormula Formula;
+    TDataTable Data;
+};
+
 class TRunPipeline {
 public:
-    TRunPipeline(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
-                 const TRunGraphs& graphs, TLog& log, IProgress* progress)
-        : in_(in), N_(N), coeffs_(coeffs), fresh_(fresh), state_(state), graphs_(graphs), log_(log),
+    TRunPipeline(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, const TTableMaker& maker, TRunArrays& fresh,
+                 TRunState& state, const TRunGraphs& graphs, TLog& log, IProgress* progress)
+        : in_(in), N_(N), coeffs_(coeffs), maker_(maker), fresh_(fresh), state_(state), graphs_(graphs), log_(log),
           progress_(progress), engine_(state.DTFEngine.get()) {}
 
     // Each stage: false when the run ends there (a cancel, or a fault already handed over).
@@ -341,6 +420,7 @@ private:
     const TRunInputs& in_;
     const int32_t N_;
     TD1ArrA& coeffs_;
+    const TTableMaker& maker_;
     TRunArrays& fresh_;
     TRunState& state_;
     const TRunGraphs& graphs_;
@@ -399,7 +479,17 @@ bool TRunPipeline::Prepare() {
 
 bool TRunPipeline::Tabulate() {
     if (!Told(kStageTabulate)) return false;
-    tabulation_ = TabulatePolynomial(coeffs_, N_, in_.Xb, in_.Xe, fresh_, progress_);
+    switch (maker_.Origin.Source) {
+    case TTableSource::Coefficients:
+        tabulation_ = TabulatePolynomial(coeffs_, N_, in_.Xb, in_.Xe, fresh_, progress_);
+        break;
+    case TTableSource::Formula:
+        tabulation_ = TabulateFormulaTable(maker_.Formula, N_, in_.Xb, in_.Xe, fresh_, progress_);
+        break;
+    case TTableSource::Data:
+        tabulation_ = TabulateDataTable(maker_.Data.Y, N_, in_.Xb, in_.Xe, fresh_, progress_);
+        break;
+    }
     if (tabulation_ == TTabulation::Cancelled) return false;
     newTable_ = tabulation_ != TTabulation::Kept;
     samples_ = newTable_ ? &fresh_.ArrY : &state_.ArrY;
@@ -408,8 +498,9 @@ bool TRunPipeline::Tabulate() {
     table_ = newTable_ ? TSharedPoints(std::move(fresh_.ArrP)) : state_.ArrP;
     // The table's report only reads the table: it is made on a thread of its own while the
     // harmonics and the series are computed, when the run may use more than one thread.
-    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe, points = &tablePoints_] {
-        return PolynomialTableLines(table, Xb, Xe, points);
+    const TTableOrigin& origin = newTable_ ? maker_.Origin : state_.TableOrigin;
+    tableLines_ = Aside([table = table_, Xb = in_.Xb, Xe = in_.Xe, points = &tablePoints_, &origin] {
+        return PolynomialTableLines(table, Xb, Xe, points, &origin);
     });
     return true;
 }
@@ -445,7 +536,10 @@ bool TRunPipeline::Series() {
 void TRunPipeline::CommitTable() {
     TLogLines lines = tableLines_.get();  // before the table changes hands
     state_.ArrCoeff.swap(coeffs_);
-    if (newTable_) TakeTable(state_, fresh_, table_);
+    if (newTable_) {
+        TakeTable(state_, fresh_, table_);
+        state_.TableOrigin = maker_.Origin;
+    }
     if (engine_) *engine_ = std::move(*work_);
     if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
     log_.Clear();
@@ -508,9 +602,9 @@ void TRunPipeline::Report() {
     Told(kStageReport, 1, 1);
 }
 
-void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, TRunArrays& fresh, TRunState& state,
-               const TRunGraphs& graphs, TLog& log, IProgress* progress) {
-    TRunPipeline run(in, N, coeffs, fresh, state, graphs, log, progress);
+void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, const TTableMaker& maker, TRunArrays& fresh,
+               TRunState& state, const TRunGraphs& graphs, TLog& log, IProgress* progress) {
+    TRunPipeline run(in, N, coeffs, maker, fresh, state, graphs, log, progress);
     if (run.Prepare() && run.Tabulate() && run.Harmonics() && run.Series() && run.HandOver()) run.Report();
 }
 
@@ -528,8 +622,36 @@ void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state) {
     }
 }
 
-void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& graphs, TLog& log,
+void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraphs& graphs, TLog& log,
                       IProgress* progress) {
+    // The source of the table first: a formula that cannot be read, or a data file that
+    // cannot be, gives its message and changes nothing. A data file's points set N and, with
+    // an X column, the interval.
+    TRunInputs in = input;
+    TTableMaker maker;
+    maker.Origin.Source = in.Source;
+    if (in.Source == TTableSource::Formula) {
+        std::string message;
+        if (!maker.Formula.Compile(in.Formula, message)) {
+            MessageDlg(message, mtError, {mbOK});
+            return;
+        }
+        maker.Origin.Formula = maker.Formula.Text();
+    } else if (in.Source == TTableSource::Data) {
+        std::string message;
+        switch (ReadDataFile(in.DataFile, maker.Data, message, progress, kStagePrepare)) {
+        case TDataLoad::Loaded: break;
+        case TDataLoad::Refused: MessageDlg(message, mtError, {mbOK}); return;
+        case TDataLoad::Cancelled: return;
+        }
+        maker.Origin.DataFileName = FileNameOnly(in.DataFile);
+        in.Nx = static_cast<Extended>(maker.Data.N);
+        if (maker.Data.Columns == 2) {
+            in.Xb = maker.Data.Xb;
+            in.Xe = maker.Data.Xe;
+        }
+    }
+
     // The point count first: one that no 32-bit integer holds changes nothing.
     int32_t N = 0;
     if (!RoundPointCount(in.Nx, N)) {
@@ -547,7 +669,7 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     // The coefficient array; a text that is not a number enters as 0, without a message.
     TD1ArrA coeffs;
     ListToCoefficients(in.Coefficients, coeffs);
-    if (coeffs.empty()) {
+    if (coeffs.empty() && in.Source == TTableSource::Coefficients) {
         state.ArrCoeff.swap(coeffs);
         return;
     }
@@ -571,7 +693,7 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
     bool outOfMemory = false;
     log.BeginUpdate();
     try {
-        RunStages(in, N, coeffs, fresh, state, graphs, log, progress);
+        RunStages(in, N, coeffs, maker, fresh, state, graphs, log, progress);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     } catch (...) {

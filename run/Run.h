@@ -65,6 +65,8 @@ struct TRunState {
     uint64_t ApproximationTableId = 0;
     // The approximation report in the log, for a new series choice to replace.
     TReportPlace SeriesReport;
+    // What made the table the arrays hold.
+    TTableOrigin TableOrigin;
 
     void EmptyArrays() {
         ArrCoeff.clear();
@@ -88,6 +90,11 @@ struct TRunInputs {
     TReportStyle ReportStyle = TReportStyle::Errors;
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the harmonics and the series
     TSeriesChoice Series;                     // the series of the approximation table
+    // What makes the table: the coefficient list above, the formula text, or the data file
+    // (its N points and, with an X column, its interval take the place of Nx, Xb and Xe).
+    TTableSource Source = TTableSource::Coefficients;
+    std::string Formula;
+    std::string DataFile;
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the
@@ -141,6 +148,15 @@ enum class TTabulation {
 // With an observer it is told the stage kStageTabulate and may cancel.
 TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
                                IProgress* progress = nullptr);
+
+// The tabulations of a formula F at N points of [Xb, Xe] and of a data file's samples Y on
+// the grid of [Xb, Xe], by the rules of TabulatePolynomial: F failing at a point shows its
+// message for the first such point in order, and the table is emptied.
+class TFormula;
+TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                                 IProgress* progress = nullptr);
+TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                              IProgress* progress = nullptr);
 
 // The series of the choice at every table point (DTF) and its signed error against the
 // table (Err); the whole series is the partial sum with every harmonic. Fewer than 5 points

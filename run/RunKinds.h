@@ -5,6 +5,7 @@
 // the summation (TDTFFFTMode) and the series kind (TSeriesKind) are the engine's.
 
 #include <cstdint>
+#include <string>
 
 // The report styles of the log, as the report-style list orders them.
 enum class TReportStyle : int8_t {
@@ -21,6 +22,23 @@ enum class TCoeffStyle : int8_t {
     AnBn = 1,   // "An, Bn"
 };
 inline constexpr const char* kCoeffStyleNames[] = {"cn-pn", "an-bn"};
+
+// What makes the run's table.
+enum class TTableSource : uint8_t {
+    Coefficients,  // the power polynomial of the coefficient list, at N points of [Xb, Xe]
+    Formula,       // a formula F(X), at N points of [Xb, Xe]
+    Data,          // the points of a data file (one column Y on [Xb, Xe], or X Y)
+};
+inline constexpr const char* kTableSourceNames[] = {"coeffs", "formula", "data"};
+inline constexpr int kTableSourceCount = 3;
+
+// How a table was made, as its report in the log says (the text of the formula, the data
+// file's name without its folders).
+struct TTableOrigin {
+    TTableSource Source = TTableSource::Coefficients;
+    std::string Formula;
+    std::string DataFileName;
+};
 
 // A list's item index as the kind it stands for (an index beyond the kinds: none).
 template <class Kind>

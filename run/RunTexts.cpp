@@ -13,6 +13,15 @@ constinit const char kPolynomialTableTitle[] = "=== ТАБЛИЦА ЗНАЧЕН�
 constinit const char kPolynomialStepLine[] = "    Шаг (по X) вычислений полинома = ";
 constinit const char kTablePointLine[] = "    i - номер точки табличной функции";
 constinit const char kPolynomialColumnsLine[] = "    Столбцы: i, Xi, Yi";
+constinit const char kFunctionTableTitle[] = "=== ТАБЛИЦА ЗНАЧЕНИЙ ФУНКЦИИ ===";
+constinit const char kFormulaTextLine[] = "    Функция F(X) = ";
+constinit const char kFunctionStepLine[] = "    Шаг (по X) вычислений функции = ";
+constinit const char kFunctionColumnsLine[] = "    Столбцы: i, Xi, F(Xi)";
+constinit const char kDataTableTitle[] = "=== ТАБЛИЦА ДАННЫХ ИЗ ФАЙЛА ===";
+constinit const char kDataFileLine[] = "    Файл данных: ";
+constinit const char kDataPointCountText[] = ", точек: ";
+constinit const char kDataStepLine[] = "    Шаг (по X) таблицы = ";
+constinit const char kNoTableLine[] = "Таблица не задана";
 constinit const char kHarmonicsTableTitle[] = "=== ТАБЛИЦА КОЭФФИЦИЕНТОВ РЯДА ФУРЬЕ ===";
 constinit const char kHarmonicNumberLine[] = "    n - номер гармоники";
 constinit const char kHarmonicsColumnsCnPn[] = "    Столбцы: n, Cn, Pn";

@@ -20,6 +20,18 @@ extern const char kPolynomialTableTitle[];
 extern const char kPolynomialStepLine[];
 extern const char kTablePointLine[];
 extern const char kPolynomialColumnsLine[];
+// The head of a table made by a formula or read from a data file, and the line of a run
+// that made no table from them.
+extern const char kFunctionTableTitle[];
+extern const char kFormulaTextLine[];
+extern const char kFunctionStepLine[];
+extern const char kFunctionColumnsLine[];
+extern const char kDataTableTitle[];
+// "    Файл данных: <name>, точек: <N>"
+extern const char kDataFileLine[];
+extern const char kDataPointCountText[];
+extern const char kDataStepLine[];
+extern const char kNoTableLine[];
 
 extern const char kHarmonicsTableTitle[];
 extern const char kHarmonicNumberLine[];
