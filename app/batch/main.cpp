@@ -18,6 +18,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     filesave::IgnoreFileSizeLimitSignal();
+    // The backups left by saves that were killed while writing a file in place.
+    for (const std::string& message : filesave::FindLeftBackups()) {
+        std::string line;
+        for (char c : message)
+            if (c != '\r') line += c == '\n' ? ' ' : c;
+        std::fprintf(stderr, "dtf-batch: %s\n", line.c_str());
+    }
     // A closed standard output (a reader such as head that has had enough) is a failed
     // write, reported once at the end, not the end of the call: the later actions still run.
     std::signal(SIGPIPE, SIG_IGN);
