@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,12 @@ std::string Pattern(char a, char b, size_t size) {
 // A file written in place: it has a second name in a folder only its owner may write.
 struct TInPlaceFile {
     explicit TInPlaceFile(const TTempDir& dir, const std::string& old) {
+        // No file-size limit left by an earlier test of this process.
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         folder = dir.Path() / "data";
         cache = dir.Path() / "cache";
         fs::create_directory(folder);
