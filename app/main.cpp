@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
         // a failure's box has its owner.
         const std::string file = start.file;
         if (!file.empty()) QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenCoefficientFile(file); });
+        // The backups left by saves that were killed while writing a file in place.
+        QTimer::singleShot(0, &Form1, [] {
+            for (const std::string& message : filesave::FindLeftBackups())
+                MessageDlg(message, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, 0);
+        });
         exitCode = QApplication::exec();
         dialogs.SetOwner(nullptr);
     }  // the window is destroyed here: FormDestroy, then the run arrays are emptied

@@ -18,3 +18,7 @@ constinit const char kLogFillTitle[] = "Журнал операций";
 constinit const char kLogFillText[] = "Подготовка журнала к правке...";
 constinit const char kLogMemoryMessage[] =
     "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.\r\nОчистите журнал или уменьшите число точек.";
+constinit const char kLeftBackupHead[] = "Сохранение файла\r\n";
+constinit const char kLeftBackupMiddle[] =
+    "\r\nбыло прервано, файл может быть записан не полностью.\r\nЕго прежнее содержимое сохранено в файле\r\n";
+constinit const char kFilesRestoredNote[] = "Уже записанные файлы возвращены к прежнему содержимому.";

@@ -31,3 +31,10 @@ extern const char kSaveFailureHint[];
 extern const char kLogFillTitle[];
 extern const char kLogFillText[];
 extern const char kLogMemoryMessage[];
+
+// A backup left by an in-place save that was killed: the head, the file, the middle, the backup.
+extern const char kLeftBackupHead[];
+extern const char kLeftBackupMiddle[];
+// Added to the error of a set of files saved as one when those already in place were given
+// back their old contents.
+extern const char kFilesRestoredNote[];

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/Parallel.h"
+#include "platform/PlatformTexts.h"
 #include "platform/TextFile.h"
 
 using enum TMsgDlgType;
@@ -148,26 +149,28 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
             if (textfile::FileExists(name) &&
                 MessageDlg(ExportExistsQuestion(name), mtInformation, {mbYes, mbNo}, 0) != mrYes)
                 return false;
-    // The harmonics' text is formatted while the points' file is written.
-    std::future<std::string> harmonicsText;
-    for (int k = 0; k < 2; ++k) {
-        bool written = false;
-        try {
-            std::string text;
-            if (k == 0) {
-                text = PointsCsvText(state);
-                harmonicsText = Beside([engine = state.DTFEngine.get()] { return HarmonicsCsvText(engine); });
-            } else {
-                text = harmonicsText.get();
-            }
-            written = filesave::WriteFileReplacing(names[k], text);
-        } catch (const std::exception&) {
-            written = false;  // a table too large for the memory left: nothing is written
-        }
-        if (!written) {
-            MessageDlg(ExportSaveErrorMessage(names[k]), mtError, {mbOK}, 0);
-            return false;
-        }
+    // The harmonics' text is formatted while the points' one is; then the pair is saved as
+    // one: neither file replaces its old one before both are complete, and when the second
+    // cannot be put in place the first gets its old contents back.
+    std::string texts[2];
+    size_t failed = 0;
+    try {
+        std::future<std::string> harmonicsText =
+            Beside([engine = state.DTFEngine.get()] { return HarmonicsCsvText(engine); });
+        texts[0] = PointsCsvText(state);
+        failed = 1;
+        texts[1] = harmonicsText.get();
+    } catch (const std::exception&) {
+        // A table too large for the memory left: nothing is written.
+        MessageDlg(ExportSaveErrorMessage(names[failed]), mtError, {mbOK}, 0);
+        return false;
+    }
+    bool restored = false;
+    if (!filesave::WriteFilesAsOne({{names[0], texts[0]}, {names[1], texts[1]}}, nullptr, &failed, &restored)) {
+        std::string message = ExportSaveErrorMessage(names[failed]);
+        if (restored) message += std::string("\r\n") + kFilesRestoredNote;
+        MessageDlg(message, mtError, {mbOK}, 0);
+        return false;
     }
     return true;
 }

@@ -12,16 +12,34 @@
 #include "platform/FileSave.h"
 #include "platform/MemoryRoom.h"
 
+namespace {
+
+// The backups left by saves that were killed while writing a file in place, one line each.
+void TellLeftBackups() {
+    for (const std::string& message : filesave::FindLeftBackups()) {
+        std::string line;
+        for (char c : message)
+            if (c != '\r') line += c == '\n' ? ' ' : c;
+        std::fprintf(stderr, "dtf-batch: %s\n", line.c_str());
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!memoryroom::RoomToStart()) {
         std::fputs("dtf-batch: not enough memory\n", stderr);
         return 1;
     }
     filesave::IgnoreFileSizeLimitSignal();
+    TellLeftBackups();
     // A closed standard output (a reader such as head that has had enough) is a failed
     // write, reported once at the end, not the end of the call: the later actions still run.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunBatch(args, std::cout, std::cerr, true);
+    const int status = RunBatch(args, std::cout, std::cerr, true);
+    std::cout.flush();
+    TellLeftBackups();  // also those its saves found beside their files
+    return status;
 }

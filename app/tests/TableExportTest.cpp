@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -14,9 +15,12 @@
 #include "run/Run.h"
 #include "run/TableExport.h"
 #include "numtext/NumberText.h"
+#include "platform/FileSave.h"
 #include "platform/Parallel.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/TempDir.h"
 #include "testing/expected/AppTexts.h"
+#include "testing/expected/PlatformTexts.h"
 
 namespace {
 
@@ -182,3 +186,44 @@ TEST(TableExportTest, ThePhaseIsInRadiansWhateverThePhaseUnit) {
 }
 
 }  // namespace
+
+// The pair is saved as one: when the harmonics file cannot be put in place (here its new
+// file is taken away just before), the points file gets its old contents back, and the
+// error box names the harmonics file and says so.
+TEST(TableExportTest, ThePairIsSavedAsOne) {
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 9;
+    RunApproximation(in, state, {}, log, nullptr);
+    TTempDir dir;
+    const std::string points = dir.File("t.csv"), harmonics = dir.File("t-harmonics.csv");
+    WriteAllBytes(points, "old points");
+    WriteAllBytes(harmonics, "old harmonics");
+    int placing = 0;
+    filesave::SetSaveStepHook([&](filesave::TSaveStep step) {
+        if (step != filesave::TSaveStep::PlacingFileOfSet || placing++ != 1) return;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            if (ReadAllBytes(e.path().string()).rfind(expected::kHarmonicsCsvHeader, 0) == 0)
+                std::filesystem::remove(e.path());
+    });
+    dialogs.Clear();
+    EXPECT_FALSE(WriteTablesCsv(state, points, false));
+    filesave::SetSaveStepHook(nullptr);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kSpectrumSaveError + harmonics + "\r\n" +
+                                                           expected::kFilesRestoredNote});
+    EXPECT_EQ(ReadAllBytes(points), "old points");
+    EXPECT_EQ(ReadAllBytes(harmonics), "old harmonics");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+
+    // Without the fault both are written.
+    dialogs.Clear();
+    EXPECT_TRUE(WriteTablesCsv(state, points, false));
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(ReadAllBytes(points), PointsCsvText(state));
+    EXPECT_EQ(ReadAllBytes(harmonics), HarmonicsCsvText(state.DTFEngine.get()));
+}

@@ -24,5 +24,10 @@ inline const std::string kLogMemoryMessage =
     "НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.\r\nОчистите журнал или уменьшите число точек.";
 inline const std::string kSaveFailureHint =
     "Возможно диск переполнен или защищен.\r\nПроверьте также права доступа ...";
+// A backup left by a killed in-place save: head + file + middle + backup.
+inline const std::string kLeftBackupHead = "Сохранение файла\r\n";
+inline const std::string kLeftBackupMiddle =
+    "\r\nбыло прервано, файл может быть записан не полностью.\r\nЕго прежнее содержимое сохранено в файле\r\n";
+inline const std::string kFilesRestoredNote = "Уже записанные файлы возвращены к прежнему содержимому.";
 
 }  // namespace expected
