@@ -27,3 +27,22 @@ constinit const char kAllHarmonicsItem[] = "все";
 constinit const char kFejerCheckText[] = "Средние Фейера";
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+constinit const char kSourceMenuText[] = "Источник таблицы...";
+constinit const char kSourceWindowTitle[] = "Источник таблицы";
+constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";
+constinit const char kSourceFormulaText[] = "Формула F(X):";
+constinit const char kSourceDataText[] = "Файл данных:";
+constinit const char kSourceExamplesLabel[] = "Примеры:";
+constinit const char kSourceChooseDataText[] = "Выбрать...";
+constinit const char kSourceDataHint[] =
+    "Одна точка в строке: Y или X Y (через пробел, табуляцию или \";\"), X с равным шагом; # - комментарий.";
+constinit const char kNoDataFileText[] = "(файл не выбран)";
+constinit const char kDataFileFilter[] = "Data files (*.txt *.dat *.csv)|*.txt;*.dat;*.csv|All files (*)|*";
+constinit const char kSourceShownHead[] = "Таблица: ";
+constinit const char kSourceShownCoefficients[] = "полином P(X)";
+constinit const char kSourceShownFormula[] = "F(X) = ";
+constinit const char kSourceShownData[] = "файл ";
+constinit const char kGraphFTitle[] = "График функции Y = F(X)";
+constinit const char kGraphDataTitle[] = "График табличной функции Y(X)";
+constinit const char* const kGraphPTitles[] = {kGraphPTitle, kGraphFTitle, kGraphDataTitle};
+

@@ -33,3 +33,22 @@ extern const char kHarmonicsChoiceLabel[];
 extern const char kAllHarmonicsItem[];
 extern const char kFejerCheckText[];
 extern const char kConvergenceLegend[];
+
+// ---- The table's source ----
+extern const char kSourceMenuText[];
+extern const char kSourceWindowTitle[];
+extern const char kSourceCoefficientsText[];
+extern const char kSourceFormulaText[];
+extern const char kSourceDataText[];
+extern const char kSourceExamplesLabel[];
+extern const char kSourceChooseDataText[];
+extern const char kSourceDataHint[];
+extern const char kNoDataFileText[];
+extern const char kDataFileFilter[];
+// The menu bar's line of the source in force: the head, then one of the three.
+extern const char kSourceShownHead[];
+extern const char kSourceShownCoefficients[];
+extern const char kSourceShownFormula[];
+extern const char kSourceShownData[];
+// The title of the table's graph for each source, in the order of the sources.
+extern const char* const kGraphPTitles[];

@@ -205,6 +205,13 @@ void TForm1::FinishForm() {
     // nothing but the page shown.
     ui->PageControl1->tabBar()->setFocus();
 
+    // The source of the table, always in sight at the right end of the menu bar (the fixed
+    // layout below has no place for it).
+    sourceLabel_ = new QLabel(QString::fromStdString(SourceShownText(source_)), menuBar());
+    sourceLabel_->setObjectName(QStringLiteral("StaticTextTableSource"));
+    sourceLabel_->setContentsMargins(0, 0, 8, 0);
+    menuBar()->setCornerWidget(sourceLabel_, Qt::TopRightCorner);
+
     // Outer size 1020 x 692 with the frame, in the centre of the screen.
     const int menuHeight = menuBar()->sizeHint().height();
     resize(kClientWidth, kClientHeight + menuHeight);
@@ -269,6 +276,7 @@ void TForm1::BindEvents() {
         {ui->N3, &TForm1::N3Click},
         {ui->FFT1, &TForm1::FFT1Click},
         {ui->Convergence1, &TForm1::Convergence1Click},
+        {ui->Source1, &TForm1::Source1Click},
     };
     for (const TMenuClick& c : menuClicks) connect(c.action, &QAction::triggered, this, c.handler);
 
@@ -332,9 +340,10 @@ void TForm1::SetFFTMode(TDTFFFTMode mode) {
 // ---- The run and the log ---------------------------------------------------------------
 
 void TForm1::SpButCalcDTFClick() {
-    if (ui->ListBoxCoeff->count() == 0) return;
+    if (source_.Source == TTableSource::Coefficients && ui->ListBoxCoeff->count() == 0) return;
     TRunInputs in;
-    if (!ReadNumber(ui->EditNumP, in.Nx)) return;
+    // A data file's points are its own count: the field of N is not read for it.
+    if (source_.Source != TTableSource::Data && !ReadNumber(ui->EditNumP, in.Nx)) return;
     if (!ReadNumber(ui->EditXB, in.Xb)) return;
     if (!ReadNumber(ui->EditXE, in.Xe)) return;
     in.Coefficients = ListTexts(ui->ListBoxCoeff);
@@ -343,6 +352,11 @@ void TForm1::SpButCalcDTFClick() {
     in.CoeffStyle = KindOfIndex<TCoeffStyle>(ComboItemIndex(ui->ComboBoxDTFCoeffStyle), std::size(kCoeffStyleNames));
     in.ReportStyle = KindOfIndex<TReportStyle>(ComboItemIndex(ui->ComboBoxReportStyle), std::size(kReportStyleNames));
 
+    in.Source = source_.Source;
+    in.Formula = source_.Formula;
+    in.DataFile = source_.DataFile;
+
+    TitleTableGraph(graphP_, in.Source);
     const TRunGraphAdapters graphs(graphP_, graphI_, graphD_);
     SyncLogFromMemo();
     // A long computation shows its progress and can be cancelled; a window that is not on
@@ -395,6 +409,29 @@ void TForm1::Convergence1Click() {
     form->raise();
     form->activateWindow();
     UpdateConvergenceView();
+}
+
+void TForm1::SetSource(const TSourceChoice& choice) {
+    source_ = choice;
+    if (sourceForm_) sourceForm_->SetChoice(choice);
+    if (sourceLabel_) sourceLabel_->setText(QString::fromStdString(SourceShownText(source_)));
+}
+
+TSourceForm* TForm1::SourceForm() {
+    if (!sourceForm_) {
+        sourceForm_ = new TSourceForm(this, OpenDialog1());
+        sourceForm_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
+        sourceForm_->SetChoice(source_);
+        sourceForm_->OnChanged = [this](const TSourceChoice& choice) { SetSource(choice); };
+    }
+    return sourceForm_;
+}
+
+void TForm1::Source1Click() {
+    TSourceForm* form = SourceForm();
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 void TForm1::SaveSpectrumGraphic() {

@@ -13,6 +13,7 @@
 
 #include "run/Run.h"
 #include "run/Session.h"
+#include "app/SourceWindow.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/qt/LogMemo.h"
 #include "platform/Dialogs.h"
@@ -21,8 +22,10 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QLabel;
 class TGraphXY;
 class TConvergenceForm;
+class TSourceForm;
 enum class TPictureKind;
 
 namespace Ui {
@@ -69,6 +72,12 @@ public:
     // the view of the last run formed when it is not yet (false when cancelled).
     TConvergenceForm* ConvergenceForm();
     bool UpdateConvergenceView();
+
+    // What makes the table: the coefficient list, a formula or a data file (the next run
+    // uses it); the menu bar shows it. The source window is made at first use.
+    const TSourceChoice& Source() const { return source_; }
+    void SetSource(const TSourceChoice& choice);
+    TSourceForm* SourceForm();
 
     // Loads a coefficient file named without the load dialog (the command line, a dropped
     // file) exactly as if it had been chosen there.
@@ -117,6 +126,8 @@ public slots:
     // "Сходимость ряда и спектр..." (menu "Вычисление"), and the convergence window's
     // pictures and table: the JPEG saves of its two graphs and the error curves as CSV.
     void Convergence1Click();
+    // "Источник таблицы..." (menu "Вычисление"): the window of the table's source.
+    void Source1Click();
     void SaveSpectrumGraphic();
     void SaveConvergenceGraphic();
     void ExportConvergenceCsv();
@@ -138,4 +149,7 @@ private:
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
     TConvergenceForm* convergence_ = nullptr;
+    TSourceChoice source_;
+    TSourceForm* sourceForm_ = nullptr;
+    QLabel* sourceLabel_ = nullptr;  // the menu bar's line of the source in force
 };

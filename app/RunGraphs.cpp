@@ -52,6 +52,10 @@ void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& 
     graphD->SetNumberFormat("%18.17f");
 }
 
+void TitleTableGraph(TGraphXY* graphP, TTableSource source) {
+    if (graphP) graphP->SetTitle(kGraphPTitles[static_cast<int>(source)]);
+}
+
 TRunGraphAdapters::TRunGraphAdapters(TGraphXY* p, TGraphXY* i, TGraphXY* d)
     : p_(Adapter(p)), i_(Adapter(i)), d_(Adapter(d)), graphs_{p_.get(), i_.get(), d_.get()} {}
 

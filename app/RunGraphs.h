@@ -27,6 +27,10 @@ void InstallFontSubstitutions();
 void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& graphP, TGraphXY*& graphI,
                      TGraphXY*& graphD);
 
+// The title of the table's graph for the source that made the table (the polynomial's, the
+// formula's or the data file's).
+void TitleTableGraph(TGraphXY* graphP, TTableSource source);
+
 // The run's view of up to three graph panels (a null graph: none).
 class TRunGraphAdapters {
 public:

@@ -48,6 +48,17 @@ constexpr TBatchOption kOptions[] = {
     // settings
     {"--coeffs", "", "TEXTS", TSection::Setting, "the coefficient list, texts separated by ';' (C0;C1;C2...)\n",
      R"(--coeffs "0,8;1,2;-3")", TForm::List, Kind::Coeffs},
+    {"--formula", "", "TEXT", TSection::Setting,
+     "the table from a formula F(X) instead of the list (sign(X),\n"
+     "abs(X), if(X < 0; -1; X^2), ...)",
+     R"x(--formula "abs(sin(3*X))")x", TForm::Text, Kind::Formula},
+    {"--data", "", "FILE", TSection::Setting,
+     "the table from a data file: a line a point, Y or X Y ('#' starts\n"
+     "a comment); its lines set N and, with X, the interval",
+     "--data samples.txt", TForm::File, Kind::Data},
+    {"--source", "", "coeffs|formula|data", TSection::Setting,
+     "which of the three makes the table (each keeps its text)", "--source coeffs", TForm::Choice, Kind::Source,
+     "coeffs|formula|data"},
     {"-n", "--n", "TEXT", TSection::Setting, "the number of points N", "-n 128", TForm::Text, Kind::N},
     {"--xb", "", "TEXT", TSection::Setting, "the interval start Xb", "--xb -1", TForm::Text, Kind::Xb},
     {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", R"(--xe "3,5")", TForm::Text, Kind::Xe},

@@ -38,12 +38,15 @@ struct TBatchStep {
         SaveGraphPng,
         ExportCsv,
         ExportConvergence,
+        Formula,
+        Data,
+        Source,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 
     Kind kind;
     std::string text;               // the setting's text, or the action's file name
-    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer: item index or state;
+    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer/Source: item index or state;
                                     // Harmonics: K, 0 for all
     char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i', 'd', 's' (spectrum) or 'c' (convergence)
     std::vector<std::string> list;  // Coeffs: the list texts

@@ -253,6 +253,8 @@ private:
 struct TBatchState {
     TRunSession session;
     TCoeffTexts coeffs = DefaultCoefficients();
+    TTableSource source = TTableSource::Coefficients;
+    std::string formula, dataFile;
     std::string shownFileName;  // the coefficient file's name, as the window shows it
     std::string nText = "128", xbText = "-1", xeText = "1";
     TQuadrature method = TQuadrature::Trapezoid;
@@ -290,9 +292,10 @@ struct TBatchState {
 
 // The window's run button: the inputs as its controls hold them.
 void Calculate(TBatchState& state) {
-    if (state.coeffs.empty()) return;
+    if (state.source == TTableSource::Coefficients && state.coeffs.empty()) return;
     TRunInputs in;
-    if (!ReadNumberText(state.nText, in.Nx)) return;
+    // A data file's points are its own count: the text of N is not read for it.
+    if (state.source != TTableSource::Data && !ReadNumberText(state.nText, in.Nx)) return;
     if (!ReadNumberText(state.xbText, in.Xb)) return;
     if (!ReadNumberText(state.xeText, in.Xe)) return;
     in.Coefficients = state.coeffs;
@@ -300,6 +303,10 @@ void Calculate(TBatchState& state) {
     in.PhaseInDegrees = state.degrees;
     in.CoeffStyle = state.coeffStyle;
     in.ReportStyle = state.reportStyle;
+    in.Source = state.source;
+    in.Formula = state.formula;
+    in.DataFile = state.dataFile;
+    if (state.pictures) TitleTableGraph(state.pictures->Graph(TGraphId::P), in.Source);
     state.session.Calculate(std::move(in), state.RunGraphs());
 }
 
@@ -385,6 +392,18 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         withFile([&] { SaveCoefficientTexts(session.SaveDialog1(), state.coeffs, state.shownFileName); });
         break;
     case Kind::Maclaurin: MaclaurinCoefficientTexts(step.index, state.coeffs, session.Run().ArrCoeff); break;
+    case Kind::Formula:
+        state.formula = step.text;
+        state.source = TTableSource::Formula;
+        break;
+    case Kind::Data:
+        // The file as the open dialog gives it (absolute and clean).
+        state.dataFile = AbsoluteFileName(step.text);
+        state.source = TTableSource::Data;
+        break;
+    case Kind::Source:
+        state.source = KindOfIndex<TTableSource>(step.index, kTableSourceCount);
+        break;
     }
 }
 

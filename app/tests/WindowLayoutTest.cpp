@@ -465,9 +465,11 @@ TEST_F(WindowTest, MenuCalculationBesideFilesWithTheTransformItemChecked) {
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[1], n8->menuAction());
     EXPECT_EQ(S(n8->title()), "&Вычисление");  // "Вычисление", its В underlined for Alt+В
-    ASSERT_EQ(n8->actions().size(), 2);
+    ASSERT_EQ(n8->actions().size(), 3);
     EXPECT_EQ(S(n8->actions()[1]->objectName()), "Convergence1");
     EXPECT_EQ(S(n8->actions()[1]->text()), "Сходимость ряда и спектр...");
+    EXPECT_EQ(S(n8->actions()[2]->objectName()), "Source1");
+    EXPECT_EQ(S(n8->actions()[2]->text()), "Источник таблицы...");
     QAction* fft = n8->actions().first();
     EXPECT_EQ(S(fft->objectName()), "FFT1");
     EXPECT_EQ(S(fft->text()), "Быстрое преобразование Фурье при больших N");
