@@ -30,6 +30,7 @@ TABLES = [
     ("poly/tools/make_maclaurin_reference.py", "poly/tests/MaclaurinReference.inc"),
     ("numtext/tools/make_format_reference.py", "numtext/tests/FormatReference.inc"),
     ("calc/tools/make_minicalc_reference.py", "calc/tests/MiniCalcReference.inc"),
+    ("source/tools/make_formula_reference.py", "source/tests/FormulaReference.inc"),
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
 ]
 

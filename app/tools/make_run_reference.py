@@ -15,58 +15,37 @@ SpectrumExportTest.cpp.
     python3 app/tools/make_run_reference.py > app/tests/RunReference.inc
     (needs python3-mpmath)
 """
-from fractions import Fraction
+import os
+import sys
 
-from mpmath import mp, mpf
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import (DEFAULT_COEFFS, amplitude, comma_fixed, exact_grid, fraction_of,  # noqa: E402
+                              harmonic_coefficients, header, hex_long_double, long_double, phase,
+                              round_half_up, round_significant, trapezoid_sums)
 
 mp.dps = 50
 
-COEFFS = [mpf("0.8"), mpf("1.2"), mpf(-3), mpf("-0.8"), mpf(1), mpf("-0.4")]
-PI_LD = mpf(0xC90FDAA22168C235) * mpf(2) ** -62
+COEFFS = [mpf(c) for c in DEFAULT_COEFFS]
 
 
 def P(x):
     return sum(c * x ** k for k, c in enumerate(COEFFS))
 
 
-def to_fraction(v):
-    m, e = mp.frexp(v)
-    scaled = mp.ldexp(m, 200)
-    return Fraction(int(scaled)) * Fraction(2) ** (e - 200)
-
-
 def fixed(v, decimals, width):
     """%W.Df of a value known to far more than 18 digits: half up at D decimals."""
-    x = to_fraction(v)
-    q = abs(x) * 10 ** decimals
-    n = q.numerator // q.denominator
-    if q - n >= Fraction(1, 2):
-        n += 1
-    digits = str(n).rjust(decimals + 1, "0")
-    text = digits[:-decimals] + "," + digits[-decimals:]
-    if x < 0 and n != 0:
-        text = "-" + text
-    return text.rjust(width)
+    x = fraction_of(v)
+    return comma_fixed(round_half_up(abs(x) * 10 ** decimals), decimals, x < 0).rjust(width)
 
 
 def general(v):
     """FloatToStr: 15 significant digits half up, no trailing zeros (plain notation here)."""
-    x = to_fraction(v)
+    x = fraction_of(v)
     if x == 0:
         return "0"
     neg, x = x < 0, abs(x)
-    e = 0
-    while x >= 10 ** (e + 1):
-        e += 1
-    while x < Fraction(10) ** e:
-        e -= 1
-    q = x / Fraction(10) ** (e - 14)
-    n = q.numerator // q.denominator
-    if q - n >= Fraction(1, 2):
-        n += 1
-    if n == 10 ** 15:
-        n //= 10
-        e += 1
+    n, e = round_significant(x, 15)
     d = str(n).rstrip("0")
     if e < -4 or e >= 15:
         return ("-" if neg else "") + d[0] + ("," + d[1:] if len(d) > 1 else "") + "E" + str(e)
@@ -79,25 +58,15 @@ def general(v):
 
 def default_run():
     N = 128
-    xs = [mpf(-1) + mpf(2) * i / (N - 1) for i in range(N)]
+    xs = exact_grid(N, -1, 1)
     ys = [P(x) for x in xs]
     w = 2 * mp.pi / 2
     M = (N - 1) // 4
     harmonics = []
     for n in range(M + 1):
-        s = [mp.sin(n * w * x) for x in xs]
-        c = [mp.cos(n * w * x) for x in xs]
-        ss = sum((ys[k] * s[k] + ys[k + 1] * s[k + 1]) / 2 for k in range(N - 1))
-        sc = sum((ys[k] * c[k] + ys[k + 1] * c[k + 1]) / 2 for k in range(N - 1))
-        if n == 0:
-            a, b = mpf(0), sc / (N - 1)
-        else:
-            a, b = 2 * ss / (N - 1), 2 * sc / (N - 1)
-        cn = mp.sqrt(a * a + b * b)
-        p = mp.atan2(b, a)
-        if p < 0:
-            p += 2 * mp.pi
-        harmonics.append((ss, sc, a, b, cn, p))
+        ss, sc = trapezoid_sums(ys, [mp.sin(n * w * x) for x in xs], [mp.cos(n * w * x) for x in xs])
+        a, b = harmonic_coefficients(n, ss, sc, N - 1)
+        harmonics.append((ss, sc, a, b, amplitude(a, b), phase(a, b)))
 
     def series(x):
         return harmonics[0][3] + sum(h[4] * mp.sin(n * w * x + h[5]) for n, h in enumerate(harmonics) if n > 0)
@@ -137,11 +106,9 @@ def unsettled(cn_text, n):
 def main():
     xs, ys, harmonics, approx, series = default_run()
     N = len(xs)
-    print("// SPDX-License-Identifier: GPL-3.0-or-later")
-    print("// Made by app/tools/make_run_reference.py; do not edit.")
-    print("// The default run (P = 0,8 + 1,2x - 3x^2 - 0,8x^3 + x^4 - 0,4x^5 on [-1, 1], N = 128, the")
-    print("// trapezoid rule) at 50 digits, as the log writes it with the decimal comma.")
-    print()
+    print(header(__file__,
+                 "The default run (P = 0,8 + 1,2x - 3x^2 - 0,8x^3 + x^4 - 0,4x^5 on [-1, 1], N = 128, the",
+                 "trapezoid rule) at 50 digits, as the log writes it with the decimal comma.", ""), end="")
     print("// The polynomial table: rows 0, 1 and 127.")
     for i in (0, 1, 127):
         text(f"kRunPolynomialRow{i}", f"{str(i).rjust(3)}   {fixed(xs[i], 16, 24)}   {fixed(ys[i], 16, 24)}")
@@ -172,7 +139,7 @@ def main():
     # A run of 4 points after the default run: the new table beside the old series.
     print("// A table of 4 points after the default run: the new points beside the old series at")
     print("// the first 4 old points, and the largest error.")
-    xs4 = [mpf(-1) + mpf(2) * i / 3 for i in range(4)]
+    xs4 = exact_grid(4, -1, 1)
     texts("kRunFourPointsAfterRows", [approximation_row(i, xs4[i], P(xs4[i]), approx[i]) for i in range(4)])
     text("kRunFourPointsAfterLargestError", general(max(abs(approx[i] - P(xs4[i])) for i in range(4))))
     print("// A zero table of 4 points after the default run: the largest |S(x_i)|, i < 4, of the old series.")
@@ -210,29 +177,18 @@ def main():
 
 # ---- 2. long double arithmetic ----------------------------------------------------------
 
-def ld(v):
-    with mp.workprec(64):
-        return +v
-
-
-def hexld(v):
-    m, e = mp.frexp(abs(v))
-    sig = int(mp.ldexp(m, 64))
-    return f"{'-' if v < 0 else ''}0x{sig:016x}p{e - 64:+d}L"
-
-
 def relative_error_rows():
     """For Ymax 3 and 7: the first Emax near 100 Emax / Ymax = 12.3456789012345... + half a
     unit of the 15th digit where the two groupings give different 15-digit texts."""
     rows = []
     for y in ("3", "7"):
-        ymax = ld(mpf(y))
+        ymax = long_double(mpf(y))
         for d in range(123456789012345, 123456789012345 + 4000, 7):
-            emax = ld((mpf(d) + mpf("0.5")) * mpf(10) ** -13 * ymax / 100)
-            right = ld(ld(emax * 100) / ymax)
-            wrong = ld(ld(emax / ymax) * 100)
+            emax = long_double((mpf(d) + mpf("0.5")) * mpf(10) ** -13 * ymax / 100)
+            right = long_double(long_double(emax * 100) / ymax)
+            wrong = long_double(long_double(emax / ymax) * 100)
             if general(right) != general(wrong):
-                rows.append(f'{{{y}, {hexld(emax)}, "{general(right)}", "{general(wrong)}"}},')
+                rows.append(f'{{{y}, {hex_long_double(emax)}, "{general(right)}", "{general(wrong)}"}},')
                 break
     return rows
 

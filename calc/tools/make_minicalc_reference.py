@@ -11,7 +11,12 @@ arccot x = arctan(1/x), arcsec x = arccos(1/x), arsech x = arcosh(1/x).
     python3 calc/tools/make_minicalc_reference.py > calc/tests/MiniCalcReference.inc
     (needs python3-mpmath)
 """
-from mpmath import mp, mpf
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import header, long_double_literal  # noqa: E402
 
 mp.prec = 300
 
@@ -95,23 +100,15 @@ for x_text, x in (("1E19L", mpf(10) ** 19), ("-1E19L", -mpf(10) ** 19), ("0x1p63
         ROWS.append((item, x_text, x, "0", 0, "4", f"{what} {name}"))
 
 
-def literal(v):
-    t = mp.nstr(v, 25, min_fixed=-5, max_fixed=5)
-    if "." not in t and "e" not in t:
-        t += ".0"
-    return t + "L"
-
-
 def main():
-    print("// SPDX-License-Identifier: GPL-3.0-or-later")
-    print("// Made by calc/tools/make_minicalc_reference.py; do not edit.")
-    print("// {item, x, y, value (mpmath, 300 bits), tolerance in ulps, what}")
+    print(header(__file__, "{item, x, y, value (mpmath, 300 bits), tolerance in ulps, what}"), end="")
     for row in ROWS:
         if isinstance(row, str):
             print(f"    // {row}" if row else "")
             continue
         item, x_text, x, y_text, y, tol, what = row
-        print(f'    {{{item}, {x_text}, {y_text}, {literal(FUNCTIONS[item](x, y))}, {tol}, "{what}"}},')
+        value = long_double_literal(FUNCTIONS[item](x, y), 25)
+        print(f'    {{{item}, {x_text}, {y_text}, {value}, {tol}, "{what}"}},')
 
 
 if __name__ == "__main__":

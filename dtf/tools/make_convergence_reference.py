@@ -22,11 +22,10 @@ Run: python3 dtf/tools/make_convergence_reference.py > dtf/tests/ConvergenceRefe
 """
 import os
 import sys
-from fractions import Fraction
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_transform_reference import dec, samples, weights  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
 from mpmath import mp, mpf  # noqa: E402
+from reference_common import exact_literal as dec, header, weighted_default_samples  # noqa: E402
 
 CASES = [  # (method, N, the K of the grid): 0 trapezoid, 1 Simpson
     (0, 130, [1, 2, 7, 32]),
@@ -39,16 +38,13 @@ CUT = mpf("1e-12")
 def main():
     mp.prec = 192
     out = sys.stdout
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_convergence_reference.py; do not edit.\n")
-    out.write("// {method, N, K, max_abs(S_K), rms(S_K), max_abs(sigma_K), rms(sigma_K)}: exact, of the\n")
-    out.write("// default polynomial's samples at its N table points.\n")
+    out.write(header(__file__,
+                     "{method, N, K, max_abs(S_K), rms(S_K), max_abs(sigma_K), rms(sigma_K)}: exact, of the",
+                     "default polynomial's samples at its N table points."))
     out.write("const TConvergenceReference kConvergenceReference[] = {\n")
     for method, N, Ks in CASES:
-        ys = samples(N, Fraction(-1), 1)
-        w = weights(method, N)
+        ys, wy = weighted_default_samples(method, N)
         L = N - 1
-        wy = [w[k] * ys[k] for k in range(N)]
         cos_t = [mp.cospi(mpf(2 * m) / L) for m in range(L)]
         sin_t = [mp.sinpi(mpf(2 * m) / L) for m in range(L)]
         top = max(Ks)

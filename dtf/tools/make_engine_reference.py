@@ -20,30 +20,31 @@
     python3 dtf/tools/make_engine_reference.py > dtf/tests/EngineReference.inc
     (needs python3-mpmath)
 """
-from mpmath import mp, mpf
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import (PI_LONG_DOUBLE, amplitude, exact_grid, harmonic_coefficients,  # noqa: E402
+                              header, hex_long_double, long_double, long_double_literal, phase,
+                              trapezoid_sums)
 
 mp.dps = 50
 
 # pi and 2 pi as the engine's long doubles (significand C90FDAA22168C235).
-PI_LD = mpf(0xC90FDAA22168C235) * mpf(2) ** -62
+PI_LD = PI_LONG_DOUBLE
 TWO_PI_LD = PI_LD * 2
-
-
-def grid(N, xb, xe):
-    xb, xe = mpf(xb), mpf(xe)
-    return [xb + k * (xe - xb) / (N - 1) for k in range(N)]
 
 
 def sums(method, N, xb, xe, f, n):
     """(SSn, MSn, SCs, MCs) of harmonic n at 50 digits."""
-    xs = grid(N, xb, xe)
+    xs = exact_grid(N, xb, xe)
     w = 2 * mp.pi / (mpf(xe) - mpf(xb))
     y = [f(x) for x in xs]
     s = [mp.sin(n * w * x) for x in xs]
     c = [mp.cos(n * w * x) for x in xs]
     if method == 0:
-        ss = sum((y[k] * s[k] + y[k + 1] * s[k + 1]) / 2 for k in range(N - 1))
-        sc = sum((y[k] * c[k] + y[k + 1] * c[k + 1]) / 2 for k in range(N - 1))
+        ss, sc = trapezoid_sums(y, s, c)
         return ss, mpf(0), sc, mpf(0)
     ms = mc = mpf(0)
     p = 0
@@ -64,60 +65,31 @@ def sums(method, N, xb, xe, f, n):
 
 def coefficients(method, N, xb, xe, f, n):
     ss, _, sc, _ = sums(method, N, xb, xe, f, n)
-    if n == 0:
-        a, b = mpf(0), sc / (N - 1)
-    else:
-        a, b = 2 * ss / (N - 1), 2 * sc / (N - 1)
-    cn = mp.sqrt(a * a + b * b)
-    p = mp.atan2(b, a)
-    if p < 0:
-        p += 2 * mp.pi
-    return a, b, cn, p
+    a, b = harmonic_coefficients(n, ss, sc, N - 1)
+    return a, b, amplitude(a, b), phase(a, b)
 
 
-def lit(v, digits=25):
-    """A C++ long double literal with `digits` significant digits."""
-    if v == 0:
-        return "0.0L"
-    t = mp.nstr(v, digits, strip_zeros=True, min_fixed=-5, max_fixed=5)
-    if "." not in t and "e" not in t:
-        t += ".0"
-    return t + "L"
+def lit(v):
+    """A C++ long double literal with 25 significant digits."""
+    return long_double_literal(v, 25)
 
 
 # ---- 2. long double arithmetic ----------------------------------------------------------
-
-def ld(v):
-    """v rounded to a 64-bit significand, to nearest, ties to even."""
-    with mp.workprec(64):
-        return +v
-
-
-def hexld(v):
-    """A hexadecimal long double literal of the exact value v (a long double)."""
-    if v == 0:
-        return "0.0L"
-    sign = "-" if v < 0 else ""
-    m, e = mp.frexp(abs(v))          # abs(v) = m 2^e, m in [0.5, 1)
-    sig = int(mp.ldexp(m, 64))
-    assert mp.ldexp(mpf(sig), e - 64) == abs(v)
-    return f"{sign}0x{sig:016x}p{e - 64:+d}L"
-
 
 def series_angles():
     """The default run's interval [-1, 1] (w = 2 pi / 2) and grid x_i = i (2/127) + (-1):
     the first harmonics and points of harmonics 3, 7 and 31 where (n w) x and n (w x)
     round to different long doubles with different rounded sines."""
-    w = ld(TWO_PI_LD / 2)
-    h = ld(mpf(2) / 127)
+    w = long_double(TWO_PI_LD / 2)
+    h = long_double(mpf(2) / 127)
     out = []
     for n in (3, 7, 31):
         for i in range(128):
-            x = ld(ld(i * h) + -1)
-            right = ld(ld(n * w) * x)
-            wrong = ld(n * ld(w * x))
-            sin_right = ld(mp.sin(right))
-            sin_wrong = ld(mp.sin(wrong))
+            x = long_double(long_double(i * h) + -1)
+            right = long_double(long_double(n * w) * x)
+            wrong = long_double(n * long_double(w * x))
+            sin_right = long_double(mp.sin(right))
+            sin_wrong = long_double(mp.sin(wrong))
             if sin_right != sin_wrong:
                 out.append((n, i, x, right, wrong, sin_right, sin_wrong))
                 break
@@ -127,14 +99,14 @@ def series_angles():
 def degree_phases():
     """(Pn 180) / pi against Pn (180 / pi): the first three of the phases 2 pi k / 97
     (as long doubles), k = 1, 2, ..., where the two differ."""
-    k180 = ld(mpf(180) / PI_LD)
+    k180 = long_double(mpf(180) / PI_LD)
     out = []
     k = 0
     while len(out) < 3:
         k += 1
-        p = ld(2 * mp.pi * k / 97)
-        right = ld(ld(p * 180) / PI_LD)
-        wrong = ld(p * k180)
+        p = long_double(2 * mp.pi * k / 97)
+        right = long_double(long_double(p * 180) / PI_LD)
+        wrong = long_double(p * k180)
         if right != wrong:
             out.append((p, right, wrong))
     return out
@@ -154,9 +126,7 @@ def report_value(v):
 
 def main():
     cubic = lambda x: x ** 3 - 2 * x + mpf("0.5")
-    print("// SPDX-License-Identifier: GPL-3.0-or-later")
-    print("// Made by dtf/tools/make_engine_reference.py; do not edit.")
-    print()
+    print(header(__file__, ""), end="")
     print("// y = x^3 - 2x + 0.5 on [-1, 2]: {method, N, n, An, Bn, Cn, Pn} at 50 digits.")
     print("struct TEngineReferenceHarmonic {")
     print("    unsigned char method;")
@@ -193,7 +163,7 @@ def main():
     print("};")
     print("inline constexpr TEngineReferenceAngle kTermAngleGroupings[] = {")
     for n, i, x, right, wrong, sr, sw in series_angles():
-        print(f"    {{{n}, {hexld(x)}, {hexld(sr)}, {hexld(sw)}}},  // x_{i}")
+        print(f"    {{{n}, {hex_long_double(x)}, {hex_long_double(sr)}, {hex_long_double(sw)}}},  // x_{i}")
     print("};")
     print()
     print("// {Pn, (Pn 180) / pi, Pn (180 / pi)} for the phases 2 pi k / 97 where the two differ.")
@@ -202,7 +172,7 @@ def main():
     print("};")
     print("inline constexpr TEngineReferencePhase kDegreePhaseGroupings[] = {")
     for p, right, wrong in degree_phases():
-        print(f"    {{{hexld(p)}, {hexld(right)}, {hexld(wrong)}}},")
+        print(f"    {{{hex_long_double(p)}, {hex_long_double(right)}, {hex_long_double(wrong)}}},")
     print("};")
 
 

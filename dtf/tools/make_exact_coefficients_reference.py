@@ -21,24 +21,23 @@ c = (Xb + Xe)/2, a = L/2 (exact), the scale of the error bound.
 Run: python3 dtf/tools/make_exact_coefficients_reference.py > dtf/tests/ExactCoefficientsReference.inc
 (needs mpmath: apt-get install python3-mpmath; a few seconds).
 """
+import os
 import random
 import sys
 from fractions import Fraction
 from math import comb
 
-from mpmath import mp, mpf, mpc
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf, mpc  # noqa: E402
+from reference_common import (DEFAULT_COEFFS, amplitude, fraction_of, header, long_double,  # noqa: E402
+                              long_double_literal, phase)
 
 EXTENSIONS = ["Period", "Even", "Odd"]
 
 
 def extended(text):
     """The long double nearest to a decimal text, as an exact fraction."""
-    with mp.workprec(64):
-        v = mpf(text)
-    if v == 0:
-        return Fraction(0)
-    man, exp = v.man_exp  # the magnitude's significand
-    return (-1 if v < 0 else 1) * Fraction(man) * (Fraction(2) ** exp)
+    return fraction_of(long_double(text))
 
 
 def random_coeffs(seed, degree):
@@ -73,8 +72,8 @@ SMALL_AND_LARGE = [0, 1, 2, 3, 4, 5, 6, 7, 9, 13, 20, 50, 333, 10000, 1000003]
 CASES = [
     ("constant", ["2.5"], "-1", "1", [0, 1, 2, 3]),
     ("line", ["0.8", "-1.2"], "0", "1", [0, 1, 2, 5, 1000]),
-    ("default", ["0.8", "1.2", "-3", "-0.8", "1", "-0.4"], "-1", "1", SMALL_AND_LARGE),
-    ("default on [0.1; 0.7]", ["0.8", "1.2", "-3", "-0.8", "1", "-0.4"], "0.1", "0.7", SMALL_AND_LARGE),
+    ("default", list(DEFAULT_COEFFS), "-1", "1", SMALL_AND_LARGE),
+    ("default on [0.1; 0.7]", list(DEFAULT_COEFFS), "0.1", "0.7", SMALL_AND_LARGE),
     ("degree 9 on [2; 5]", random_coeffs(9, 9), "2", "5", SMALL_AND_LARGE),
     ("degree 20 on [2; 5]", random_coeffs(20, 20), "2", "5", SMALL_AND_LARGE),
     ("degree 20 on [-7; -1]", random_coeffs(21, 20), "-7", "-1", SMALL_AND_LARGE),
@@ -142,19 +141,12 @@ def scale_of(coeffs, xb, xe):
 
 
 def literal(x):
-    return mp.nstr(x, 36, min_fixed=-4, max_fixed=6, strip_zeros=False) + "L"
-
-
-def phase(an, bn):
-    p = mp.atan2(bn, an)
-    return p + 2 * mp.pi if p < 0 else p
+    return long_double_literal(x, 36, min_fixed=-4, max_fixed=6, strip_zeros=False)
 
 
 def main():
     out = sys.stdout
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_exact_coefficients_reference.py; do not edit.\n")
-    out.write("// The polynomials: {name, Xb, Xe, scale sum |r_j|, C0 .. Cd}.\n")
+    out.write(header(__file__, "The polynomials: {name, Xb, Xe, scale sum |r_j|, C0 .. Cd}."))
     out.write("const TExactPolynomial kExactPolynomials[] = {\n")
     for name, ctexts, xbt, xet, _ in CASES:
         coeffs = [extended(t) for t in ctexts]
@@ -183,7 +175,7 @@ def main():
             rows = [tuple(v if abs(v) > floor else mpf(0) for v in row) for row in rows]
             mp.prec = 200
             for n, (an, bn) in zip(ns, rows):
-                cn = mp.sqrt(an * an + bn * bn)
+                cn = amplitude(an, bn)
                 pn = phase(an, bn) if cn != 0 else mpf(0)
                 out.write(f"    {{{index}, TDTFExtension::{extension}, {n}, {literal(an)}, {literal(bn)}, "
                           f"{literal(cn)}, {literal(pn)}}},\n")

@@ -17,11 +17,10 @@ Run: python3 dtf/tools/make_partial_sums_reference.py > dtf/tests/PartialSumsRef
 """
 import os
 import sys
-from fractions import Fraction
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_transform_reference import dec, samples, weights  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
 from mpmath import mp, mpf  # noqa: E402
+from reference_common import exact_literal as dec, header, weighted_default_samples  # noqa: E402
 
 CASES = [  # (method, N, K): 0 trapezoid, 1 Simpson
     (0, 129, 1), (0, 129, 5), (0, 129, 20),
@@ -39,15 +38,12 @@ def points_of(N):
 def main():
     mp.prec = 192
     out = sys.stdout
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_partial_sums_reference.py; do not edit.\n")
-    out.write("// {method, N, K, j, S_K(x_j), sigma_K(x_j)}: exact, of the default polynomial's samples.\n")
+    out.write(header(__file__,
+                     "{method, N, K, j, S_K(x_j), sigma_K(x_j)}: exact, of the default polynomial's samples."))
     out.write("const TPartialReference kPartialReference[] = {\n")
     for method, N, K in CASES:
-        ys = samples(N, Fraction(-1), 1)  # the default interval [-1, 1]
-        w = weights(method, N)
+        ys, wy = weighted_default_samples(method, N)
         L = N - 1
-        wy = [w[k] * ys[k] for k in range(N)]
         mean = mp.fsum(wy) / L
         cut = abs(mean) <= mpf("1e-12")
         for j in points_of(N):

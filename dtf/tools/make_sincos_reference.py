@@ -19,11 +19,14 @@ Run: python3 dtf/tools/make_sincos_reference.py > dtf/sincos/tests/SinCosReferen
 (needs mpmath: apt-get install python3-mpmath).
 """
 import math
+import os
 import random
 import sys
 
-import mpmath
-from mpmath import mp, mpf
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+import mpmath  # noqa: E402
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import header, long_double as to_ld  # noqa: E402
 
 EMIN_SUB = -16445      # exponent of the smallest subnormal
 EMIN_NORM = -16382
@@ -71,11 +74,6 @@ def exact_sin_cos(x):
             if a != 0 and abs(a - b) > abs(a) * mpf(2) ** -200:
                 raise SystemExit("mpmath disagrees with the hand reduction at %s" % hex_ld(x))
         return +s, +c
-
-
-def to_ld(x):
-    with mp.workprec(64):
-        return +x
 
 
 def ld_exact(man, exp):
@@ -256,9 +254,8 @@ def main():
     add("large", big + [-x for x in big[::3]])
 
     out = sys.stdout
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_sincos_reference.py; do not edit.\n")
-    out.write("// Argument, correctly rounded sin, correctly rounded cos (mpmath, %d-bit reduction margin).\n" % 400)
+    out.write(header(__file__,
+                     "Argument, correctly rounded sin, correctly rounded cos (mpmath, %d-bit reduction margin)." % 400))
     out.write("// Closest approach of a finite long double to a multiple of pi/2 (continued fractions\n")
     out.write("// over every binade): |x*2/pi - k| = 2^%.2f at x = %d * 2^%d.\n" % (gl2, gq, gE - 63))
     total = 0

@@ -18,10 +18,13 @@
 Run: python3 dtf/tools/make_sincos_tables.py > dtf/sincos/SinCosTables.inc
 (needs mpmath: apt-get install python3-mpmath).
 """
+import os
 import sys
 
-import mpmath
-from mpmath import mp, mpf
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+import mpmath  # noqa: E402
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import header, round_to_bits  # noqa: E402
 
 mp.prec = 300
 
@@ -32,8 +35,7 @@ R = mp.pi / 4 * (1 + mpf(2) ** -40)
 
 
 def to_double(x):
-    with mp.workprec(53):
-        return +x
+    return round_to_bits(x, 53)
 
 
 def hex_double(x):
@@ -84,8 +86,7 @@ def main():
         B = int(mpmath.floor(2 / mp.pi * mpf(2) ** (64 * WORDS)))
         K = int(mpmath.floor(mp.pi / 4 * mpf(2) ** 128))
     words = [0, 0] + [(B >> (64 * (WORDS - 1 - k))) & (2 ** 64 - 1) for k in range(WORDS)]
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_sincos_tables.py; do not edit.\n\n")
+    out.write(header(__file__, ""))
     out.write("inline constexpr int kTwoOverPiWordCount = %d;\n" % len(words))
     out.write("// Two zero words, then the bits of 2/pi after the binary point.\n")
     out.write("inline constexpr std::uint64_t kTwoOverPiWords[kTwoOverPiWordCount] = {\n")

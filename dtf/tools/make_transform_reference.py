@@ -30,12 +30,15 @@ M = (N - 1) div 4, at a few table points j, through the closed form of the kerne
 Run: python3 make_transform_reference.py > ../tests/TransformReference.inc
 (needs mpmath: apt-get install python3-mpmath; about two minutes).
 """
+import os
 import sys
 from fractions import Fraction
 
-from mpmath import mp, mpf
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import (amplitude, exact_literal as dec, harmonic_coefficients, header,  # noqa: E402
+                              hex_long_double, program_samples, quadrature_weights)
 
-COEFFS = ["0.8", "1.2", "-3", "-0.8", "1", "-0.4"]
 CASES = [  # (method, N, Xb, Xe): 0 trapezoid, 1 Simpson
     (0, 4099, -1, 1), (0, 20001, -1, 1),
     (1, 4099, -1, 1), (1, 20001, -1, 1), (1, 4100, -1, 1), (1, 20000, -1, 1),
@@ -66,90 +69,26 @@ def points_of(N):
     return sorted({0, 1, 2, L // 3, L // 2, N - 2, N - 1})
 
 
-def samples(N, xb, xe):
-    """The program's samples, every operation rounded to a 64-bit significand."""
-    with mp.workprec(64):
-        coeffs = [mpf(c) for c in COEFFS]
-        xb = mpf(xb.numerator) / xb.denominator  # a binary fraction: exact
-        h = (mpf(xe) - xb) / (N - 1)
-        ys = []
-        for k in range(N):
-            x = mpf(k) * h
-            x = x + xb
-            total, power = mpf(0), mpf(1)
-            for i, c in enumerate(coeffs):
-                term = c * power
-                total = term + total
-                if i + 1 < len(coeffs):
-                    power = power * x
-            ys.append(total)
-        return ys
-
-
-def weights(method, N):
-    if method == 0:
-        w = [mpf(1)] * N
-        w[0] = w[-1] = mpf(1) / 2
-        return w
-    w = [mpf(0)] * N
-    def panels(start):
-        for p in range(start, N - 1, 2):
-            w[p] += mpf(1) / 3
-            w[p + 1] += mpf(4) / 3
-            w[p + 2] += mpf(1) / 3
-    if N % 2 == 0:
-        w[0] += mpf(1) / 3
-        w[1] += mpf(4) / 3
-        w[2] += mpf(1) / 3
-        # the cubic through x1 .. x4 over [x2, x3]: (-1, 13, 13, -1) / 24
-        w[1] -= mpf(1) / 24
-        w[2] += mpf(13) / 24
-        w[3] += mpf(13) / 24
-        w[4] -= mpf(1) / 24
-        panels(3)
-    else:
-        panels(0)
-    return w
-
-
-def hexld(v):
-    """An exact 64-bit-significand value as a C hexadecimal long double literal."""
-    if v == 0:
-        return "0.0L"
-    man, exp = mp.mpf(v).man_exp  # the magnitude's
-    sign = "-" if v < 0 else ""
-    while man.bit_length() < 64:
-        man <<= 1
-        exp -= 1
-    assert man.bit_length() == 64
-    return "%s0x%xp%dL" % (sign, man, exp)
-
-
 def num(v):
     """An interval end (an integer or a binary fraction) as a C++ literal."""
     return str(v.numerator) if v.denominator == 1 else "%sL" % float(v)
 
 
-def dec(v):
-    return mp.nstr(v, 36, strip_zeros=False, min_fixed=-5, max_fixed=5) + "L"
-
-
 def main():
     mp.prec = 192
     out = sys.stdout
-    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
-    out.write("// Made by dtf/tools/make_transform_reference.py; do not edit.\n")
-    out.write("// {method, N, Xb, Xe, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples.\n")
+    out.write(header(__file__,
+                     "{method, N, Xb, Xe, n, An, Bn, Cn}: exact harmonics of the default polynomial's samples."))
     harm_lines, series_lines, sample_lines = [], [], []
     sample_done = set()
     for method, N, xb_text, xe in CASES:
         xb = Fraction(xb_text)
-        ys = samples(N, xb, xe)
+        ys = program_samples(N, xb, xe)
         if (N, xb, xe) not in sample_done:
             sample_done.add((N, xb, xe))
             for k in SAMPLE_CHECKS if N > max(SAMPLE_CHECKS) else range(N):
-                sample_lines.append("    {%d, %s, %d, %d, %s}," % (N, num(xb), xe, k, hexld(ys[k])))
-        w = weights(method, N)
+                sample_lines.append("    {%d, %s, %d, %d, %s}," % (N, num(xb), xe, k, hex_long_double(ys[k])))
+        w = quadrature_weights(method, N)
         L = N - 1
         M = L // 4
         wy = [w[k] * ys[k] for k in range(N)]
@@ -164,11 +103,8 @@ def main():
         for n in harmonics_of(N, xb, xe):
             ss = mp.fsum(wy[k] * mp.sinpi(turns2(n, k)) for k in range(N))
             sc = mp.fsum(wy[k] * mp.cospi(turns2(n, k)) for k in range(N))
-            if n == 0:
-                an, bn = mpf(0), sc / L
-            else:
-                an, bn = 2 * ss / L, 2 * sc / L
-            cn = mp.sqrt(an * an + bn * bn)
+            an, bn = harmonic_coefficients(n, ss, sc, L)
+            cn = amplitude(an, bn)
             if cn <= mpf("1e-12"):
                 assert n == 0, "only the mean may be cut"
                 cut[n] = (an, bn)

@@ -10,8 +10,13 @@ half up again to D decimals; a value that rounds to zero has no sign.
 
     python3 numtext/tools/make_format_reference.py > numtext/tests/FormatReference.inc
 """
-from fractions import Fraction
+import os
 import re
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from reference_common import comma_fixed, header, round_half_up, round_significant  # noqa: E402
 
 # (pattern, C++ literal of the long double, remark)
 ROWS = [
@@ -68,15 +73,6 @@ def parse_literal(text):
     return nearest_long_double(Fraction(t))
 
 
-def round_half_up(x, unit):
-    """x >= 0 rounded half up to a multiple of unit."""
-    q = x / unit
-    n = q.numerator // q.denominator
-    if q - n >= Fraction(1, 2):
-        n += 1
-    return n * unit
-
-
 def exact_decimal(x, digits=24):
     """The first `digits` significant digits of |x| (truncated), for the remarks."""
     a = abs(x)
@@ -99,31 +95,17 @@ def exact_decimal(x, digits=24):
 def fixed_text(pattern, x):
     m = re.fullmatch(r"%(-?)(\d*)\.(\d+)f", pattern)
     left, width, decimals = m.group(1), int(m.group(2) or 0), int(m.group(3))
-    a = abs(x)
     # first rounding: 18 significant digits
-    e = 0
-    while Fraction(10) ** e <= a:
-        e += 1
-    while Fraction(10) ** (e - 1) > a:
-        e -= 1
-    # 10^(e-1) <= a < 10^e
-    first = round_half_up(a, Fraction(10) ** (e - 18))
+    n, e = round_significant(abs(x), 18)
+    first = n * Fraction(10) ** (e - 17)
     assert first < Fraction(10) ** 18, "the general format is not covered here"
-    second = round_half_up(first, Fraction(1, 10 ** decimals))
-    units = second * 10 ** decimals
-    assert units.denominator == 1
-    digits = str(units.numerator).rjust(decimals + 1, "0")
-    text = digits[:-decimals] + "," + digits[-decimals:] if decimals else digits
-    if x < 0 and units != 0:
-        text = "-" + text
+    text = comma_fixed(round_half_up(first * 10 ** decimals), decimals, x < 0)
     return text.ljust(width) if left else text.rjust(width)
 
 
 def main():
-    print("// SPDX-License-Identifier: GPL-3.0-or-later")
-    print("// Made by numtext/tools/make_format_reference.py; do not edit.")
-    print("// Near a tie: the exact value is rounded to 18 significant digits first, and that decimal")
-    print("// again to the decimals asked; each row ends with the first digits of the exact value.")
+    print(header(__file__, "Near a tie: the exact value is rounded to 18 significant digits first, and that decimal",
+                 "again to the decimals asked; each row ends with the first digits of the exact value."), end="")
     for pattern, literal, remark in ROWS:
         x = parse_literal(literal)
         note = remark + ", " if remark else ""

@@ -16,18 +16,17 @@ to nearest (mpmath at 64 bits), and F at that exact point at 300 bits.
     python3 source/tools/make_formula_reference.py > source/tests/FormulaReference.inc
     (needs python3-mpmath)
 """
-from mpmath import mp, mpf
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+from mpmath import mp, mpf  # noqa: E402
+from reference_common import PI_LONG_DOUBLE, header, long_double, long_double_literal  # noqa: E402
 
 mp.prec = 300
 
-
-def EXT(v):
-    """The Extended nearest to v (64-bit significand, rounded to nearest)."""
-    with mp.workprec(64):
-        return +mpf(v)
-
-
-PI = EXT(mp.pi)
+EXT = long_double  # the Extended nearest to v
+PI = PI_LONG_DOUBLE
 E = EXT(mp.e)
 
 
@@ -160,9 +159,8 @@ SHAPE_FUNCTIONS = {
 
 
 def literal(v):
-    if v == 0:
-        return "0.0L"
-    return mp.nstr(v, 30, min_fixed=1, max_fixed=0).replace("e", "E") + "L"
+    """30 significant digits, always with an exponent (E)."""
+    return long_double_literal(v, 30, min_fixed=1, max_fixed=0).replace("e", "E")
 
 
 def c_string(s):
@@ -182,8 +180,8 @@ def end_value(text):
 
 
 def main():
-    print("// Made by source/tools/make_formula_reference.py (mpmath at 300 bits); do not edit.")
-    print("// {formula, x, exact F(x)}")
+    print(header(__file__, "{formula, x, exact F(x)}", note=" (mpmath at 300 bits); do not edit.",
+                 licence=False), end="")
     print("const TFormulaValueCase kFormulaValues[] = {")
     for text, x, f in VALUES:
         xv = mpf(x)
