@@ -134,51 +134,57 @@ bool CalcPower(Extended x, Extended y, Extended& result) {
 }
 
 bool CalcFunctionValue(int index, Extended x, Extended y, Extended& result) {
+    if (index < 0 || index >= kCalcFunctionCount) return false;
+    return CalcFunctionValue(static_cast<TCalcFunction>(index), x, y, result);
+}
+
+bool CalcFunctionValue(TCalcFunction function, Extended x, Extended y, Extended& result) {
     Extended v = 0;
-    switch (index) {
-    case 0: return Take(x * x, result);
-    case 1: return Take(std::sqrt(x), result);
-    case 2: return CalcPower(x, y, result);
-    case 3: return Take(CalcExp(x), result);
-    case 4: return Take(std::log(x), result);
-    case 5: return Take(std::log2(x), result);
-    case 6: return Take(std::log10(x), result);
-    case 7: return Take(20 * std::log10(x), result);
-    case 8: return Take(x * kDegToRad, result);
-    case 9: return Take(x * kRadToDeg, result);
+    using F = TCalcFunction;
+    switch (function) {
+    case F::Square: return Take(x * x, result);
+    case F::Sqrt: return Take(std::sqrt(x), result);
+    case F::Power: return CalcPower(x, y, result);
+    case F::Exp: return Take(CalcExp(x), result);
+    case F::Ln: return Take(std::log(x), result);
+    case F::Log2: return Take(std::log2(x), result);
+    case F::Log10: return Take(std::log10(x), result);
+    case F::Decibels: return Take(20 * std::log10(x), result);
+    case F::DegToRad: return Take(x * kDegToRad, result);
+    case F::RadToDeg: return Take(x * kRadToDeg, result);
     // The trigonometric functions reduce arguments of any magnitude exactly.
-    case 10: return Take(std::sin(x), result);
-    case 11: return Take(std::atan2(x, std::sqrt(1 - x * x)), result);
-    case 12: return Take(std::cos(x), result);
-    case 13: return Take(ArcCos(x), result);
-    case 14: return Take(std::tan(x), result);
-    case 15: return Take(std::atan(x), result);
-    case 16: return Take(1 / std::tan(x), result);
-    case 17:
+    case F::Sin: return Take(std::sin(x), result);
+    case F::ArcSin: return Take(std::atan2(x, std::sqrt(1 - x * x)), result);
+    case F::Cos: return Take(std::cos(x), result);
+    case F::ArcCos: return Take(ArcCos(x), result);
+    case F::Tan: return Take(std::tan(x), result);
+    case F::ArcTan: return Take(std::atan(x), result);
+    case F::CoTan: return Take(1 / std::tan(x), result);
+    case F::ArcCoTan:
         if (Near0(x)) {
             result = kHalfPi;
             return true;
         }
         return Take(std::atan(1 / x), result);
-    case 18: return Take(1 / std::cos(x), result);
-    case 19:
+    case F::Sec: return Take(1 / std::cos(x), result);
+    case F::ArcSec:
         if (Near0(x)) {
             result = kInf;
             return true;
         }
         return Take(ArcCos(1 / x), result);
-    case 20:
+    case F::SinH:
         if (!Sinh(x, v)) return false;
         return Take(v, result);
-    case 21: return Take(ArSinh(x), result);
-    case 22:
+    case F::ArcSinH: return Take(ArSinh(x), result);
+    case F::CosH:
         if (!Cosh(x, v)) return false;
         return Take(v, result);
-    case 23: return Take(std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))), result);
-    case 24:
+    case F::ArcCosH: return Take(std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))), result);
+    case F::TanH:
         if (!Tanh(x, v)) return false;
         return Take(v, result);
-    case 25:
+    case F::ArcTanH:
         if (Near1(x)) {
             result = kInf;
             return true;
@@ -188,10 +194,10 @@ bool CalcFunctionValue(int index, Extended x, Extended y, Extended& result) {
             return true;
         }
         return Take(0.5L * std::log((x + 1) / (1 - x)), result);
-    case 26:
+    case F::CoTanH:
         if (!Tanh(x, v)) return false;
         return Take(1 / v, result);  // x near 0 gives tanh 0 and divides by zero
-    case 27:
+    case F::ArcCoTanH:
         if (Near1(x)) {
             result = kInf;
             return true;
@@ -201,10 +207,10 @@ bool CalcFunctionValue(int index, Extended x, Extended y, Extended& result) {
             return true;
         }
         return Take(0.5L * std::log((x + 1) / (x - 1)), result);
-    case 28:
+    case F::SecH:
         if (!Cosh(x, v)) return false;
         return Take(1 / v, result);
-    case 29:
+    case F::ArcSecH:
         if (Near0(x)) {
             result = kInf;
             return true;
@@ -214,6 +220,6 @@ bool CalcFunctionValue(int index, Extended x, Extended y, Extended& result) {
             return true;
         }
         return Take(std::log((1 + std::sqrt(1 - x * x)) / x), result);
-    default: return false;
     }
+    return false;
 }
