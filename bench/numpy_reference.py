@@ -9,6 +9,11 @@ included, against dtf-batch at the same N:
   time python3 bench/numpy_reference.py 200001
   time build/app/batch/dtf-batch -n 200001 --run > /dev/null
 
+With a second argument "formula" the table is |sin 3x| instead of the polynomial, the
+yardstick of dtf-batch --formula "abs(sin(3*X))":
+
+  time python3 bench/numpy_reference.py 2000001 formula
+
 It prints the largest amplitude and the largest error of the series against the table.
 """
 import sys
@@ -23,7 +28,10 @@ w = 2 * np.pi / (xe - xb)
 
 # The table: x_k = k h + Xb and the default polynomial C0 .. C5.
 x = np.arange(N) * ((xe - xb) / L) + xb
-y = np.polynomial.polynomial.polyval(x, [0.8, 1.2, -3.0, -0.8, 1.0, -0.4])
+if len(sys.argv) > 2 and sys.argv[2] == "formula":
+    y = np.abs(np.sin(3 * x))
+else:
+    y = np.polynomial.polynomial.polyval(x, [0.8, 1.2, -3.0, -0.8, 1.0, -0.4])
 
 # Trapezoid weights; sample N - 1 is sample 0 one period later.
 f = y[:L].copy()
