@@ -325,8 +325,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err.flush();
         return kBatchExitUsage;
     }
-    if (cl.help) {
-        out << BatchHelpText();
+    if (cl.help || cl.version) {
+        out << (cl.help ? BatchHelpText() : BatchVersionText());
         return OutputWritten(out, err) ? kBatchExitOk : kBatchExitError;
     }
     // No action: one run, then the log.
