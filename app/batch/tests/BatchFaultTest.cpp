@@ -5,7 +5,8 @@
 // test's folder, which that user can reach wherever the build is), onto a name that is a
 // folder, and with the file size limited to one block (ulimit -f 1, so the write fails
 // midway). Each prints its failure message as one "error: " line and ends with status 1,
-// and a file already there keeps its old bytes. Then point counts, coefficients and
+// and a file already there keeps its old bytes. (The old file in the read-only folder is
+// read-only too: one's own writable file there is written in place, and that call succeeds.) Then point counts, coefficients and
 // coefficient sources at the edges of the range, and a memory limit: a message or a table,
 // never a crash.
 
@@ -158,6 +159,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
     return entries;
 }
 
+const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 const fs::perms kReadAndTraverse = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
@@ -192,19 +194,19 @@ protected:
     std::string skipReason;
 };
 
-TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
-    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
-    const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
+// One save of dtf-batch, its content larger than one block, and the message of its failure.
+struct TSaveCase {
+    const char* what;
+    TArgs before;         // what the save needs first
+    TArgs save;           // the action; its file is appended
+    std::string written;  // its file
+    std::string (*message)(const std::string& path, TFault fault, const std::string& tail);
+};
+
+std::vector<TSaveCase> SaveCases() {
     std::string manyCoeffs = "1";
     for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";  // a file of 1 kB
-    struct TCase {
-        const char* what;
-        TArgs before;         // what the save needs first
-        TArgs save;           // the action; its file is appended
-        std::string written;  // its file
-        std::string (*message)(const std::string& path, TFault fault, const std::string& tail);
-    };
-    const TCase cases[] = {
+    return {
         {"log",
          {"--run"},
          {"--save-log"},
@@ -232,9 +234,14 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
          "dtf.jpg",
          [](const std::string& p, TFault f, const std::string&) { return "error: " + p + " / " + SystemText(f); }},
     };
+}
+
+TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
+    const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
     const TFault faults[] = {TFault::ReadOnlyFolder, TFault::NameIsFolder, TFault::SizeLimit};
     int number = 0;
-    for (const TCase& c : cases)
+    for (const TSaveCase& c : SaveCases())
         for (TFault fault : faults) {
             SCOPED_TRACE(std::string(c.what) + ", " + FaultName(fault));
             const fs::path folder = dir.Path() / ("case" + std::to_string(++number));
@@ -246,7 +253,12 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             } else {
                 WriteAllBytes(target.string(), kOldBytes);
             }
-            if (fault == TFault::ReadOnlyFolder) fs::permissions(folder, kReadAndTraverse);
+            if (fault == TFault::ReadOnlyFolder) {
+                // A file that the saving user may not write either (as root the call runs as
+                // "nobody"; one's own file is read-only): no replacement, no write in place.
+                fs::permissions(target, kReadOnly);
+                fs::permissions(folder, kReadAndTraverse);
+            }
             const auto before = Listing(folder);
 
             TArgs args = c.before;
@@ -258,6 +270,54 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(Listing(folder), before);
         }
+}
+
+// In a folder without write permission, a file that the calling user may write (their own)
+// is written in place: no new file can be made there, but the call succeeds with the bytes
+// that the same call writes into a folder open to it, and nothing else appears beside it.
+TEST_F(BatchFaultTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
+    const TArgs sameDate = {"--date-text", "30.12.2026 12:00:00"};
+    int number = 0;
+    for (const TSaveCase& c : SaveCases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir.Path() / ("own" + std::to_string(++number));
+        const fs::path target = folder / c.written;
+        fs::create_directory(folder);
+        TArgs args = sameDate;
+        args.insert(args.end(), c.before.begin(), c.before.end());
+        args.insert(args.end(), c.save.begin(), c.save.end());
+        args.push_back(target.string());
+        // The bytes this call writes, while the folder is still open.
+        TResult r = Spawn(BatchCommand(args), dir.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = ReadAllBytes(target.string());
+        ASSERT_GT(bytes.size(), 512u);
+
+        // The calling user's own file (as root: "nobody"'s), in a folder closed to them.
+        WriteAllBytes(target.string(), kOldBytes);
+        if (RunsAsRoot()) {
+            ASSERT_EQ(::chown(target.c_str(), kNobodyUid, kNobodyGid), 0);
+        }
+        fs::permissions(folder, kReadAndTraverse);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+        TArgs command = user.changeUser;
+        const TArgs batch = BatchCommand(args, user.program);
+        command.insert(command.end(), batch.begin(), batch.end());
+        r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{c.written, bytes}}));
+        // The same file, written in place: its inode and owner are those it had.
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 // Without the faults the same calls write their files, bigger than the limit above.
