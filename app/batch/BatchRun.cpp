@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "app/MainWindow.h"
 #include "app/ConvergenceWindow.h"
 #include "app/batch/BatchCommandLine.h"
+#include "app/batch/StandardOutput.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
 #include "graph/GraphXY.h"
@@ -160,10 +162,12 @@ bool HasAction(const TBatchCommandLine& cl) {
     return false;
 }
 
-// False, with a message, when the log could not be written (a full disk, a closed pipe).
+// False, with a message, when the log could not be written (a full disk). A pipe that its
+// reader has closed (head) is no failure: the call ends quietly, as other commands do.
 bool OutputWritten(std::ostream& out, std::ostream& err) {
     out.flush();
     if (out) return true;
+    if (&out == &std::cout && StandardOutputReaderGone()) return true;
     err << "dtf-batch: cannot write the standard output\n";
     err.flush();
     return false;

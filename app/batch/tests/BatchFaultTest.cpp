@@ -62,8 +62,11 @@ struct TResult {
 // Runs the command (argv[0] a path) with LC_ALL=C, so that the system's error texts are
 // the ones this test knows; standard output and error go to files in folder. Ends it after
 // a minute.
-// With closedOutput, standard output is a pipe whose reader has gone (as after head -1).
-TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = false) {
+// Where standard output goes: a file of the test, a pipe whose reader has gone (as after
+// head -1), or /dev/full (every write fails with ENOSPC).
+enum class TOutput { File, ClosedPipe, FullDevice };
+TResult Spawn(const TArgs& command, const fs::path& folder, TOutput output = TOutput::File) {
+    const bool closedOutput = output == TOutput::ClosedPipe;
     const std::string outPath = (folder / "stdout").string();
     const std::string errPath = (folder / "stderr").string();
     posix_spawn_file_actions_t files;
@@ -77,6 +80,8 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
         }
         ::close(pipeEnds[0]);
         posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 1);
+    } else if (output == TOutput::FullDevice) {
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
@@ -116,7 +121,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
         r.status = WEXITSTATUS(wstatus);
     else
         ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
-    if (!closedOutput) r.out = ReadAllBytes(outPath);
+    if (output == TOutput::File) r.out = ReadAllBytes(outPath);
     r.err = ReadAllBytes(errPath);
     return r;
 }
@@ -684,16 +689,45 @@ TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
     }
 }
 
-// A closed standard output (dtf-batch ... --print-log | head -1) is a failed write reported
-// once on standard error, not an end by SIGPIPE: the later actions still run, and the call
-// ends with status 1.
-TEST_F(BatchFaultTest, AClosedStandardOutputIsReportedAndTheRestRuns) {
+// A closed standard output (dtf-batch ... --print-log | head -1) ends the call quietly, as
+// other commands end in a pipe: no message, the later actions still run, and the exit
+// status is that of the rest of the call. Standard output on a full disk is a failure: one
+// message, and status 1.
+TEST_F(BatchFaultTest, AClosedStandardOutputEndsQuietlyAndTheRestRuns) {
     const std::string log = dir.File("log.txt");
-    const TResult r = Spawn(BatchCommand({"--run", "--print-log", "--print-log", "--save-log", log}), dir.Path(), true);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "dtf-batch: cannot write the standard output\n");
-    ASSERT_TRUE(fs::is_regular_file(log));
-    EXPECT_GT(fs::file_size(log), 10000u);
+    const std::string missing = dir.File("missing.lbx");
+    const std::string cannotWrite = "dtf-batch: cannot write the standard output\n";
+    const std::string loadError = "error: " + expected::OneLine(expected::kCoeffLoadError) + missing + "\n";
+    const struct {
+        const char* what;
+        TArgs args;
+        TOutput output;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"a closed pipe", {"--run", "--print-log", "--print-log", "--save-log", log}, TOutput::ClosedPipe, 0, ""},
+        {"a closed pipe and a refusal",
+         {"--load-coeffs", missing, "--run", "--print-log", "--save-log", log},
+         TOutput::ClosedPipe,
+         1,
+         loadError},
+        {"the default run into a closed pipe", {}, TOutput::ClosedPipe, 0, ""},
+        {"--help into a closed pipe", {"--help"}, TOutput::ClosedPipe, 0, ""},
+        {"--version into a closed pipe", {"--version"}, TOutput::ClosedPipe, 0, ""},
+        {"a full disk", {"--run", "--print-log", "--save-log", log}, TOutput::FullDevice, 1, cannotWrite},
+        {"--help on a full disk", {"--help"}, TOutput::FullDevice, 1, cannotWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        const TResult r = Spawn(BatchCommand(c.args), dir.Path(), c.output);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (std::find(c.args.begin(), c.args.end(), "--save-log") != c.args.end()) {
+            ASSERT_TRUE(fs::is_regular_file(log));
+            EXPECT_GT(fs::file_size(log), 10000u);
+        }
+    }
 }
 
 }  // namespace
