@@ -215,6 +215,9 @@ void TForm1::FinishForm() {
     // Outer size 1020 x 692 with the frame, in the centre of the screen.
     const int menuHeight = menuBar()->sizeHint().height();
     resize(kClientWidth, kClientHeight + menuHeight);
+    // The controls sit at fixed places: the window keeps its size and cannot be maximised.
+    setFixedSize(size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(kClientWidth / 2 + 4, (kClientHeight + menuHeight) / 2 + 12));

@@ -42,7 +42,9 @@ cmp "$src/app/glyphs/dtf-approx.svg" "$root/usr/share/icons/hicolor/scalable/app
     { echo "the installed icon is not the window's drawing"; exit 1; }
 icon=$(file "$root/usr/share/icons/hicolor/48x48/apps/dtf-approx.png")
 grep -q 'PNG image data, 48 x 48' <<<"$icon" || { echo "the 48-pixel icon is not a 48 x 48 PNG"; exit 1; }
-desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop"
+# Not even a hint (more than one main category, say, shows the entry twice in menus).
+validated=$(desktop-file-validate "$root/usr/share/applications/dtf-approx.desktop" 2>&1) &&
+    [ -z "$validated" ] || { echo "desktop-file-validate: ${validated:-failed}"; exit 1; }
 desktop=$(cat "$root/usr/share/applications/dtf-approx.desktop")
 [[ $'\n'"$desktop"$'\n' == *$'\n'"Exec=dtf-approx %f"$'\n'* ]] || { echo "desktop entry: no Exec=dtf-approx %f"; exit 1; }
 [[ $'\n'"$desktop"$'\n' == *$'\n'"MimeType=application/x-dtf-coefficients;"$'\n'* ]] ||
@@ -67,8 +69,8 @@ else
 fi
 
 # The AppStream metainfo: valid, launching the installed desktop entry, providing the type of
-# the coefficient files, with the release of the package's version and screenshots that are
-# the README's pictures. (The screenshots' addresses cannot be fetched here: --no-net.)
+# the coefficient files, with the release of the package's version. (Addresses cannot be
+# fetched here: --no-net.)
 metainfo="$root/usr/share/metainfo/dtf-approx.metainfo.xml"
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$metainfo" || { echo "appstreamcli validate failed on the metainfo"; exit 1; }
@@ -83,11 +85,17 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
     { echo "metainfo: no mediatype of the coefficient files"; exit 1; }
 version=$(sed -n 's/^ Version: //p' <<<"$info")
 [[ $meta == *"<release version=\"$version\" "* ]] || { echo "metainfo: no release $version"; exit 1; }
+# No address of a placeholder host; the screenshots, when the build names a web address,
+# are the README's pictures.
+[[ $meta != *"example.org"* && $meta != *"example.com"* && $meta != *"example.net"* ]] ||
+    { echo "metainfo: an address of a placeholder host"; exit 1; }
 shots=$(sed -n 's|.*<image type="source"[^>]*>[^<]*/docs/\([^<]*\)</image>.*|\1|p' <<<"$meta")
-[ "$(wc -l <<<"$shots")" -ge 1 ] && [ -n "$shots" ] || { echo "metainfo: no screenshot of docs/"; exit 1; }
-while read -r shot; do
-    [ -e "$src/docs/$shot" ] || { echo "metainfo: the screenshot $shot is not in docs/"; exit 1; }
-done <<<"$shots"
+if [[ $meta == *"<screenshot"* ]]; then
+    [ -n "$shots" ] || { echo "metainfo: no screenshot of docs/"; exit 1; }
+    while read -r shot; do
+        [ -e "$src/docs/$shot" ] || { echo "metainfo: the screenshot $shot is not in docs/"; exit 1; }
+    done <<<"$shots"
+fi
 echo "AppStream metainfo: ok"
 
 # The manual pages read back as pages.

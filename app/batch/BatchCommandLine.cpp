@@ -12,6 +12,7 @@ using Kind = TBatchStep::Kind;
 // How an option reads its argument and what it puts into the command line.
 enum class TForm {
     Help,       // no argument: the call prints --help and does nothing else
+    Version,    // no argument: the call prints the version and does nothing else
     Text,       // a setting's text, kept as written
     List,       // the coefficient list: texts separated by ';'
     Choice,     // one of the row's choices; the step's index is the choice's position
@@ -121,6 +122,7 @@ constexpr TBatchOption kOptions[] = {
      "3 Sh, 4 Cos, 5 Ch, 6 Exp, 7 ArcSin, 8 ArcTg",
      "--maclaurin 6", TForm::Function, Kind::Maclaurin},
     {"--help", "-h", "", TSection::Action, "this text", "", TForm::Help},
+    {"--version", "-v", "", TSection::Action, "show the version", "", TForm::Version},
 };
 
 // --help: what comes before and after the options, and the sections between them.
@@ -304,6 +306,7 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
     step.action = option.section == TSection::Action;
     switch (option.form) {
     case TForm::Help: out.help = true; return true;
+    case TForm::Version: out.version = true; return true;
     case TForm::Text:
         if (!in.Value(step.text)) return false;
         break;
@@ -410,6 +413,8 @@ std::vector<TBatchOptionInfo> BatchOptions() {
                 options.push_back({option.name, option.example, option.section == TSection::Action});
     return options;
 }
+
+const char* BatchVersionText() { return "dtf-batch " DTF_VERSION "\n"; }
 
 const char* BatchHelpText() {
     static const std::string text = MakeHelpText();

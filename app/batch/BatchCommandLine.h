@@ -61,6 +61,7 @@ struct TBatchCommandLine {
     bool hasDateText = false;
     std::string dateText;
     bool help = false;
+    bool version = false;  // --help wins over it
 };
 
 // Parses the arguments (without the program name). On failure returns false and sets
@@ -73,6 +74,9 @@ std::vector<std::string> SplitCoefficientTexts(const std::string& text);
 
 // The text of --help.
 const char* BatchHelpText();
+
+// The text of --version: the program's name and version, as dtf-approx --version shows.
+const char* BatchVersionText();
 
 // An option as --help and the man page show it, in the order of --help.
 struct TBatchOptionInfo {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/ConvergenceWindow.h"
 #include "app/RunGraphs.h"
 #include "app/batch/BatchCommandLine.h"
+#include "app/batch/StandardOutput.h"
 #include "graph/GraphXY.h"
 #include "numtext/FieldRead.h"
 #include "numtext/NumberText.h"
@@ -155,10 +157,12 @@ bool HasAction(const TBatchCommandLine& cl) {
     return false;
 }
 
-// False, with a message, when the log could not be written (a full disk, a closed pipe).
+// False, with a message, when the log could not be written (a full disk). A pipe that its
+// reader has closed (head) is no failure: the call ends quietly, as other commands do.
 bool OutputWritten(std::ostream& out, std::ostream& err) {
     out.flush();
     if (out) return true;
+    if (&out == &std::cout && StandardOutputReaderGone()) return true;
     err << "dtf-batch: cannot write the standard output\n";
     err.flush();
     return false;
@@ -480,8 +484,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err.flush();
         return kBatchExitUsage;
     }
-    if (cl.help) {
-        out << BatchHelpText();
+    if (cl.help || cl.version) {
+        out << (cl.help ? BatchHelpText() : BatchVersionText());
         return OutputWritten(out, err) ? kBatchExitOk : kBatchExitError;
     }
     // No action: one run, then the log.

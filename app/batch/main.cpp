@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     }
     filesave::IgnoreFileSizeLimitSignal();
     TellLeftBackups();
-    // A closed standard output (a reader such as head that has had enough) is a failed
-    // write, reported once at the end, not the end of the call: the later actions still run.
+    // A closed standard output (a reader such as head that has had enough) is not the end of
+    // the call: the later actions still run, and the call ends quietly (see OutputWritten).
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

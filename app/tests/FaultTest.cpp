@@ -8,8 +8,10 @@
 // file (a FIFO, a device), or that is larger than the memory left, shows the load message
 // at once and keeps the list. Threads that the system refuses to start change no result.
 //
-// The tests run as root, which ignores permissions: the write attempt runs with the
-// effective user id of "nobody" (the real id stays 0, so the test can take root back).
+// In the folder without write permission the old file is read-only too: one's own writable
+// file there is written in place, and that save succeeds with the same bytes as anywhere.
+// Run as root, which ignores permissions, the write attempt runs with the effective user id
+// of "nobody" (the real id stays 0, so the test can take root back).
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ namespace {
 
 constexpr uid_t kNobody = kNobodyUid;
 constexpr rlim_t kOneBlock = 512;  // ulimit -f 1
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 const std::string kOldBytes = "old bytes\r\n";
 const std::string kDate = "30.12.2026 12:34:56";
 
@@ -173,10 +176,13 @@ public:  // the cases' actions drive the fixture
         fs::create_directory(folder);
         switch (fault) {
         case TFault::ReadOnlyFolder:
+            // A file that the saving user may not write either (as root the save runs as
+            // "nobody"; one's own file is read-only), so that neither a replacement nor a
+            // write in place can be made.
             WriteAllBytes(target.string(), kOldBytes);
-            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-            return CannotCreateIn(folder);
+            fs::permissions(target, kReadOnly);
+            fs::permissions(folder, kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+            return CannotCreateIn(folder) && CannotWrite(target);
         case TFault::NameIsFolder:
             fs::create_directory(target);
             WriteAllBytes((target / "inside").string(), kOldBytes);
@@ -193,6 +199,14 @@ public:  // the cases' actions drive the fixture
         if (fd < 0) return true;
         ::close(fd);
         ::unlink(probe.c_str());
+        return false;
+    }
+    // Whether the file cannot be opened for writing under the lowered user.
+    static bool CannotWrite(const fs::path& file) {
+        TEffectiveUser nobody;
+        const int fd = ::open(file.c_str(), O_WRONLY);
+        if (fd < 0) return true;
+        ::close(fd);
         return false;
     }
     // The save, under the fault.
@@ -227,25 +241,23 @@ struct TSaveCase {
     std::function<std::string(const std::string& path, TFault)> message;
 };
 
-TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
-    // As root the saves into the folder without write permission run as "nobody", who must
-    // reach the folder to find the old file there (and ask before replacing it).
-    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
+// Every save of the window, with content larger than one block.
+std::vector<TSaveCase> SaveCases() {
     const std::string saveFailedTail = "\r\n" + expected::kSaveFailureHint;
-    const std::vector<TSaveCase> saves = {
+    return {
         {"log", "report.txt", "report.txt", true, [](FaultTest& t) { t.Run(); },  // some 300 lines
          [](FaultTest& t) {
              t.W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);  // "Сохранить журнал в файл"
              t.Press("SpButRunReportFunc");
          },
-         [&](const std::string& path, TFault) { return expected::kLogSaveError + path + saveFailedTail; }},
+         [=](const std::string& path, TFault) { return expected::kLogSaveError + path + saveFailedTail; }},
         {"coefficients", "coeffs", "coeffs.lbx", true,
          [](FaultTest& t) {
              auto* list = t.W<QListWidget>("ListBoxCoeff");
              for (int i = 0; i < 100; ++i) list->addItem(QStringLiteral("-1,25E-7"));  // 1 kB
          },
          [](FaultTest& t) { t.Press("SpButSaveCoeff"); },
-         [&](const std::string& path, TFault) { return expected::kCoeffSaveError + path + saveFailedTail; }},
+         [=](const std::string& path, TFault) { return expected::kCoeffSaveError + path + saveFailedTail; }},
         {"Lumenar export", "spectrum", "spectrum.txt", true, [](FaultTest& t) { t.Run(); },  // 42 lines
          [](FaultTest& t) { t.W<QAction>("Lumenar1")->trigger(); },
          [](const std::string& path, TFault) { return expected::kSpectrumSaveError + path; }},
@@ -259,10 +271,16 @@ TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
          [](FaultTest& t) { t.Press("SpButSaveAbsErrorGraphic"); },
          [](const std::string& path, TFault f) { return path + "\r\n" + SystemText(f); }},
     };
+}
+
+TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
+    // As root the saves into the folder without write permission run as "nobody", who must
+    // reach the folder to find the old file there (and ask before replacing it).
+    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
     const TFault faults[] = {TFault::ReadOnlyFolder, TFault::NameIsFolder, TFault::SizeLimit};
 
     int folderNumber = 0;
-    for (const TSaveCase& c : saves) {
+    for (const TSaveCase& c : SaveCases()) {
         form = std::make_unique<TForm1>();
         c.prepare(*this);
         for (TFault fault : faults) {
@@ -297,6 +315,63 @@ TEST_F(FaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             EXPECT_EQ(form->Log().Lines(), logBefore);
             EXPECT_EQ(fileNameText->text().toStdString(), "before.lbx");
         }
+    }
+}
+
+// In a folder without write permission, a file that the saving user may write (their own)
+// is written in place: no new file can be made there, but the save succeeds with the same
+// bytes as a save into a folder open to them, and nothing else appears beside it.
+TEST_F(FaultTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (!NobodyCanReach(dir.Path())) GTEST_SKIP() << UnreachableReason(dir.Path());
+    int folderNumber = 0;
+    for (const TSaveCase& c : SaveCases()) {
+        SCOPED_TRACE(c.what);
+        form = std::make_unique<TForm1>();
+        c.prepare(*this);
+        const fs::path folder = dir.Path() / ("own" + std::to_string(++folderNumber));
+        const fs::path target = folder / c.written;
+        fs::create_directory(folder);
+        // The bytes this save writes, saved while the folder is still open.
+        dialogs.Clear();
+        dialogs.QueueFileName((folder / c.chosen).string());
+        c.save(*this);
+        ASSERT_EQ(dialogs.Messages(), std::vector<std::string>{});
+        const std::string bytes = ReadAllBytes(target.string());
+        ASSERT_GT(bytes.size(), kOneBlock);
+
+        // The saving user's own file (as root: "nobody"'s), in a folder closed to them.
+        WriteAllBytes(target.string(), kOldBytes);
+        if (RunsAsRoot()) {
+            ASSERT_EQ(::chown(target.c_str(), kNobodyUid, kNobodyGid), 0);
+        }
+        fs::permissions(folder, kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+        ASSERT_TRUE(CannotCreateIn(folder));
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        const auto logBefore = form->Log().Lines();
+
+        dialogs.Clear();
+        dialogs.QueueFileName((folder / c.chosen).string());
+        if (c.asksBeforeReplacing) dialogs.QueueAnswer(mrYes);
+        SaveUnder(TFault::ReadOnlyFolder, [&] { c.save(*this); });
+
+        // The dialog, the question before replacing, and no error.
+        const auto& boxes = dialogs.Boxes();
+        ASSERT_EQ(boxes.size(), c.asksBeforeReplacing ? 2u : 1u);
+        EXPECT_EQ(boxes.front().kind, TRecordedBox::Kind::SaveDialog);
+        if (c.asksBeforeReplacing) {
+            EXPECT_EQ(boxes.back().kind, TRecordedBox::Kind::MessageDlg);
+            EXPECT_EQ(boxes.back().type, mtInformation);  // the window's question box
+            EXPECT_EQ(boxes.back().buttons.count(mbYes), 1u);
+        }
+        EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{c.written, bytes}}));
+        // The same file, written in place: its inode and owner are those it had.
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(form->Log().Lines(), logBefore);
+        fs::permissions(folder, fs::perms::owner_write, std::filesystem::perm_options::add);
     }
 }
 

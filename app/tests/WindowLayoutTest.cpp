@@ -332,6 +332,24 @@ TEST_F(WindowTest, CaptionSizeAndFonts) {
     }
 }
 
+// The controls sit at fixed places, so the window keeps its size: no maximise button, its
+// smallest and largest size are its size (what a window manager is told), and a resize
+// request changes nothing.
+TEST_F(WindowTest, TheWindowHasAFixedSizeAndCannotBeMaximised) {
+    const QSize shown = form->size();
+    EXPECT_EQ(form->centralWidget()->size(), QSize(1012, 646));
+    EXPECT_EQ(form->minimumSize(), shown);
+    EXPECT_EQ(form->maximumSize(), shown);
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    form->resize(shown + QSize(300, 200));
+    EXPECT_EQ(form->size(), shown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), shown);
+    EXPECT_EQ(form->centralWidget()->size(), QSize(1012, 646));
+}
+
 TEST_F(WindowTest, CombosListAndMemoStartAsDescribed) {
     struct TCombo {
         const char* name;

@@ -12,9 +12,9 @@ set -u
 PROGRAM="${1:?path to dtf-approx}"
 SHOTS="${2:?folder for screenshots}"
 CAPTION_TAIL='Ver\.3\.3\.$'
-PROGRESS_TITLE='^Аппроксимация рядом Фурье$'
+PROGRESS_TITLE='Аппроксимация рядом Фурье'
 POINTS=6000001
-LOG_FILL_TITLE='^Журнал операций$'
+LOG_FILL_TITLE='Журнал операций'
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 require_x_tools xvfb-run xauth xdotool import compare openbox
@@ -74,11 +74,7 @@ same_as() {
     # A few pixels for a caret that blinks.
     [ "${differing%% *}" -le 40 ] 2>/dev/null || fail "$3: the window differs from before in $differing pixels"
 }
-progress_window() {
-    local found
-    found=$(xdotool search --onlyvisible --name "${TITLE:-$PROGRESS_TITLE}" 2>/dev/null)
-    echo "${found%%$'\n'*}"
-}
+progress_window() { visible_window_named "${TITLE:-$PROGRESS_TITLE}" "$PID"; }
 # Waits up to $1 tenths of a second for the progress window; prints its id.
 wait_progress() {
     local p=""

@@ -34,3 +34,20 @@ enter_own_x_server() {
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 }
+
+# Prints the first visible window of the process $2 whose name is exactly $1, or nothing.
+# The name is compared as the window's UTF-8 name (_NET_WM_NAME): "xdotool search --name"
+# looks at the legacy name too, which the toolkit writes in the locale's own encoding, so
+# that under C or POSIX a Cyrillic title is only question marks there and never matches.
+visible_window_named() {
+    local title="$1" pid="$2" found id name
+    found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)
+    for id in $found; do
+        name=$(xdotool getwindowname "$id" 2>/dev/null)
+        if [ "$name" = "$title" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 0
+}

@@ -167,6 +167,36 @@ TEST(BatchCommandLine, RefusedArguments) {
     }
 }
 
+// --help and --version add no step and take no value; either one, anywhere, is noted.
+TEST(BatchCommandLine, HelpAndVersionAreNoted) {
+    const struct {
+        std::vector<std::string> args;
+        bool help, version;
+    } cases[] = {
+        {{"--version"}, false, true},
+        {{"-v"}, false, true},
+        {{"--run", "--version", "-n", "64"}, false, true},
+        {{"--help"}, true, false},
+        {{"-h", "-v"}, true, true},
+        {{"--run"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " ... (" + std::to_string(c.args.size()) + ")");
+        TBatchCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(ParseBatchCommandLine(c.args, cl, error)) << error;
+        EXPECT_EQ(cl.help, c.help);
+        EXPECT_EQ(cl.version, c.version);
+        for (const TBatchStep& step : cl.steps) EXPECT_TRUE(step.kind == Kind::Run || step.kind == Kind::N);
+    }
+    TBatchCommandLine cl;
+    std::string error;
+    EXPECT_FALSE(ParseBatchCommandLine({"--version", "--n"}, cl, error));
+    EXPECT_EQ(error, "option --n needs a value");
+    EXPECT_FALSE(ParseBatchCommandLine({"--versions"}, cl, error));
+    EXPECT_EQ(error, "unknown option '--versions'");
+}
+
 TEST(BatchCommandLine, CoefficientTexts) {
     EXPECT_EQ(SplitCoefficientTexts(""), std::vector<std::string>{});
     EXPECT_EQ(SplitCoefficientTexts("1"), std::vector<std::string>{"1"});
@@ -175,7 +205,7 @@ TEST(BatchCommandLine, CoefficientTexts) {
 
 // Each example --help gives is a command line the parser takes: its first argument is its
 // option, and the steps it adds are actions exactly when the option is one. Every option
-// --help shows has one, except --help itself.
+// --help shows has one, except --help and --version.
 TEST(BatchCommandLine, HelpExamplesParse) {
     const std::string help = BatchHelpText();
     const std::vector<TBatchOptionInfo> options = BatchOptions();
@@ -214,7 +244,7 @@ TEST(BatchCommandLine, HelpExamplesParse) {
         if (!o.example.empty()) {
             ++withExample;
         } else {
-            EXPECT_EQ(o.name, "--help");
+            EXPECT_TRUE(o.name == "--help" || o.name == "--version") << o.name;
         }
     }
     EXPECT_EQ(examples, withExample);

@@ -5,7 +5,8 @@
 // test's folder, which that user can reach wherever the build is), onto a name that is a
 // folder, and with the file size limited to one block (ulimit -f 1, so the write fails
 // midway). Each prints its failure message as one "error: " line and ends with status 1,
-// and a file already there keeps its old bytes. Then point counts, coefficients and
+// and a file already there keeps its old bytes. (The old file in the read-only folder is
+// read-only too: one's own writable file there is written in place, and that call succeeds.) Then point counts, coefficients and
 // coefficient sources at the edges of the range, and a memory limit: a message or a table,
 // never a crash.
 
@@ -61,8 +62,11 @@ struct TResult {
 // Runs the command (argv[0] a path) with LC_ALL=C, so that the system's error texts are
 // the ones this test knows; standard output and error go to files in folder. Ends it after
 // a minute.
-// With closedOutput, standard output is a pipe whose reader has gone (as after head -1).
-TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = false) {
+// Where standard output goes: a file of the test, a pipe whose reader has gone (as after
+// head -1), or /dev/full (every write fails with ENOSPC).
+enum class TOutput { File, ClosedPipe, FullDevice };
+TResult Spawn(const TArgs& command, const fs::path& folder, TOutput output = TOutput::File) {
+    const bool closedOutput = output == TOutput::ClosedPipe;
     const std::string outPath = (folder / "stdout").string();
     const std::string errPath = (folder / "stderr").string();
     posix_spawn_file_actions_t files;
@@ -76,6 +80,8 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
         }
         ::close(pipeEnds[0]);
         posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 1);
+    } else if (output == TOutput::FullDevice) {
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
@@ -115,7 +121,7 @@ TResult Spawn(const TArgs& command, const fs::path& folder, bool closedOutput = 
         r.status = WEXITSTATUS(wstatus);
     else
         ADD_FAILURE() << "dtf-batch ended by signal " << WTERMSIG(wstatus);
-    if (!closedOutput) r.out = ReadAllBytes(outPath);
+    if (output == TOutput::File) r.out = ReadAllBytes(outPath);
     r.err = ReadAllBytes(errPath);
     return r;
 }
@@ -158,6 +164,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
     return entries;
 }
 
+const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 const fs::perms kReadAndTraverse = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 
@@ -192,19 +199,19 @@ protected:
     std::string skipReason;
 };
 
-TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
-    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
-    const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
+// One save of dtf-batch, its content larger than one block, and the message of its failure.
+struct TSaveCase {
+    const char* what;
+    TArgs before;         // what the save needs first
+    TArgs save;           // the action; its file is appended
+    std::string written;  // its file
+    std::string (*message)(const std::string& path, TFault fault, const std::string& tail);
+};
+
+std::vector<TSaveCase> SaveCases() {
     std::string manyCoeffs = "1";
     for (int i = 0; i < 100; ++i) manyCoeffs += ";-1,25E-7";  // a file of 1 kB
-    struct TCase {
-        const char* what;
-        TArgs before;         // what the save needs first
-        TArgs save;           // the action; its file is appended
-        std::string written;  // its file
-        std::string (*message)(const std::string& path, TFault fault, const std::string& tail);
-    };
-    const TCase cases[] = {
+    return {
         {"log",
          {"--run"},
          {"--save-log"},
@@ -232,9 +239,14 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
          "dtf.jpg",
          [](const std::string& p, TFault f, const std::string&) { return "error: " + p + " / " + SystemText(f); }},
     };
+}
+
+TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
+    const std::string saveFailedTail = " / " + expected::OneLine(expected::kSaveFailureHint);
     const TFault faults[] = {TFault::ReadOnlyFolder, TFault::NameIsFolder, TFault::SizeLimit};
     int number = 0;
-    for (const TCase& c : cases)
+    for (const TSaveCase& c : SaveCases())
         for (TFault fault : faults) {
             SCOPED_TRACE(std::string(c.what) + ", " + FaultName(fault));
             const fs::path folder = dir.Path() / ("case" + std::to_string(++number));
@@ -246,7 +258,12 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             } else {
                 WriteAllBytes(target.string(), kOldBytes);
             }
-            if (fault == TFault::ReadOnlyFolder) fs::permissions(folder, kReadAndTraverse);
+            if (fault == TFault::ReadOnlyFolder) {
+                // A file that the saving user may not write either (as root the call runs as
+                // "nobody"; one's own file is read-only): no replacement, no write in place.
+                fs::permissions(target, kReadOnly);
+                fs::permissions(folder, kReadAndTraverse);
+            }
             const auto before = Listing(folder);
 
             TArgs args = c.before;
@@ -258,6 +275,54 @@ TEST_F(BatchFaultTest, EverySaveReportsItsFailureAndKeepsTheOldFile) {
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(Listing(folder), before);
         }
+}
+
+// In a folder without write permission, a file that the calling user may write (their own)
+// is written in place: no new file can be made there, but the call succeeds with the bytes
+// that the same call writes into a folder open to it, and nothing else appears beside it.
+TEST_F(BatchFaultTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (!PrepareUnprivileged()) GTEST_SKIP() << skipReason;
+    const TArgs sameDate = {"--date-text", "30.12.2026 12:00:00"};
+    int number = 0;
+    for (const TSaveCase& c : SaveCases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir.Path() / ("own" + std::to_string(++number));
+        const fs::path target = folder / c.written;
+        fs::create_directory(folder);
+        TArgs args = sameDate;
+        args.insert(args.end(), c.before.begin(), c.before.end());
+        args.insert(args.end(), c.save.begin(), c.save.end());
+        args.push_back(target.string());
+        // The bytes this call writes, while the folder is still open.
+        TResult r = Spawn(BatchCommand(args), dir.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = ReadAllBytes(target.string());
+        ASSERT_GT(bytes.size(), 512u);
+
+        // The calling user's own file (as root: "nobody"'s), in a folder closed to them.
+        WriteAllBytes(target.string(), kOldBytes);
+        if (RunsAsRoot()) {
+            ASSERT_EQ(::chown(target.c_str(), kNobodyUid, kNobodyGid), 0);
+        }
+        fs::permissions(folder, kReadAndTraverse);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+        TArgs command = user.changeUser;
+        const TArgs batch = BatchCommand(args, user.program);
+        command.insert(command.end(), batch.begin(), batch.end());
+        r = Spawn(command, dir.Path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{{c.written, bytes}}));
+        // The same file, written in place: its inode and owner are those it had.
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 // Without the faults the same calls write their files, bigger than the limit above.
@@ -624,16 +689,45 @@ TEST_F(BatchFaultTest, ControlCharactersInAnExportNameKeepTheHeader) {
     }
 }
 
-// A closed standard output (dtf-batch ... --print-log | head -1) is a failed write reported
-// once on standard error, not an end by SIGPIPE: the later actions still run, and the call
-// ends with status 1.
-TEST_F(BatchFaultTest, AClosedStandardOutputIsReportedAndTheRestRuns) {
+// A closed standard output (dtf-batch ... --print-log | head -1) ends the call quietly, as
+// other commands end in a pipe: no message, the later actions still run, and the exit
+// status is that of the rest of the call. Standard output on a full disk is a failure: one
+// message, and status 1.
+TEST_F(BatchFaultTest, AClosedStandardOutputEndsQuietlyAndTheRestRuns) {
     const std::string log = dir.File("log.txt");
-    const TResult r = Spawn(BatchCommand({"--run", "--print-log", "--print-log", "--save-log", log}), dir.Path(), true);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "dtf-batch: cannot write the standard output\n");
-    ASSERT_TRUE(fs::is_regular_file(log));
-    EXPECT_GT(fs::file_size(log), 10000u);
+    const std::string missing = dir.File("missing.lbx");
+    const std::string cannotWrite = "dtf-batch: cannot write the standard output\n";
+    const std::string loadError = "error: " + expected::OneLine(expected::kCoeffLoadError) + missing + "\n";
+    const struct {
+        const char* what;
+        TArgs args;
+        TOutput output;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"a closed pipe", {"--run", "--print-log", "--print-log", "--save-log", log}, TOutput::ClosedPipe, 0, ""},
+        {"a closed pipe and a refusal",
+         {"--load-coeffs", missing, "--run", "--print-log", "--save-log", log},
+         TOutput::ClosedPipe,
+         1,
+         loadError},
+        {"the default run into a closed pipe", {}, TOutput::ClosedPipe, 0, ""},
+        {"--help into a closed pipe", {"--help"}, TOutput::ClosedPipe, 0, ""},
+        {"--version into a closed pipe", {"--version"}, TOutput::ClosedPipe, 0, ""},
+        {"a full disk", {"--run", "--print-log", "--save-log", log}, TOutput::FullDevice, 1, cannotWrite},
+        {"--help on a full disk", {"--help"}, TOutput::FullDevice, 1, cannotWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        const TResult r = Spawn(BatchCommand(c.args), dir.Path(), c.output);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (std::find(c.args.begin(), c.args.end(), "--save-log") != c.args.end()) {
+            ASSERT_TRUE(fs::is_regular_file(log));
+            EXPECT_GT(fs::file_size(log), 10000u);
+        }
+    }
 }
 
 }  // namespace

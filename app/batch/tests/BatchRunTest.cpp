@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -556,6 +557,32 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// --version prints the name and the version of the build, as dtf-approx --version does,
+// and nothing else happens; --help wins over it.
+TEST(BatchRun, VersionPrintsTheVersionAndDoesNothingElse) {
+    TTempDir dir;
+    const std::string log = dir.File("log.txt");
+    const std::string version = "dtf-batch " DTF_PROJECT_VERSION "\n";
+    const struct {
+        TArgs args;
+        std::string out;
+    } cases[] = {
+        {{"--version"}, version},
+        {{"-v"}, version},
+        {{"--run", "--save-log", log, "--version", "--print-log"}, version},
+        {{"--version", "--help"}, BatchHelpText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const TBatchResult r = Batch(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(std::filesystem::exists(log));
+    }
+    EXPECT_EQ(std::string(BatchVersionText()), version);
 }
 
 // Every option stands in the man page as the tag of an item (".TP" then the tag line), the

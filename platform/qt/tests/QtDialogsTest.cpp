@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -37,7 +38,9 @@ std::string S(const QString& s) { return s.toStdString(); }
 // Runs `answer` on the modal widget of the next box or dialog that opens.
 // Answers the next modal box or dialog once it is up. The dialog may run events of its own
 // before it becomes modal (a file dialog starts listing its folder), so a one-shot look could
-// find nothing and leave the dialog waiting for ever: look again until it is there.
+// find nothing and leave the dialog waiting for ever: look again until it is there. An
+// answer that leaves its dialog open (a file dialog that took a folder for the choice and
+// went into it) fails the test and closes the dialog, so that the test never waits for ever.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
     auto* poll = new QTimer;
     auto since = std::make_shared<QElapsedTimer>();
@@ -52,8 +55,38 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
             return;
         }
         answer(modal);
+        // The dialog must be closing now; the watch ends with it.
+        QPointer<QWidget> answered(modal);
+        auto* watch = new QTimer;
+        auto watched = std::make_shared<QElapsedTimer>();
+        watched->start();
+        QObject::connect(watch, &QTimer::timeout, [watch, watched, answered] {
+            if (answered && answered->isVisible() && watched->elapsed() < 10000) return;
+            watch->stop();
+            watch->deleteLater();
+            if (!answered || !answered->isVisible()) return;
+            ADD_FAILURE() << "the scripted answer left its " << answered->metaObject()->className()
+                          << " open; the test closes it";
+            if (auto* dialog = qobject_cast<QDialog*>(answered.data())) {
+                dialog->done(QDialog::Rejected);
+            } else {
+                answered->close();
+            }
+        });
+        watch->start(20);
     });
     poll->start(5);
+}
+
+// Chooses path in a file dialog as a user typing its name and pressing OK does. The dialog
+// writes the name into its field only while the field has no focus (it keeps what is being
+// typed), and it gets the focus once its window is active, which may or may not have
+// happened yet: the focus is taken away first, so that the name is always the choice.
+void ChooseFile(QFileDialog* dlg, const std::string& path) {
+    if (QWidget* focused = dlg->focusWidget()) focused->clearFocus();
+    dlg->selectFile(QString::fromStdString(path));
+    EXPECT_EQ(dlg->selectedFiles(), QStringList{QString::fromStdString(path)});
+    static_cast<QDialog*>(dlg)->accept();  // as the OK button does
 }
 
 struct TSeenBox {
@@ -146,8 +179,7 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
         proposed = dlg->selectedFiles().value(0).toStdString();
         EXPECT_TRUE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
-        dlg->selectFile(QString::fromStdString(dir.File("new.log")));
-        static_cast<QDialog*>(dlg)->accept();  // as the OK button does
+        ChooseFile(dlg, dir.File("new.log"));
     });
     ASSERT_TRUE(qt.SaveDialog(params));
     EXPECT_EQ(filters, QStringList{"Memo string files (*.txt)"});
@@ -220,8 +252,7 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
     AnswerNextModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
-        dlg->selectFile(QString::fromStdString((gone / "c.lbx").string()));
-        static_cast<QDialog*>(dlg)->accept();
+        ChooseFile(dlg, (gone / "c.lbx").string());
     });
     params.FileName.clear();
     ASSERT_TRUE(qt.SaveDialog(params));
