@@ -30,6 +30,7 @@ TABLES = [
     ("numtext/tools/make_format_reference.py", "numtext/tests/FormatReference.inc"),
     ("calc/tools/make_minicalc_reference.py", "calc/tests/MiniCalcReference.inc"),
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
+    ("source/tools/make_formula_reference.py", "source/tests/FormulaReference.inc"),
 ]
 
 
