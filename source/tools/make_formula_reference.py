@@ -182,6 +182,7 @@ def end_value(text):
 
 
 def main():
+    print("// SPDX-License-Identifier: GPL-3.0-or-later")
     print("// Made by source/tools/make_formula_reference.py (mpmath at 300 bits); do not edit.")
     print("// {formula, x, exact F(x)}")
     print("const TFormulaValueCase kFormulaValues[] = {")
