@@ -180,8 +180,7 @@ def end_value(text):
 
 
 def main():
-    print(header(__file__, "{formula, x, exact F(x)}", note=" (mpmath at 300 bits); do not edit.",
-                 licence=False), end="")
+    print(header(__file__, "{formula, x, exact F(x)}", note=" (mpmath at 300 bits); do not edit."), end="")
     print("const TFormulaValueCase kFormulaValues[] = {")
     for text, x, f in VALUES:
         xv = mpf(x)
