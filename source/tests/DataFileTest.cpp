@@ -41,16 +41,22 @@ TEST(DataFileTest, NumbersReadAsTheNumberFieldsReadThem) {
     for (const char sep : {'.', ','}) {
         TSeparator s(sep);
         for (std::string text : texts) {
-            if (sep == ',')
-                for (auto& c : text)
-                    if (c == '.') c = ',';
-                    else if (c == ',') c = '.';
+            if (sep == ',') {
+                for (auto& c : text) {
+                    if (c == '.')
+                        c = ',';
+                    else if (c == ',')
+                        c = '.';
+                }
+            }
             Extended a = 7, b = 7;
             int unit = 0;
             const bool ra = ReadDataNumber(text, a, unit);
             const bool rb = TryStrToFloat(text, b);
             EXPECT_EQ(ra, rb) << text;
-            if (ra && rb) EXPECT_TRUE(SameBits(a, b)) << text;
+            if (ra && rb) {
+                EXPECT_TRUE(SameBits(a, b)) << text;
+            }
         }
     }
     // A sweep of random texts of the usual shapes.
@@ -196,7 +202,9 @@ TEST(DataFileTest, ToleranceOfXFollowsThePrintedDigits) {
         std::string message;
         const TDataLoad got = ReadDataText(bytes, "data.txt", t, message);
         EXPECT_EQ(got, r.good ? TDataLoad::Loaded : TDataLoad::Refused) << r.x3;
-        if (!r.good) EXPECT_EQ(message, AtLine(4, expected::kDataOutOfStep)) << r.x3;
+        if (!r.good) {
+            EXPECT_EQ(message, AtLine(4, expected::kDataOutOfStep)) << r.x3;
+        }
     }
     // The quarter step catches a line left out even where the digits allow more: integers.
     TDataTable t;
