@@ -41,6 +41,12 @@ void InstallFontSubstitutions() {
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& graphP, TGraphXY*& graphI,
                      TGraphXY*& graphD) {
     graphP = TGraphXY::Create(hostP);

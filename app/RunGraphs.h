@@ -8,6 +8,7 @@
 
 #include "run/Run.h"
 
+class QFont;
 class QFrame;
 class QWidget;
 class TGraphXY;
@@ -21,6 +22,9 @@ inline constexpr int kGraphHostHeight = 545;
 // The faces the window's texts and the graphs' labels ask for, with those that stand in for
 // them where the system has not got them (the application's font table: once a process).
 void InstallFontSubstitutions();
+// The main window's font ("MS Sans Serif", 8 points, a sans-serif face where it is missing),
+// which its graphs and the convergence window inherit.
+QFont WindowFont();
 
 // The graphs of the polynomial, the approximation and the error in their hosts, with their
 // titles and the error graph's number format.

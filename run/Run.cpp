@@ -438,6 +438,7 @@ private:
     TLogLines harmonicsLines_;
     TApproximationReport approximationLines_;
     bool newApproximation_ = false;
+    bool newHarmonics_ = false;  // the engine's harmonics are the table's own
 };
 
 bool TRunPipeline::Prepare() {
@@ -511,6 +512,7 @@ bool TRunPipeline::Harmonics() {
         if (!work_->Calculate(*samples_, progress_)) return false;  // cancelled
         // A computation that made no table (too few samples, an interval it refused) keeps
         // the engine's: every computed table has at least one harmonic.
+        newHarmonics_ = !work_->Harmonics.empty();
         if (work_->Harmonics.empty()) work_->Harmonics = engine_->Harmonics;
         return true;
     } catch (const EDTFMathError& e) {
@@ -541,6 +543,7 @@ void TRunPipeline::CommitTable() {
         state_.TableOrigin = maker_.Origin;
     }
     if (engine_) *engine_ = std::move(*work_);
+    if (newHarmonics_) state_.HarmonicsTableId = state_.TableId;
     if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
     log_.Clear();
     log_.AddLines(std::move(lines));

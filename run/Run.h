@@ -63,6 +63,9 @@ struct TRunState {
     // one used before), and the number of the table the approximation was computed from.
     uint64_t TableId = 0;
     uint64_t ApproximationTableId = 0;
+    // The number of the table the engine's harmonics were computed from (a run whose
+    // harmonics fault keeps the previous table's harmonics beside its new table).
+    uint64_t HarmonicsTableId = 0;
     // The approximation report in the log, for a new series choice to replace.
     TReportPlace SeriesReport;
     // What made the table the arrays hold.

@@ -56,6 +56,8 @@ constinit const char kPointsCsvHeader[] = "i,x,y,series,error";
 constinit const char kHarmonicsCsvHeader[] = "n,An,Bn,Cn,Pn_rad";
 constinit const char kHarmonicsCsvSuffix[] = "-harmonics";
 constinit const char kTablesCsvNoTableMessage[] = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
+constinit const char kHarmonicsOfAnotherTableMessage[] =
+    "ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.\r\nФайл гармоник записан без строк: вычислите DTF для этой таблицы.";
 constinit const char kPartialSumLineHead[] = "    Аппроксимация частичной суммой ряда, гармоник K = ";
 constinit const char kFejerLineHead[] = "    Аппроксимация средними Фейера, гармоник K = ";
 constinit const char* const kSeriesKindLineHeads[] = {kPartialSumLineHead, kFejerLineHead};

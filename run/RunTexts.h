@@ -79,6 +79,9 @@ extern const char kHarmonicsCsvHeader[];
 extern const char kHarmonicsCsvSuffix[];
 // Shown instead of the save dialog while there is no table to save.
 extern const char kTablesCsvNoTableMessage[];
+// Shown after the tables were saved with the harmonics file empty of rows: the engine's
+// harmonics are those of an earlier table.
+extern const char kHarmonicsOfAnotherTableMessage[];
 
 // ---- The series with the first K harmonics and the convergence window ----
 // "    Аппроксимация частичной суммой ряда, гармоник K = <K> из M = <M>", with Fejér's means

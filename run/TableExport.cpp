@@ -111,6 +111,17 @@ std::string PointsCsvText(const TRunState& state) {
     });
 }
 
+namespace {
+
+// Whether the engine's harmonics were computed from the table the state holds.
+bool HarmonicsFit(const TRunState& state) { return state.HarmonicsTableId == state.TableId && !state.ArrP.empty(); }
+
+}  // namespace
+
+std::string HarmonicsCsvText(const TRunState& state) {
+    return HarmonicsCsvText(HarmonicsFit(state) ? state.DTFEngine.get() : nullptr);
+}
+
 std::string HarmonicsCsvText(const TDTF03* engine) {
     size_t rows = 0;
     if (engine && engine->MaxHarmonic > 0)
@@ -156,7 +167,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
     size_t failed = 0;
     try {
         std::future<std::string> harmonicsText =
-            Beside([engine = state.DTFEngine.get()] { return HarmonicsCsvText(engine); });
+            Beside([&state] { return HarmonicsCsvText(state); });
         texts[0] = PointsCsvText(state);
         failed = 1;
         texts[1] = harmonicsText.get();
@@ -172,6 +183,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
         MessageDlg(message, mtError, {mbOK}, 0);
         return false;
     }
+    if (!HarmonicsFit(state)) MessageDlg(kHarmonicsOfAnotherTableMessage, mtInformation, {mbOK}, 0);
     return true;
 }
 

@@ -18,6 +18,9 @@ std::string CsvNumber(Extended v);
 // The files' texts. The series and error columns are empty unless the run's approximation
 // was computed from the table the run state holds.
 std::string PointsCsvText(const TRunState& state);
+// The harmonics file has its rows only beside the table they were computed from (a run
+// whose harmonics faulted keeps the previous table's harmonics): otherwise its header alone.
+std::string HarmonicsCsvText(const TRunState& state);
 std::string HarmonicsCsvText(const TDTF03* engine);
 
 // The second file's name: "-harmonics" before the extension ".csv" (any letter case).
@@ -26,7 +29,8 @@ std::string HarmonicsCsvName(const std::string& pointsFileName);
 // Writes both files: nothing without a table (no message, as the harmonics export without
 // harmonics); the overwrite question for each file that exists (any answer but yes writes
 // nothing); the export's error box when a file cannot be written. Each file is replaced
-// only once its new content is complete. True when both were written.
+// only once its new content is complete. Harmonics of another table: the harmonics file
+// gets its header alone, and an information box says why. True when both were written.
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite = true);
 
 // Without a table, says so in an information box and asks nothing. Otherwise asks for the

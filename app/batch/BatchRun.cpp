@@ -200,6 +200,7 @@ public:
     TBatchPictures() : host_(std::make_unique<QWidget>()) {
         host_->setAttribute(Qt::WA_DontShowOnScreen);
         InstallFontSubstitutions();
+        host_->setFont(WindowFont());
         QWidget* hosts[3] = {};
         for (QWidget*& h : hosts) {
             auto* frame = new QFrame(host_.get());
@@ -235,13 +236,14 @@ public:
     }
     TConvergenceForm* Convergence(const TSeriesChoice& choice) {
         if (!convergence_) {
-            convergence_ = std::make_unique<TConvergenceForm>(nullptr);
+            // A window of its own over the hosts, as the window's is over the main window.
+            convergence_ = new TConvergenceForm(host_.get());
             convergence_->setAttribute(Qt::WA_DontShowOnScreen);
             convergence_->SetChoice(choice);
         }
-        return convergence_.get();
+        return convergence_;
     }
-    TConvergenceForm* ExistingConvergence() const { return convergence_.get(); }
+    TConvergenceForm* ExistingConvergence() const { return convergence_; }
 
 private:
     std::unique_ptr<QWidget> host_;
@@ -249,7 +251,7 @@ private:
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
     std::unique_ptr<TRunGraphAdapters> adapters_, seriesAdapters_;
-    std::unique_ptr<TConvergenceForm> convergence_;
+    TConvergenceForm* convergence_ = nullptr;  // a child of the host, freed with it
 };
 
 // The inputs a call has set so far, as the window's controls would hold them, and the

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include <charconv>
 #include <cstring>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -199,4 +201,35 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
     for (size_t i = 0; i < form->Run().ArrP.size(); ++i)
         logMax = std::max(logMax, std::fabs(form->Run().GraphArrErr[i].Y));
     EXPECT_NEAR(static_cast<double>(max), static_cast<double>(logMax), 1e-15);
+
+    // Every row: each column the curve of its own name, read back to the same 80-bit value
+    // (the largest error of S_K and sigma_K, then their root-mean-square error).
+    const TSeriesCurves& partial = view.Curves.Of(TSeriesKind::Partial);
+    const TSeriesCurves& fejer = view.Curves.Of(TSeriesKind::Fejer);
+    size_t at = text.find('\n') + 1, row = 0, distinct = 0;
+    for (; at < text.size(); at = text.find('\n', at) + 1, ++row) {
+        SCOPED_TRACE(row);
+        std::vector<std::string> fields;
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        for (size_t from = 0;;) {
+            const size_t comma = line.find(',', from);
+            fields.push_back(line.substr(from, comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        ASSERT_EQ(fields.size(), 5u);
+        ASSERT_LT(row, view.Curves.K.size());
+        EXPECT_EQ(std::stoi(fields[0]), view.Curves.K[row]);
+        const Extended want[4] = {partial.MaxAbs[row], partial.Rms[row], fejer.MaxAbs[row], fejer.Rms[row]};
+        for (size_t c = 0; c < 4; ++c) {
+            Extended v = 0;
+            const auto r = std::from_chars(fields[c + 1].data(), fields[c + 1].data() + fields[c + 1].size(), v);
+            ASSERT_TRUE(r.ec == std::errc()) << fields[c + 1];
+            EXPECT_EQ(v, want[c]) << "column " << c + 1;
+        }
+        distinct += partial.MaxAbs[row] != partial.Rms[row] && fejer.MaxAbs[row] != fejer.Rms[row] &&
+                    partial.MaxAbs[row] != fejer.MaxAbs[row];
+    }
+    EXPECT_EQ(row, view.Curves.K.size());
+    EXPECT_GT(distinct, 0u);  // rows where a swap of columns would show
 }

@@ -26,6 +26,7 @@
 #include "graph/GraphXY.h"
 #include "platform/Log.h"
 #include "numtext/NumberText.h"
+#include "platform/MemoryRoom.h"
 #include "platform/Parallel.h"
 #include "testing/RefusedAllocations.h"
 #include "testing/ScriptedDialogs.h"
@@ -196,6 +197,35 @@ TEST(RunAllocationTest, ATransformWithoutRoomFallsToTheSweepOnlyWhereItIsQuickAn
         EXPECT_EQ(form->Run().ArrP.size(), c.ran ? std::stoul(c.N) : 0u);
         EXPECT_EQ(form->Run().GraphArrDTF.size(), c.ran ? std::stoul(c.N) : 0u);
     }
+}
+
+// The memory guard refuses a table it cannot hold before any of its arrays is asked for:
+// just above the guard's edge (550 bytes a point with a quarter's margin, for a run by the
+// transform) the memory message comes with no allocation refused, where a guard that counts
+// too few bytes a point would let the run ask for its arrays.
+TEST(RunAllocationTest, TheMemoryGuardRefusesATableBeyondItsEdgeBeforeAnyArrayIsAskedFor) {
+    const long double room = memoryroom::MemoryRoomBytes();
+    if (room < 0) GTEST_SKIP() << "the memory left is not known here";
+    const long double edge = room / (550.0L * 1.25L);
+    const long double N = std::floor(edge * 1.1L);
+    if (N > 2147483647.0L || N < 1e6L) GTEST_SKIP() << "the guard's edge is out of the 32-bit point counts here";
+    SetDecimalSeparator(',');
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"1", "2"};
+    in.Nx = N;
+    in.FFTMode = TDTFFFTMode::Auto;
+    {
+        TRefusedAllocations refused(16, static_cast<std::size_t>(N), static_cast<std::size_t>(1) << 40);
+        RunApproximation(in, state, {}, log);
+        EXPECT_EQ(TRefusedAllocations::Refusals(), 0) << "the run asked for its arrays";
+    }
+    const std::string count = IntToStr(static_cast<long long>(N));
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage(count)});
+    EXPECT_TRUE(state.ArrP.empty());
 }
 
 }  // namespace

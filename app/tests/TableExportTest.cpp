@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run/Run.h"
+#include "run/SeriesChoice.h"
 #include "run/TableExport.h"
 #include "numtext/NumberText.h"
 #include "platform/FileSave.h"
@@ -129,8 +130,50 @@ TEST(TableExportTest, TheSeriesStandsOnlyBesideTheTableItWasComputedFrom) {
         if (!s.series) {
             EXPECT_EQ(text, kOverflowTable);
         }
+        // The harmonics file beside it: the engine's rows only where they are this table's
+        // (after the overflow the engine keeps the earlier table's harmonics).
+        const std::string harmonics = HarmonicsCsvText(state);
+        if (s.series) {
+            EXPECT_EQ(harmonics, HarmonicsCsvText(state.DTFEngine.get()));
+            EXPECT_GT(harmonics.size(), std::string(expected::kHarmonicsCsvHeader).size() + 1);
+        } else {
+            EXPECT_EQ(harmonics, std::string(expected::kHarmonicsCsvHeader) + '\n');
+        }
     }
     SetThreadCount(0);
+}
+
+// After a run whose harmonics fault, a new series choice forms the series at the new table
+// from the harmonics the engine holds: the points file then has its series columns, while the
+// harmonics file stays empty of rows with the information box that says why.
+TEST(TableExportTest, ANewSeriesChoiceAfterAFaultedRunFillsTheSeriesColumns) {
+    SetDecimalSeparator(',');
+    TTempDir dir;
+    TScriptedDialogs dialogs;
+    TRunState state;
+    state.DTFEngine = std::make_unique<TDTF03>();
+    TLog log;
+    TRunInputs in;
+    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+    in.Nx = 9;
+    RunApproximation(in, state, {}, log);
+    in.Coefficients = {"0", "1E4000"};
+    in.Xb = -1e900L;
+    in.Xe = 1e900L;
+    RunApproximation(in, state, {}, log);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(PointsCsvText(state).find("\n0,"), std::string(expected::kPointsCsvHeader).size());
+    ExpectPoints(PointsCsvText(state), state, false);
+
+    in.Series = {3, TSeriesKind::Partial};
+    ASSERT_TRUE(ApplySeriesChoice(in, state, {}, log));
+    ExpectPoints(PointsCsvText(state), state, true);
+
+    dialogs.Clear();
+    const std::string path = dir.File("t.csv");
+    ASSERT_TRUE(WriteTablesCsv(state, path, false));
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::kHarmonicsOfAnotherTableMessage});
+    EXPECT_EQ(ReadAllBytes(dir.File("t-harmonics.csv")), std::string(expected::kHarmonicsCsvHeader) + '\n');
 }
 
 TEST(TableExportTest, RowsFormattedSideBySideComeInOrderWithTheSameBytesOnAnyNumberOfThreads) {

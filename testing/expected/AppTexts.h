@@ -72,6 +72,8 @@ inline const std::string kTablesCsvFilter = "CSV files (*.csv)|*.csv";
 inline const std::string kPointsCsvHeader = "i,x,y,series,error";
 inline const std::string kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";
 inline const std::string kTablesCsvNoTable = "НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.\r\nСначала вычислите DTF.";
+inline const std::string kHarmonicsOfAnotherTableMessage =
+    "ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.\r\nФайл гармоник записан без строк: вычислите DTF для этой таблицы.";
 inline const std::string kGraphPngFilter = "PNG (*.png)|*.png";
 
 // A message as dtf-batch writes it on one line: each line break becomes " / ".

@@ -32,6 +32,7 @@
 
 #include "app/ProgressWindow.h"
 #include "run/SpectrumExport.h"
+#include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
@@ -684,6 +685,36 @@ TEST(BatchRun, ConvergenceTableAndPictures) {
     EXPECT_EQ(K.back(), 1024);
     EXPECT_EQ(ReadAllBytes(dir.File("s.jpg")).substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(ReadAllBytes(dir.File("c.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
+
+    // Each letter saves its own graph: the window's pictures of the spectrum and of the error
+    // curves, pixel for pixel, and the two differ; the table is the window's too.
+    const TBatchResult both = Batch(Comma({"-n", "4097", "--run", "--save-graph-png", "s", dir.File("bs.png"),
+                                           "--save-graph-png", "c", dir.File("bc.png"), "--save-graph", "c",
+                                           dir.File("bc.jpg"), "--export-convergence", dir.File("bconv.csv")}));
+    EXPECT_EQ(both.status, 0);
+    {
+        TWindow w;
+        w.Set("EditNumP", "4097");
+        w.Run();
+        ASSERT_TRUE(w.form->UpdateConvergenceView());
+        w.File(dir.File("ws.png"));
+        w.GraphMenu(w.form->ConvergenceForm()->GraphS(), "SaveGraphPng");
+        w.File(dir.File("wc.png"));
+        w.GraphMenu(w.form->ConvergenceForm()->GraphC(), "SaveGraphPng");
+        w.File(dir.File("wc.jpg"));
+        w.form->SaveConvergenceGraphic();
+        w.File(dir.File("wconv.csv"));
+        w.form->ExportConvergenceCsv();
+        EXPECT_EQ(w.BoxLines(), "");
+    }
+    const auto picture = [&](const char* name) { return QImage(QString::fromStdString(dir.File(name))); };
+    ASSERT_FALSE(picture("bs.png").isNull());
+    EXPECT_EQ(picture("bs.png"), picture("ws.png"));
+    EXPECT_EQ(picture("bc.png"), picture("wc.png"));
+    EXPECT_NE(picture("bs.png"), picture("bc.png"));
+    EXPECT_EQ(ReadAllBytes(dir.File("bc.jpg")), ReadAllBytes(dir.File("wc.jpg")));
+    EXPECT_EQ(ReadAllBytes(dir.File("wconv.csv")), ReadAllBytes(dir.File("bconv.csv")));
+    EXPECT_EQ(ReadAllBytes(dir.File("bconv.csv")), csv);
     // Without a run there are no curves: no file, the information of the tables' CSV.
     TTempDir empty;
     const TBatchResult none = Batch({"--export-convergence", empty.File("c.csv")});
