@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -34,10 +35,11 @@ namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Runs `answer` on the modal widget of the next box or dialog that opens.
 // Answers the next modal box or dialog once it is up. The dialog may run events of its own
 // before it becomes modal (a file dialog starts listing its folder), so a one-shot look could
-// find nothing and leave the dialog waiting for ever: look again until it is there.
+// find nothing and leave the dialog waiting for ever: look again until it is there. An answer
+// that fails (or leaves its box open) closes the box, so that the test goes on to report why
+// instead of waiting in the box's event loop.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
     auto* poll = new QTimer;
     auto since = std::make_shared<QElapsedTimer>();
@@ -51,9 +53,32 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
             ADD_FAILURE() << "no modal box or dialog appeared";
             return;
         }
+        const QPointer<QWidget> box(modal);
         answer(modal);
+        if (box && box->isVisible()) {
+            ADD_FAILURE() << "the answer left the box \"" << S(box->windowTitle()) << "\" open: closed";
+            if (auto* dialog = qobject_cast<QDialog*>(box.data()))
+                dialog->reject();
+            else
+                box->close();
+        }
     });
     poll->start(5);
+}
+
+// Chooses path in a file dialog and presses its OK button. While the name field has the
+// keyboard focus (the dialog's window became active before the answer ran), selectFile leaves
+// the field as it is, as for a user typing in it: the dialog then takes its folder for the
+// choice and goes into it instead of closing. So the focus leaves the field first, and the
+// answer checks that the dialog took the name and closed.
+void ChooseFile(QWidget* w, const std::string& path) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    if (QWidget* focus = QApplication::focusWidget(); focus && dlg->isAncestorOf(focus)) focus->clearFocus();
+    dlg->selectFile(QString::fromStdString(path));
+    ASSERT_EQ(S(dlg->selectedFiles().value(0)), path) << "the dialog did not take the name";
+    static_cast<QDialog*>(dlg)->accept();  // as the OK button does
+    ASSERT_FALSE(dlg->isVisible()) << "the dialog refused " << path;
 }
 
 struct TSeenBox {
@@ -146,8 +171,7 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
         proposed = dlg->selectedFiles().value(0).toStdString();
         EXPECT_TRUE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
-        dlg->selectFile(QString::fromStdString(dir.File("new.log")));
-        static_cast<QDialog*>(dlg)->accept();  // as the OK button does
+        ChooseFile(dlg, dir.File("new.log"));
     });
     ASSERT_TRUE(qt.SaveDialog(params));
     EXPECT_EQ(filters, QStringList{"Memo string files (*.txt)"});
@@ -217,12 +241,7 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
     // no folder of its own opens in the home folder.
     const std::filesystem::path gone = dir.Path() / "gone";
     std::filesystem::create_directory(gone);
-    AnswerNextModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dlg, nullptr);
-        dlg->selectFile(QString::fromStdString((gone / "c.lbx").string()));
-        static_cast<QDialog*>(dlg)->accept();
-    });
+    AnswerNextModal([&](QWidget* w) { ChooseFile(w, (gone / "c.lbx").string()); });
     params.FileName.clear();
     ASSERT_TRUE(qt.SaveDialog(params));
     EXPECT_EQ(params.FileName, (gone / "c.lbx").string());
