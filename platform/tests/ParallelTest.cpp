@@ -254,6 +254,9 @@ double AddressSpaceInUse() {
 // half stays for the work. With room for five threads, two are started for a loop that
 // wants seven.
 TEST(ParallelTest, ThreadsTakeHalfTheRoomThatALimitOnTheAddressSpaceLeaves) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps memory of its own for every thread";
+#endif
     rlimit stack{};
     double stackBytes = 8.0 * 1024 * 1024;
     if (::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur > 0)
