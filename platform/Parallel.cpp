@@ -219,7 +219,7 @@ bool SerialFor(size_t count, const std::function<void(size_t)>& body, IProgress*
             const auto now = std::chrono::steady_clock::now();
             if (i == 0 || now - last >= kProgressPeriod || i + 1 == count) {
                 last = now;
-                if (!progress->Continue(stage, static_cast<int64_t>(i + 1), total64)) return i + 1 == count;
+                if (!progress->Continue(stage, static_cast<int64_t>(i + 1), total64)) return false;
             }
         }
     }
@@ -240,14 +240,14 @@ std::string ReadFirstLine(const std::string& path) {
     return in || !line.empty() ? line : std::string();
 }
 
-// The smallest quota of the process's control group and those above it (cgroup v2), or
-// of the v1 CPU controller's group; 0 without one.
-int ReadQuotaCores() {
+}  // namespace
+
+int ReadQuotaCores(const std::string& root) {
     int cores = 0;
     auto take = [&cores](int q) {
         if (q > 0 && (cores == 0 || q < cores)) cores = q;
     };
-    std::ifstream groups("/proc/self/cgroup");
+    std::ifstream groups(root + "/proc/self/cgroup");
     std::string line;
     while (std::getline(groups, line)) {
         const size_t a = line.find(':'), b = line.find(':', a + 1);
@@ -257,23 +257,21 @@ int ReadQuotaCores() {
         if (controllers.empty()) {
             // v2: the group and each one above it.
             for (;;) {
-                take(QuotaCoreCount(ReadFirstLine("/sys/fs/cgroup" + path + "/cpu.max")));
+                take(QuotaCoreCount(ReadFirstLine(root + "/sys/fs/cgroup" + path + "/cpu.max")));
                 if (path.empty() || path == "/") break;
                 path = path.substr(0, path.rfind('/'));
             }
         } else if (("," + controllers + ",").find(",cpu,") != std::string::npos) {
-            for (const std::string& mount : {std::string("/sys/fs/cgroup/cpu"), "/sys/fs/cgroup/" + controllers})
+            for (const std::string& mount : {root + "/sys/fs/cgroup/cpu", root + "/sys/fs/cgroup/" + controllers})
                 for (const std::string& at : {mount + path, mount}) {
                     const std::string quota = ReadFirstLine(at + "/cpu.cfs_quota_us");
                     if (!quota.empty()) take(QuotaCoreCount(quota + " " + ReadFirstLine(at + "/cpu.cfs_period_us")));
                 }
         }
     }
-    take(QuotaCoreCount(ReadFirstLine("/sys/fs/cgroup/cpu.max")));
+    take(QuotaCoreCount(ReadFirstLine(root + "/sys/fs/cgroup/cpu.max")));
     return cores;
 }
-
-}  // namespace
 
 int QuotaCoreCount(const std::string& cpuMax) {
     std::istringstream in(cpuMax);
@@ -366,7 +364,8 @@ bool ParallelFor(size_t count, double itemCost, const std::function<void(size_t)
     }
     if (job.failure) std::rethrow_exception(job.failure);
     if (!progress) return true;
-    if (!cancelled) cancelled = !progress->Continue(stage, total64, total64) && job.done.load() < count;
+    // A cancel at the last report counts too: the results are not handed over yet.
+    if (!cancelled) cancelled = !progress->Continue(stage, total64, total64);
     return !cancelled && job.done.load() == count;
 }
 

@@ -22,13 +22,18 @@ int AllowedCoreCount();
 // "150000 100000") or of cgroup v1's "quota period" pair; 0 for no quota or a text not
 // understood.
 int QuotaCoreCount(const std::string& cpuMax);
+// The smallest quota, in cores, of the process's control group and of those above it
+// (cgroup v2), or of the v1 CPU controller's group; 0 without one. The files are read from
+// /proc and /sys under root: "" for the system's own.
+int ReadQuotaCores(const std::string& root = "");
 
 // Runs body(i) for every i in [0, count), each by one thread. itemCost is the work of one
 // item in kernel evaluations: threads take part only when each gets enough work to pay for
 // itself. The items are handed out in chunks to the threads of one pool, started once and
 // kept for the life of the process. With a progress observer, the calling thread only
-// reports, at least every few tens of milliseconds. Returns false when the observer
-// cancelled (some items then did not run).
+// reports, at least every few tens of milliseconds, and once more when every item has run.
+// Returns false when the observer cancelled at any of its reports, the last one included
+// (some items then may not have run).
 // An exception thrown by body (running out of memory) stops the items not yet started and
 // is thrown again on the calling thread once every item in progress has ended. A thread the
 // system refuses to start costs nothing but speed: the items run on the threads that did

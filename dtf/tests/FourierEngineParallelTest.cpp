@@ -58,6 +58,22 @@ private:
     int calls_;
 };
 
+// Cancels at the report of the given stage that says all its items have run.
+class CancelAtTheEnd : public IProgress {
+public:
+    explicit CancelAtTheEnd(int stage) : stage_(stage) {}
+    bool Continue(int stage, int64_t done, int64_t total) override {
+        EXPECT_LE(done, total);
+        if (stage != stage_ || done < total) return true;
+        ++cancels;
+        return false;
+    }
+    int cancels = 0;
+
+private:
+    int stage_;
+};
+
 }  // namespace
 
 TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
@@ -104,39 +120,57 @@ TEST(DTFParallel, SeriesValuesMatchSeriesValueOneByOne) {
     for (size_t i = 0; i < xs.size(); ++i) EXPECT_TRUE(SameBits(out[i], engine.SeriesValue(xs[i])));
 }
 
+// A cancel at the observer's first report, whenever that comes, or at the last report of a
+// stage, when every item has run but nothing is handed over yet: the engine keeps its
+// previous table, and a cancelled series leaves its output as it was. Both moments are ones
+// the engine always reaches, however fast the threads are.
 TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
     TScriptedDialogs dialogs;
-    for (int threads : {1, 4}) {
-        SetThreadCount(threads);
-        TDTF03 engine;
-        engine.SetXEnd(1);
-        std::vector<Extended> first(9, 1.0L);
-        engine.Calculate(first);
-        const TDTFHarmonicArr before = engine.Harmonics;
-        const int32_t m = engine.MaxHarmonic, count = engine.PointCount;
+    for (int threads : {1, 4})
+        for (size_t points : {size_t{101}, size_t{4001}})
+            for (bool atTheEnd : {false, true}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads, " << points << " points, "
+                                                << (atTheEnd ? "at the stage's last report" : "at the first report"));
+                SetThreadCount(threads);
+                TDTF03 engine;
+                engine.SetXEnd(1);
+                std::vector<Extended> first(9, 1.0L);
+                engine.Calculate(first);
+                const TDTFHarmonicArr before = engine.Harmonics;
+                const int32_t m = engine.MaxHarmonic, count = engine.PointCount;
 
-        // Big enough that the observer is asked before the end.
-        std::vector<Extended> y(4001);
-        for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<Extended>(i % 7);
-        CancelAfter cancel(1);
-        EXPECT_FALSE(engine.Calculate(y, &cancel));
-        ASSERT_FALSE(cancel.stages.empty());
-        EXPECT_EQ(cancel.stages.front(), kStageHarmonics);
-        EXPECT_EQ(engine.MaxHarmonic, m);
-        EXPECT_EQ(engine.PointCount, count);
-        ASSERT_EQ(engine.Harmonics.size(), before.size());
-        for (size_t n = 0; n < before.size(); ++n) EXPECT_TRUE(SameBits(engine.Harmonics[n].Cn, before[n].Cn));
+                std::vector<Extended> y(points);
+                for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<Extended>(i % 7);
+                CancelAfter cancelFirst(1);
+                CancelAtTheEnd cancelLast(kStageHarmonics);
+                IProgress* cancel = atTheEnd ? static_cast<IProgress*>(&cancelLast) : &cancelFirst;
+                EXPECT_FALSE(engine.Calculate(y, cancel));
+                if (atTheEnd) {
+                    EXPECT_EQ(cancelLast.cancels, 1);
+                } else {
+                    ASSERT_FALSE(cancelFirst.stages.empty());
+                    EXPECT_EQ(cancelFirst.stages.front(), kStageHarmonics);
+                }
+                EXPECT_EQ(engine.MaxHarmonic, m);
+                EXPECT_EQ(engine.PointCount, count);
+                ASSERT_EQ(engine.Harmonics.size(), before.size());
+                for (size_t n = 0; n < before.size(); ++n) EXPECT_TRUE(SameBits(engine.Harmonics[n].Cn, before[n].Cn));
 
-        if (threads > 1) {
-            std::vector<Extended> xs(4000, 0.5L), out(4000, 42.0L);
-            CancelAfter cancelSeries(1);
-            EXPECT_TRUE(engine.Calculate(y));
-            EXPECT_FALSE(engine.SeriesValues(xs, out, &cancelSeries));
-            ASSERT_FALSE(cancelSeries.stages.empty());
-            EXPECT_EQ(cancelSeries.stages.front(), kStageSeries);
-            EXPECT_EQ(out[0], 42.0L);
-        }
-    }
+                std::vector<Extended> xs(points, 0.5L), out(points, 42.0L);
+                CancelAfter cancelSeriesFirst(1);
+                CancelAtTheEnd cancelSeriesLast(kStageSeries);
+                IProgress* cancelSeries =
+                    atTheEnd ? static_cast<IProgress*>(&cancelSeriesLast) : &cancelSeriesFirst;
+                EXPECT_TRUE(engine.Calculate(y));
+                EXPECT_FALSE(engine.SeriesValues(xs, out, cancelSeries));
+                if (atTheEnd) {
+                    EXPECT_EQ(cancelSeriesLast.cancels, 1);
+                } else {
+                    ASSERT_FALSE(cancelSeriesFirst.stages.empty());
+                    EXPECT_EQ(cancelSeriesFirst.stages.front(), kStageSeries);
+                }
+                for (Extended v : out) ASSERT_EQ(v, 42.0L);
+            }
     SetThreadCount(0);
     EXPECT_TRUE(dialogs.Messages().empty());
 }

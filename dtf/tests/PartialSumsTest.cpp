@@ -229,6 +229,54 @@ TEST(PartialSums, ConvergenceCurvesAreTheErrorsOfThePartialSums) {
     }
 }
 
+// The rate is fitted over K = KFrom ... KTo, KTo = max(M/4, min(M/2, 16)) and KFrom =
+// min(8, KTo/2), and only from KFrom = 2 on: K = 1 lies before any rate shows, so at
+// M = 6 and 7 (KFrom = 1, KTo = 3) there is no rate although three points would fit. Errors
+// of exactly 5 K^-1.5 give the slope -1.5; an error that is 0 or not finite is left out.
+TEST(PartialSums, TheRateIsFittedFromKTwoOnAndFromThreePoints) {
+    for (int32_t M = 1; M <= 40; ++M) {
+        SCOPED_TRACE(testing::Message() << "M " << M);
+        const int32_t kTo = std::max(M / 4, std::min(M / 2, 16));
+        const int32_t kFrom = std::min(8, kTo / 2);
+        const std::vector<int32_t> K = ConvergenceGrid(M);
+        ASSERT_EQ(K.size(), static_cast<size_t>(M));  // every K up to 256
+        std::vector<Extended> error;
+        for (int32_t k : K) error.push_back(5 * std::pow(static_cast<Extended>(k), -1.5L));
+        const TConvergenceRate rate = FitConvergenceRate(K, error, M);
+        EXPECT_EQ(rate.KFrom, kFrom);
+        EXPECT_EQ(rate.KTo, kTo);
+        const bool valid = kFrom >= 2 && kTo - kFrom + 1 >= 3;
+        EXPECT_EQ(rate.Valid, valid);
+        if (valid) {
+            EXPECT_TRUE(Near(rate.Slope, -1.5L, 1e-15L));
+        }
+        // Without two of its points the fit over three has too few.
+        if (valid && kTo - kFrom + 1 == 3) {
+            std::vector<Extended> gaps = error;
+            gaps[static_cast<size_t>(kFrom - 1)] = 0;
+            EXPECT_FALSE(FitConvergenceRate(K, gaps, M).Valid);
+            gaps = error;
+            gaps[static_cast<size_t>(kTo - 1)] = INFINITY;
+            EXPECT_FALSE(FitConvergenceRate(K, gaps, M).Valid);
+        }
+    }
+    // Tables of 25 to 31 points give M = 6 or 7 at most: no rate from any curve of theirs.
+    for (int N = 25; N <= 31; ++N) {
+        SCOPED_TRACE(testing::Message() << "N " << N);
+        TD1ArrExt xs, y;
+        Tabulate(kDefaultPolynomial, N, xs, y);
+        TDTF03 e;
+        RunEngine(e, 0, -1, 1, y);
+        ASSERT_LE(e.MaxHarmonic, 7);
+        TConvergence conv;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, conv));
+        for (const TSeriesCurves& curves : conv.Curves) {
+            for (const auto* curve : {&curves.MaxAbs, &curves.Rms})
+                EXPECT_FALSE(FitConvergenceRate(conv.K, *curve, e.MaxHarmonic).Valid);
+        }
+    }
+}
+
 TEST(PartialSums, RatesFollowTheSmoothnessOfThePeriodicExtension) {
     // On [-1, 1] with N = 4097 (M = 1024, the rate fitted over K = 8 ... 256): X, whose ends
     // differ, keeps its largest error at 1 (half the jump) and its root-mean-square error falls

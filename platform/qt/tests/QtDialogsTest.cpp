@@ -35,12 +35,11 @@ namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Runs `answer` on the modal widget of the next box or dialog that opens.
 // Answers the next modal box or dialog once it is up. The dialog may run events of its own
 // before it becomes modal (a file dialog starts listing its folder), so a one-shot look could
-// find nothing and leave the dialog waiting for ever: look again until it is there. An
-// answer that leaves its dialog open (a file dialog that took a folder for the choice and
-// went into it) fails the test and closes the dialog, so that the test never waits for ever.
+// find nothing and leave the dialog waiting for ever: look again until it is there. An answer
+// that fails (or leaves its box open) closes the box, so that the test goes on to report why
+// instead of waiting in the box's event loop.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
     auto* poll = new QTimer;
     auto since = std::make_shared<QElapsedTimer>();
@@ -54,39 +53,32 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
             ADD_FAILURE() << "no modal box or dialog appeared";
             return;
         }
+        const QPointer<QWidget> box(modal);
         answer(modal);
-        // The dialog must be closing now; the watch ends with it.
-        QPointer<QWidget> answered(modal);
-        auto* watch = new QTimer;
-        auto watched = std::make_shared<QElapsedTimer>();
-        watched->start();
-        QObject::connect(watch, &QTimer::timeout, [watch, watched, answered] {
-            if (answered && answered->isVisible() && watched->elapsed() < 10000) return;
-            watch->stop();
-            watch->deleteLater();
-            if (!answered || !answered->isVisible()) return;
-            ADD_FAILURE() << "the scripted answer left its " << answered->metaObject()->className()
-                          << " open; the test closes it";
-            if (auto* dialog = qobject_cast<QDialog*>(answered.data())) {
-                dialog->done(QDialog::Rejected);
-            } else {
-                answered->close();
-            }
-        });
-        watch->start(20);
+        if (box && box->isVisible()) {
+            ADD_FAILURE() << "the answer left the box \"" << S(box->windowTitle()) << "\" open: closed";
+            if (auto* dialog = qobject_cast<QDialog*>(box.data()))
+                dialog->reject();
+            else
+                box->close();
+        }
     });
     poll->start(5);
 }
 
-// Chooses path in a file dialog as a user typing its name and pressing OK does. The dialog
-// writes the name into its field only while the field has no focus (it keeps what is being
-// typed), and it gets the focus once its window is active, which may or may not have
-// happened yet: the focus is taken away first, so that the name is always the choice.
-void ChooseFile(QFileDialog* dlg, const std::string& path) {
-    if (QWidget* focused = dlg->focusWidget()) focused->clearFocus();
+// Chooses path in a file dialog and presses its OK button. While the name field has the
+// keyboard focus (the dialog's window became active before the answer ran), selectFile leaves
+// the field as it is, as for a user typing in it: the dialog then takes its folder for the
+// choice and goes into it instead of closing. So the focus leaves the field first, and the
+// answer checks that the dialog took the name and closed.
+void ChooseFile(QWidget* w, const std::string& path) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    if (QWidget* focus = QApplication::focusWidget(); focus && dlg->isAncestorOf(focus)) focus->clearFocus();
     dlg->selectFile(QString::fromStdString(path));
-    EXPECT_EQ(dlg->selectedFiles(), QStringList{QString::fromStdString(path)});
+    ASSERT_EQ(S(dlg->selectedFiles().value(0)), path) << "the dialog did not take the name";
     static_cast<QDialog*>(dlg)->accept();  // as the OK button does
+    ASSERT_FALSE(dlg->isVisible()) << "the dialog refused " << path;
 }
 
 struct TSeenBox {
@@ -249,11 +241,7 @@ TEST(QtDialogsTest, DialogsOpenInTheHomeFolderInsteadOfASystemOrMissingOne) {
     // no folder of its own opens in the home folder.
     const std::filesystem::path gone = dir.Path() / "gone";
     std::filesystem::create_directory(gone);
-    AnswerNextModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dlg, nullptr);
-        ChooseFile(dlg, (gone / "c.lbx").string());
-    });
+    AnswerNextModal([&](QWidget* w) { ChooseFile(w, (gone / "c.lbx").string()); });
     params.FileName.clear();
     ASSERT_TRUE(qt.SaveDialog(params));
     EXPECT_EQ(params.FileName, (gone / "c.lbx").string());
