@@ -57,11 +57,7 @@
 #include "dtf/FourierEngine.h"
 #include "platform/Types.h"
 
-enum class TDTFExtension : uint8_t {
-    Period,  // the full period L (the engine's series)
-    Even,    // the cosine series of the even extension, period 2L
-    Odd,     // the sine series of the odd extension, period 2L
-};
+// TDTFExtension, the series of the full period or of a half-range extension: dtf/FourierEngine.h.
 
 struct TExactSeries {
     TDTFExtension Extension = TDTFExtension::Period;

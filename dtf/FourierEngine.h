@@ -86,6 +86,17 @@ enum class TDTFFFTMode : uint8_t {
     On,    // always the transform
 };
 
+// Which series a table is given: that of its own period L = Xe - Xb, or a half-range series
+// over the period 2L of the table extended about Xb (the run extends it and the engine sums
+// the extended table as it sums any).
+enum class TDTFExtension : uint8_t {
+    Period,  // the full period L (the engine's series)
+    Even,    // the cosine series of the even extension, period 2L
+    Odd,     // the sine series of the odd extension, period 2L
+};
+inline constexpr const char* kExtensionNames[] = {"period", "even", "odd"};
+inline constexpr int kExtensionCount = 3;
+
 // Whether a summation without the transform, of so many harmonic-point pairs, may stand in
 // for a transform that found no room: not when the transform was asked for always, and only
 // where it ends within a few seconds. The caller tells the user when it does.
