@@ -143,8 +143,7 @@ struct TFactors {
 // an odd or short length, or when M has no divisor near its square root (M twice a prime:
 // FFTW's own plan then).
 TFactors FourStepFactors(size_t L) {
-    if (L % 2 != 0 || L < gFourStepLength.load() || L > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return {};
+    if (L % 2 != 0 || L < gFourStepLength.load() || L > static_cast<size_t>(std::numeric_limits<int>::max())) return {};
     const size_t M = L / 2;
     auto n1 = static_cast<size_t>(std::sqrt(static_cast<double>(M)));
     while (n1 * n1 > M) --n1;
@@ -172,10 +171,10 @@ void UnitRoot(uint64_t e, uint64_t L, Extended& c, Extended& s) {
     FastSinCos(phi, sp, cp);
     if (complement) std::swap(sp, cp);
     switch (q & 3) {
-        case 0: c = cp, s = sp; break;
-        case 1: c = -sp, s = cp; break;
-        case 2: c = -cp, s = -sp; break;
-        default: c = sp, s = -cp; break;
+    case 0: c = cp, s = sp; break;
+    case 1: c = -sp, s = cp; break;
+    case 2: c = -cp, s = -sp; break;
+    default: c = sp, s = -cp; break;
     }
 }
 
@@ -263,8 +262,8 @@ double RowCost(size_t n) { return static_cast<double>(n) * std::log2(static_cast
 
 // The columns c in [begin, end) of a, a[c + stride t] for t < length, transformed in place
 // by plan (through a work block); each column then multiplied by w^(2 c t) when turn is set.
-void TransformColumns(const TFourStep& p, const TPlan& plan, TComplexExt* a, size_t stride, size_t length,
-                      size_t begin, size_t end, bool turn) {
+void TransformColumns(const TFourStep& p, const TPlan& plan, TComplexExt* a, size_t stride, size_t length, size_t begin,
+                      size_t end, bool turn) {
     const size_t width = end - begin;
     std::vector<TComplexExt> work(width * length);
     for (size_t t = 0; t < length; ++t) {
@@ -299,9 +298,8 @@ void FourStepForward(const TFourStep& p, const Extended* f, TComplexExt* F) {
         }
     });
     // The columns of F, m1 fixed: Z in its order.
-    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
-        TransformColumns(p, p.columns, F, n1, n2, begin, end, false);
-    });
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.columns, F, n1, n2, begin, end, false); });
     // The real transform from Z: with a = Z_n and b = conj Z_(M-n), the even samples'
     // transform is (a + b) / 2, the odd ones' (a - b) / 2i, and
     // F_n = even + w^n odd, F_(M-n) = conj (even - w^n odd).
@@ -357,9 +355,8 @@ void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
     v[0] = x0 + xM;
     v[1] = x0 - xM;
     // The columns of Z, m1 fixed, transformed in place and turned by w^(2 j2 m1).
-    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
-        TransformColumns(p, p.columns, X, n1, n2, begin, end, true);
-    });
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.columns, X, n1, n2, begin, end, true); });
     // The rows, j2 fixed, transformed in place and written to z_(n2 j1 + j2) = s_2j + i s_(2j+1).
     auto* z = reinterpret_cast<TComplexExt*>(s);
     ParallelForBlocks(n2, kBlockRows, RowCost(n1), [&](size_t begin, size_t end) {
@@ -496,8 +493,7 @@ TLengthPlan PlanFor(TDirection d, size_t L, void* in, void* out) {
     const int alignIn = d == kForward ? fftwl_alignment_of(static_cast<long double*>(in))
                                       : fftwl_alignment_of(reinterpret_cast<long double*>(in));
     const int alignOut = fftwl_alignment_of(static_cast<long double*>(out));
-    if (kept.plan.whole && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut)
-        return kept.plan;
+    if (kept.plan.whole && kept.length == L && kept.alignIn == alignIn && kept.alignOut == alignOut) return kept.plan;
     if (!RoomFor(kPlanBytesPerSample * static_cast<double>(L))) return {};
     TakeReserve();
     // FFTW_ESTIMATE: the plan depends on the length alone (and the fixed number of parts),

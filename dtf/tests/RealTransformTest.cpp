@@ -148,14 +148,14 @@ TEST(RealTransformFourSteps, WhichLengthsTakeThem) {
         size_t L;
         bool fourSteps;
     } rows[] = {
-        {524288, true},     // 512 x 512
-        {524286, false},    // below 2^19
-        {524289, false},    // odd
-        {2000000, true},    // 1000 x 1000
-        {20000000, true},   // 3125 x 3200
-        {10000000, true},   // 2000 x 2500
-        {19999999, false},  // odd
-        {2000006, false},   // 2 x 1000003, a prime
+        {524288, true},            // 512 x 512
+        {524286, false},           // below 2^19
+        {524289, false},           // odd
+        {2000000, true},           // 1000 x 1000
+        {20000000, true},          // 3125 x 3200
+        {10000000, true},          // 2000 x 2500
+        {19999999, false},         // odd
+        {2000006, false},          // 2 x 1000003, a prime
         {2 * 16 * 262147, false},  // 16 x 262147, a prime: too far apart
     };
     for (const auto& r : rows) {
@@ -189,8 +189,9 @@ TEST(RealTransformFourSteps, WithinTheBoundOfExactSumsBothDirections) {
             whole = CheckAgainstExactSums(L);
         }
         if (std::getenv("DTF_TRANSFORM_ERRORS"))
-            std::printf("L %zu, largest error in units of the bound: four steps %.3Lg and %.3Lg, whole %.3Lg and %.3Lg\n",
-                        L, steps.forward, steps.backward, whole.forward, whole.backward);
+            std::printf(
+                "L %zu, largest error in units of the bound: four steps %.3Lg and %.3Lg, whole %.3Lg and %.3Lg\n", L,
+                steps.forward, steps.backward, whole.forward, whole.backward);
     }
 }
 
