@@ -128,7 +128,9 @@ TEST(DTFParallel, CancelledHarmonicsLeaveThePreviousTable) {
         for (size_t n = 0; n < before.size(); ++n) EXPECT_TRUE(SameBits(engine.Harmonics[n].Cn, before[n].Cn));
 
         if (threads > 1) {
-            std::vector<Extended> xs(4000, 0.5L), out(4000, 42.0L);
+            // Long enough that the observer's first call (after 40 ms) comes before the end
+            // even on a fast machine: the cancel then stops the rest.
+            std::vector<Extended> xs(100000, 0.5L), out(100000, 42.0L);
             CancelAfter cancelSeries(1);
             EXPECT_TRUE(engine.Calculate(y));
             EXPECT_FALSE(engine.SeriesValues(xs, out, &cancelSeries));
