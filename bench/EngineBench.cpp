@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Fourier engine at large N: the harmonic sums of both quadratures, the series at the
 // table points, by the sweep and by the fast Fourier transform, and a whole window-free
-// run. Arguments: N, then the number of threads.
+// run. Arguments: N, then the number of threads. And the transforms alone at large L:
+// their first plans, and a forward and a backward transform, by the four steps and by
+// FFTW's plan of the whole length.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "dtf/FourierEngine.h"
+#include "dtf/RealTransform.h"
 #include "platform/Parallel.h"
 #include "run/Run.h"
 #include "numtext/NumberText.h"
@@ -95,6 +98,54 @@ void BM_WholeRun(benchmark::State& state) {
     SetThreadCount(0);
 }
 
+// The transforms' first plans of both directions at length L (the kept ones dropped first):
+// by the four steps (argument 1) or by FFTW's plan of the whole length (0).
+void BM_TransformPlans(benchmark::State& state) {
+    const auto L = static_cast<size_t>(state.range(0));
+    const size_t before = SetFourStepLength(state.range(1) ? 0 : size_t{1} << 40);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetFourStepLength(state.range(1) ? 0 : size_t{1} << 40);  // drops the kept plans
+        state.ResumeTiming();
+        PrepareTransforms(L);
+    }
+    SetFourStepLength(before);
+}
+
+// One forward and one backward transform of length L on kept plans, on the given threads,
+// by the four steps (argument 2 is 1) or FFTW's plan of the whole length (0).
+void BM_TransformPair(benchmark::State& state) {
+    const auto L = static_cast<size_t>(state.range(0));
+    SetThreadCount(static_cast<int>(state.range(1)));
+    const size_t before = SetFourStepLength(state.range(2) ? 0 : size_t{1} << 40);
+    std::vector<Extended> f = Samples(static_cast<int>(L));
+    std::vector<TComplexExt> F, X;
+    std::vector<Extended> s(L);
+    PrepareTransforms(L);
+    for (auto _ : state) {
+        RealForwardTransform(f, F);
+        X.assign(F.begin(), F.begin() + static_cast<std::ptrdiff_t>(L / 4 + 1));
+        RealBackwardTransform(X, s);
+        benchmark::DoNotOptimize(s.data());
+    }
+    SetFourStepLength(before);
+    SetThreadCount(0);
+}
+
+void PlanSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t L : {2000000, 20000000})
+        for (int64_t steps : {1, 0}) b->Args({L, steps});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+void PairSizes(benchmark::internal::Benchmark* b) {
+    const int cores = ThreadCount();
+    for (int64_t L : {2000000, 20000000})
+        for (int64_t threads : {2, cores})
+            for (int64_t steps : {1, 0}) b->Args({L, threads, steps});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     const int cores = ThreadCount();
     for (int N : {2001, 8001, 20001})
@@ -126,4 +177,6 @@ BENCHMARK(BM_TrapezoidSumsFFT)->Apply(TransformSizes);
 BENCHMARK(BM_SimpsonSumsFFT)->Apply(TransformSizes);
 BENCHMARK(BM_SeriesAtTablePointsFFT)->Apply(TransformSizes);
 BENCHMARK(BM_WholeRun)->Apply(Sizes);
+BENCHMARK(BM_TransformPlans)->Apply(PlanSizes);
+BENCHMARK(BM_TransformPair)->Apply(PairSizes);
 BENCHMARK_MAIN();

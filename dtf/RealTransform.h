@@ -6,7 +6,10 @@
 // bits from run to run, whatever the cores and whatever else runs beside it; plans are made
 // and destroyed under one lock (FFTW's planner is not thread-safe), transforms run
 // outside it. The last plan of each direction is kept for the next transform of the same
-// length.
+// length. Long even lengths are transformed in four steps (FFTW's plans of two lengths near
+// the square root of L / 2, twiddle factors by the program's own kernel, rows and columns
+// side by side on every core): planned in milliseconds where FFTW's plan of the whole length
+// takes about 40 ns a sample on one core.
 
 #include <complex>
 #include <cstddef>
@@ -35,7 +38,17 @@ bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s);
 // no memory for them. The transforms give the same bits with or without it.
 void PrepareTransforms(size_t L);
 
+// Whether transforms of length L take the four steps: even lengths from 2^19 on whose half
+// has a divisor near its square root (n1 <= sqrt(L / 2) <= n2 <= 64 n1, n1 >= 16).
+bool TransformsInFourSteps(size_t L);
+
+// Sets the length from which the four steps are taken (0: the default, 2^19) and returns
+// the one before; the kept plans are dropped. For tests, which check the four steps at
+// lengths whose exact transforms are quick to know.
+size_t SetFourStepLength(size_t L);
+
 // Work memory of the transforms per sample, for the run's memory guard: the samples and
 // their transform, and the two kept plans (their twiddle factors, about one complex
-// number per sample).
+// number per sample, where FFTW plans the whole length; the four steps' take a few
+// hundred kilobytes at most).
 inline constexpr size_t kTransformBytesPerPoint = sizeof(Extended) + sizeof(TComplexExt) / 2 + sizeof(TComplexExt);

@@ -24,6 +24,7 @@ TABLES = [
     ("dtf/tools/make_sincos_reference.py", "dtf/sincos/tests/SinCosReference.inc"),
     ("dtf/tools/make_engine_reference.py", "dtf/tests/EngineReference.inc"),
     ("dtf/tools/make_transform_reference.py", "dtf/tests/TransformReference.inc"),
+    ("dtf/tools/make_real_transform_reference.py", "dtf/tests/RealTransformReference.inc"),
     ("dtf/tools/make_partial_sums_reference.py", "dtf/tests/PartialSumsReference.inc"),
     ("dtf/tools/make_convergence_reference.py", "dtf/tests/ConvergenceReference.inc"),
     ("dtf/tools/make_exact_coefficients_reference.py", "dtf/tests/ExactCoefficientsReference.inc"),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
+#include "dtf/RealTransform.h"
 #include "dtf/tests/DTFTestUtil.h"
 #include "platform/Parallel.h"
 
@@ -182,9 +183,10 @@ void CompareWithExactValues(const TExactCase& c, const TExactCheck& check) {
     auto report = [&](const char* what, int index, Extended bySweep, Extended byFFT, Extended exact) {
         check(what, index, bySweep, byFFT, exact, maxY, maxC);
         if (std::getenv("DTF_TRANSFORM_ERRORS"))
-            std::printf("%d %d [%g, %g] %s %d sweep %.3Lg fft %.3Lg (ulps of Cn: %.3Lg)\n", c.method, c.N,
-                        static_cast<double>(c.xb), static_cast<double>(c.xe), what, index, std::fabs(bySweep - exact),
-                        std::fabs(byFFT - exact), std::fabs(byFFT - exact) / Ulp(maxC));
+            std::printf("%d %d [%g, %g] %s %d sweep %.3Lg fft %.3Lg (ulps of Cn: %.3Lg, of max|y|: %.3Lg)\n", c.method,
+                        c.N, static_cast<double>(c.xb), static_cast<double>(c.xe), what, index,
+                        std::fabs(bySweep - exact), std::fabs(byFFT - exact), std::fabs(byFFT - exact) / Ulp(maxC),
+                        std::fabs(byFFT - exact) / maxY);
     };
     int harmonics = 0;
     for (const TReferenceHarmonic& r : kReferenceHarmonics) {
@@ -212,28 +214,44 @@ void CompareWithExactValues(const TExactCase& c, const TExactCheck& check) {
 
 }  // namespace
 
+namespace {
+
+// Each harmonic's An, Bn, Cn and the series at each reference point are, by the transform,
+// no further from the exact value than by the sweep (plus one ulp of the largest
+// amplitude), and within 1e-17 of the largest sample. From harmonic 20 on, where the
+// amplitudes are small, An and Bn carry the transform's rounding alone: within a third of
+// an ulp of the largest amplitude (the angles' error shows there first: it grows with n).
+void CheckAsAccurateAsTheSweep(const char* what, int index, Extended bySweep, Extended byFFT, Extended exact,
+                               Extended maxY, Extended maxC) {
+    const Extended errSweep = std::fabs(bySweep - exact), errFFT = std::fabs(byFFT - exact);
+    EXPECT_LE(errFFT, errSweep + Ulp(maxC)) << what << " " << index;
+    EXPECT_LT(errFFT, 1e-17L * maxY) << what << " " << index;
+    if (index >= 20 && what[1] == 'n' && what[0] != 'C') {
+        EXPECT_LE(errFFT, Ulp(maxC) / 3) << what << " " << index;
+    }
+}
+
+}  // namespace
+
 TEST(DTF03Transform, AsAccurateAsTheSweepAgainstExactValues) {
-    // Wherever the automatic choice takes the transform: each harmonic's An, Bn, Cn and the
-    // series at each reference point are, by the transform, no further from the exact
-    // value than by the sweep (plus one ulp of the largest amplitude), and within 1e-17 of
-    // the largest sample. From harmonic 20 on, where the amplitudes are small, An and Bn
-    // carry the transform's rounding alone: within a third of an ulp of the largest
-    // amplitude (the angles' error shows there first: it grows with n). Besides [-1, 1],
-    // where the ratio Xb / (Xe - Xb) of the angles' turns is -1/2, intervals where it is
-    // 1/3 (every one of its bits counts) and 5.
+    // Wherever the automatic choice takes the transform (CheckAsAccurateAsTheSweep).
+    // Besides [-1, 1], where the ratio Xb / (Xe - Xb) of the angles' turns is -1/2,
+    // intervals where it is 1/3 (every one of its bits counts) and 5.
     const TExactCase cases[] = {{0, 4099, -1, 1}, {0, 20001, -1, 1}, {1, 4099, -1, 1}, {1, 20001, -1, 1},
                                 {1, 4100, -1, 1}, {1, 20000, -1, 1}, {0, 20001, 1, 4}, {1, 20000, 1, 4},
                                 {0, 4099, 10, 12}, {1, 4100, 10, 12}};
-    for (const TExactCase& c : cases)
-        CompareWithExactValues(c, [](const char* what, int index, Extended bySweep, Extended byFFT, Extended exact,
-                                     Extended maxY, Extended maxC) {
-            const Extended errSweep = std::fabs(bySweep - exact), errFFT = std::fabs(byFFT - exact);
-            EXPECT_LE(errFFT, errSweep + Ulp(maxC)) << what << " " << index;
-            EXPECT_LT(errFFT, 1e-17L * maxY) << what << " " << index;
-            if (index >= 20 && what[1] == 'n' && what[0] != 'C') {
-                EXPECT_LE(errFFT, Ulp(maxC) / 3) << what << " " << index;
-            }
-        });
+    for (const TExactCase& c : cases) CompareWithExactValues(c, CheckAsAccurateAsTheSweep);
+}
+
+TEST(DTF03Transform, AsAccurateInFourSteps) {
+    // The long transforms' four steps, brought down to N = 20001 (L = 20000 = 2 x 100 x 100),
+    // where the exact values are known: the same bounds, both quadratures and both
+    // directions (the harmonics forward, the series backward).
+    const size_t before = SetFourStepLength(4096);
+    ASSERT_TRUE(TransformsInFourSteps(20000));
+    const TExactCase cases[] = {{0, 20001, -1, 1}, {1, 20001, -1, 1}, {0, 20001, 1, 4}};
+    for (const TExactCase& c : cases) CompareWithExactValues(c, CheckAsAccurateAsTheSweep);
+    SetFourStepLength(before);
 }
 
 TEST(DTF03Transform, AtTheSmallestTablesWithinTheBoundThoughNotAlwaysAsCloseAsTheSweep) {

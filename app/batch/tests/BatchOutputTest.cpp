@@ -7,9 +7,9 @@
 // from 6 to 2000001. Each run is held to one core, two cores or every allowed core (its
 // affinity), so the same digests also show that the outputs do not depend on the number
 // of threads; the largest runs are made on each. (One case was made again with this
-// program: at N = 2000001 the transforms are planned in parts for FFTW's threads, which
-// round some results differently in their last bit; the digests of every other case are
-// the earlier build's.)
+// program: at N = 2000001 the transforms are taken in four steps with the program's own
+// twiddle factors, which round some results differently in their last bits; the digests
+// of every other case are the earlier build's.)
 
 #include <gtest/gtest.h>
 
