@@ -46,3 +46,8 @@ constinit const char kGraphFTitle[] = "График функции Y = F(X)";
 constinit const char kGraphDataTitle[] = "График табличной функции Y(X)";
 constinit const char* const kGraphPTitles[] = {kGraphPTitle, kGraphFTitle, kGraphDataTitle};
 
+constinit const char kExtensionLabel[] = "Ряд Фурье:";
+constinit const char* const kExtensionItems[] = {"по периоду таблицы Xe - Xb",
+                                                 "по косинусам: четное продолжение, период 2*(Xe - Xb)",
+                                                 "по синусам: нечетное продолжение, период 2*(Xe - Xb)"};
+constinit const char* const kExtensionShownTexts[] = {"", ", ряд по косинусам", ", ряд по синусам"};

@@ -52,3 +52,8 @@ extern const char kSourceShownFormula[];
 extern const char kSourceShownData[];
 // The title of the table's graph for each source, in the order of the sources.
 extern const char* const kGraphPTitles[];
+// The series of the table: the label, the list's items and the menu bar's addition, in the
+// order of the extensions.
+extern const char kExtensionLabel[];
+extern const char* const kExtensionItems[];
+extern const char* const kExtensionShownTexts[];

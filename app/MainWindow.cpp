@@ -358,6 +358,7 @@ void TForm1::SpButCalcDTFClick() {
     in.Source = source_.Source;
     in.Formula = source_.Formula;
     in.DataFile = source_.DataFile;
+    in.Extension = source_.Extension;
 
     TitleTableGraph(graphP_, in.Source);
     const TRunGraphAdapters graphs(graphP_, graphI_, graphD_);

@@ -28,7 +28,7 @@ const int kFormulaExampleCount = static_cast<int>(std::size(kFormulaExamples));
 namespace {
 
 constexpr int kWidth = 520;
-constexpr int kHeight = 176;
+constexpr int kHeight = 206;
 constexpr int kMargin = 8;
 
 }  // namespace
@@ -42,6 +42,7 @@ std::string SourceShownText(const TSourceChoice& choice) {
         text += kSourceShownData + (choice.DataFile.empty() ? std::string(kNoDataFileText) : FileNameOnly(choice.DataFile));
         break;
     }
+    if (choice.Extension != TDTFExtension::Period) text += kExtensionShownTexts[static_cast<int>(choice.Extension)];
     return text;
 }
 
@@ -83,6 +84,12 @@ TSourceForm::TSourceForm(QWidget* parent, TFileDialogParams& dialog) : QWidget(p
     hint->setGeometry(kMargin + 20, 128, kWidth - 2 * kMargin - 20, 36);
     hint->setWordWrap(true);
     for (QRadioButton* b : {coefficients_, formula_, data_}) group->addButton(b);
+    auto* extensionLabel = new QLabel(QString::fromUtf8(kExtensionLabel), this);
+    extensionLabel->setGeometry(kMargin, 174, 110, 18);
+    extension_ = new QComboBox(this);
+    extension_->setObjectName(QStringLiteral("CmbBoxExtension"));
+    extension_->setGeometry(kMargin + 116, 172, kWidth - 2 * kMargin - 116, 22);
+    for (int i = 0; i < kExtensionCount; ++i) extension_->addItem(QString::fromUtf8(kExtensionItems[i]));
 
     ShowChoice();
     connect(coefficients_, &QRadioButton::toggled, this, [this](bool on) {
@@ -115,6 +122,11 @@ TSourceForm::TSourceForm(QWidget* parent, TFileDialogParams& dialog) : QWidget(p
         Changed();
     });
     connect(chooseData_, &QToolButton::clicked, this, [this] { ChooseDataFile(); });
+    connect(extension_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (quiet_ || index < 0 || index >= kExtensionCount) return;
+        choice_.Extension = static_cast<TDTFExtension>(index);
+        Changed();
+    });
 }
 
 void TSourceForm::SetChoice(const TSourceChoice& choice) {
@@ -132,6 +144,7 @@ void TSourceForm::ShowChoice() {
     dataLabel_->setText(QString::fromStdString(choice_.DataFile.empty() ? std::string(kNoDataFileText)
                                                                         : FileNameOnly(choice_.DataFile)));
     dataLabel_->setToolTip(QString::fromStdString(choice_.DataFile));
+    extension_->setCurrentIndex(static_cast<int>(choice_.Extension));
     quiet_ = false;
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 // SourceWindow: the window TSourceForm beside the main window (menu "Вычисление"): what makes
 // the run's table, one of three: the coefficient list, a formula F(X) with a few examples to
-// choose from, or a data file chosen in the open dialog. Each source keeps what it holds
+// choose from, or a data file chosen in the open dialog; and which series the table is given
+// (its own period, or the half-range cosine or sine series). Each source keeps what it holds
 // while another is chosen. The main window's menu bar shows the source in force.
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "dtf/FourierEngine.h"
 #include "run/RunKinds.h"
 
 class QComboBox;
@@ -24,6 +26,7 @@ struct TSourceChoice {
     TTableSource Source = TTableSource::Coefficients;
     std::string Formula;
     std::string DataFile;  // the path as the open dialog gave it; "" for none
+    TDTFExtension Extension = TDTFExtension::Period;  // the series of the table
     bool operator==(const TSourceChoice&) const = default;
 };
 
@@ -54,6 +57,7 @@ public:
     QComboBox* Examples() const { return examples_; }
     QToolButton* ChooseData() const { return chooseData_; }
     QLabel* DataFileLabel() const { return dataLabel_; }
+    QComboBox* Extension() const { return extension_; }
 
     TSourceChoice Choice() const { return choice_; }
     // Shows a choice without telling anyone.
@@ -78,4 +82,5 @@ private:
     QComboBox* examples_ = nullptr;
     QToolButton* chooseData_ = nullptr;
     QLabel* dataLabel_ = nullptr;
+    QComboBox* extension_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/ConvergenceView.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -34,12 +36,27 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
     TConvergenceView v;
     const TDTF03* engine = state.DTFEngine.get();
     const size_t N = state.ArrP.size();
-    if (engine && !engine->Harmonics.empty() && engine->MaxHarmonic >= 1 && N >= 6 &&
-        engine->PointCount == static_cast<int32_t>(N) && engine->XBegin == state.ArrP.front().X) {
-        std::vector<Extended> xs(N), y(N);
-        for (size_t i = 0; i < N; ++i) {
-            xs[i] = state.ArrP[i].X;
-            y[i] = state.ArrP[i].Y;
+    // A half-range series: the curves over the engine's extended table, which is the table
+    // and its mirror image about Xb.
+    const bool extended = state.Extension != TDTFExtension::Period;
+    const int32_t engineN = EnginePointCount(static_cast<int32_t>(std::min<size_t>(N, INT32_MAX)), state.Extension);
+    if (engine && !engine->Harmonics.empty() && engine->MaxHarmonic >= 1 && N >= 6 && engine->PointCount == engineN &&
+        state.HarmonicsTableId == state.TableId && (extended || engine->XBegin == state.ArrP.front().X)) {
+        std::vector<Extended> xs, y;
+        if (extended) {
+            std::vector<Extended> table(N);
+            for (size_t i = 0; i < N; ++i) table[i] = state.ArrP[i].Y;
+            y = ExtendedSamples(table, state.Extension);
+            xs.resize(y.size());
+            const Extended step = (engine->XEnd - engine->XBegin) / static_cast<Extended>(y.size() - 1);
+            for (size_t k = 0; k < xs.size(); ++k) xs[k] = static_cast<Extended>(k) * step + engine->XBegin;
+        } else {
+            xs.resize(N);
+            y.resize(N);
+            for (size_t i = 0; i < N; ++i) {
+                xs[i] = state.ArrP[i].X;
+                y[i] = state.ArrP[i].Y;
+            }
         }
         if (!ConvergenceCurves(*engine, xs, y, v.Curves, progress)) return false;
         v.Valid = true;

@@ -302,12 +302,14 @@ TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended
     return out;
 }
 
-TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style) {
+TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style, TDTFExtension Extension) {
     TLogLines out;
     if (!Engine || Engine->MaxHarmonic < 0) return out;
     out.AddLine("");
     out.AddLine(kHarmonicsTableTitle);
     out.AddLine(kHarmonicNumberLine);
+    if (Extension == TDTFExtension::Even) out.AddLine(kEvenExtensionLine);
+    if (Extension == TDTFExtension::Odd) out.AddLine(kOddExtensionLine);
     out.AddLine(Style == TCoeffStyle::CnPn ? kHarmonicsColumnsCnPn : Style == TCoeffStyle::AnBn ? kHarmonicsColumnsAnBn : "");
     out.AddLine("");
     // The engine's harmonic numbers are 32 bits wide, so every harmonic of any N is read.

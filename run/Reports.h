@@ -41,7 +41,9 @@ TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, T
 // The harmonics 0 ... MaxHarmonic: n, Cn, Pn or n, An, Bn by the style; no style: empty
 // lines. Nothing without an engine or harmonic. The rows are formatted when read,
 // from the values the engine gives now.
-TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style);
+// A half-range series adds a line that says which, after the harmonic number's line.
+TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style,
+                              TDTFExtension Extension = TDTFExtension::Period);
 
 // Table point, approximation, signed error (series minus table) per row, then the index of
 // the largest error, the largest error, the mean, the root line and the reduced relative

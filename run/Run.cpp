@@ -289,8 +289,44 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGr
     return CalcApproximation(Table, Engine, TSeriesChoice{}, DTF, Err, progress);
 }
 
+TD1ArrExt ExtendedSamples(std::span<const Extended> y, TDTFExtension Extension) {
+    if (Extension == TDTFExtension::Period || y.empty()) return TD1ArrExt(y.begin(), y.end());
+    const size_t n = y.size();
+    TD1ArrExt z(2 * n - 1);
+    const bool odd = Extension == TDTFExtension::Odd;
+    for (size_t i = 0; i < n; ++i) {
+        z[n - 1 + i] = y[i];
+        if (i > 0) z[n - 1 - i] = odd ? -y[i] : y[i];
+    }
+    if (odd) z[n - 1] = 0;
+    return z;
+}
+
+int32_t EnginePointCount(int32_t N, TDTFExtension Extension) {
+    if (Extension == TDTFExtension::Period || N < 1) return N;
+    return static_cast<int32_t>(std::min<int64_t>(2 * static_cast<int64_t>(N) - 1, INT32_MAX));
+}
+
+namespace {
+
+// The series of a half-range extension at the table's points: summed on the engine's grid of
+// the extended table (by the transform where it pays), of which the table is the second half.
+bool ExtendedSeries(const TD1ArrP& Table, TDTF03& Engine, const TSeriesChoice& Series, std::span<Extended> s,
+                    IProgress* progress) {
+    const size_t count = Table.size();
+    const size_t all = 2 * count - 1;
+    const Extended step = (Engine.XEnd - Engine.XBegin) / static_cast<Extended>(all - 1);
+    std::vector<Extended> xs(all), values(all);
+    for (size_t k = 0; k < all; ++k) xs[k] = static_cast<Extended>(k) * step + Engine.XBegin;
+    if (!PartialSeriesValues(Engine, xs, Series.Harmonics, Series.Kind, values, progress)) return false;
+    std::copy(values.begin() + static_cast<std::ptrdiff_t>(count - 1), values.end(), s.begin());
+    return true;
+}
+
+}  // namespace
+
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
-                       TGraphArr& Err, IProgress* progress) {
+                       TGraphArr& Err, IProgress* progress, TDTFExtension Extension) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     const size_t count = Table.size();
     // Both are written in full before they are read (the blocks below, the series), each
@@ -322,8 +358,11 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice
     bool computed = false;
     try {
         // The whole series is the engine's own, bit for bit.
-        computed = PartialSeriesValues(*Engine, std::span<const Extended>(xs.get(), count), Series.Harmonics,
-                                       Series.Kind, std::span<Extended>(s.get(), count), progress);
+        if (Extension != TDTFExtension::Period && Engine->PointCount == EnginePointCount(static_cast<int32_t>(count), Extension))
+            computed = ExtendedSeries(Table, *Engine, Series, std::span<Extended>(s.get(), count), progress);
+        else
+            computed = PartialSeriesValues(*Engine, std::span<const Extended>(xs.get(), count), Series.Harmonics,
+                                           Series.Kind, std::span<Extended>(s.get(), count), progress);
     } catch (...) {
         arrays.wait();
         if (inPlace) DTF.clear(), Err.clear();
@@ -458,21 +497,24 @@ bool TRunPipeline::Prepare() {
     }
     // The transforms' plans for the new table are made while it is formed: they depend on
     // its length alone.
+    const int32_t engineN = EnginePointCount(N_, in_.Extension);
     if (engine_ && in_.Method != TQuadrature::None && in_.Xe > in_.Xb &&
-        TDTF03::UsesTransform(in_.FFTMode, N_))
-        plans_ = Aside([L = static_cast<size_t>(N_) - 1] { PrepareTransforms(L); });
+        TDTF03::UsesTransform(in_.FFTMode, engineN))
+        plans_ = Aside([L = static_cast<size_t>(engineN) - 1] { PrepareTransforms(L); });
     if (engine_) {
         work_->PhaseInDegrees = in_.PhaseInDegrees;
         work_->MethodIndex = QuadratureIndex(in_.Method);
         work_->FFTMode = in_.FFTMode;
+        // A half-range series is the series of the table extended about Xb over 2(Xe - Xb).
+        const Extended xb = in_.Extension == TDTFExtension::Period ? in_.Xb : in_.Xb - (in_.Xe - in_.Xb);
         // Each setter checks its end against the other end as the engine holds it now, so the
         // end that moves away from the old interval goes first.
-        if (in_.Xb < work_->XEnd) {
-            work_->SetXBegin(in_.Xb);
+        if (xb < work_->XEnd) {
+            work_->SetXBegin(xb);
             work_->SetXEnd(in_.Xe);
         } else {
             work_->SetXEnd(in_.Xe);
-            work_->SetXBegin(in_.Xb);
+            work_->SetXBegin(xb);
         }
     }
     return Told(kStagePrepare, 1, 1);
@@ -509,7 +551,12 @@ bool TRunPipeline::Tabulate() {
 bool TRunPipeline::Harmonics() {
     if (!engine_) return true;
     try {
-        if (!work_->Calculate(*samples_, progress_)) return false;  // cancelled
+        if (in_.Extension == TDTFExtension::Period) {
+            if (!work_->Calculate(*samples_, progress_)) return false;  // cancelled
+        } else {
+            const TD1ArrExt extended = ExtendedSamples(*samples_, in_.Extension);
+            if (!work_->Calculate(extended, progress_)) return false;  // cancelled
+        }
         // A computation that made no table (too few samples, an interval it refused) keeps
         // the engine's: every computed table has at least one harmonic.
         newHarmonics_ = !work_->Harmonics.empty();
@@ -527,7 +574,8 @@ bool TRunPipeline::Series() {
     if (!engine_) return true;
     try {
         newApproximation_ = table_.size() >= kMinApproximationPoints;
-        return CalcApproximation(table_, work_.get(), in_.Series, fresh_.GraphArrDTF, fresh_.GraphArrErr, progress_);
+        return CalcApproximation(table_, work_.get(), in_.Series, fresh_.GraphArrDTF, fresh_.GraphArrErr, progress_,
+                                 in_.Extension);
     } catch (const EDTFMathError& e) {
         newApproximation_ = false;
         Fault(e);
@@ -543,7 +591,10 @@ void TRunPipeline::CommitTable() {
         state_.TableOrigin = maker_.Origin;
     }
     if (engine_) *engine_ = std::move(*work_);
-    if (newHarmonics_) state_.HarmonicsTableId = state_.TableId;
+    if (newHarmonics_) {
+        state_.HarmonicsTableId = state_.TableId;
+        state_.Extension = in_.Extension;
+    }
     if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
     log_.Clear();
     log_.AddLines(std::move(lines));
@@ -566,7 +617,8 @@ bool TRunPipeline::HandOver() {
                                            tablePoints_);  // what the table's report keeps
         });
     try {
-        harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle);
+        harmonicsLines_ = HarmonicsTableLines(engine_ ? work_.get() : nullptr, in_.CoeffStyle,
+                                              newHarmonics_ ? in_.Extension : state_.Extension);
     } catch (...) {
         if (approximation.valid()) approximation.wait();
         throw;
@@ -664,7 +716,8 @@ void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraph
 
     // An interval whose length overflows would put INF and NaN into every x: refused, as the
     // engine refuses an interval that is not one, and nothing changes.
-    if (in.Xb < in.Xe && !std::isfinite(in.Xe - in.Xb)) {
+    if (in.Xb < in.Xe && (!std::isfinite(in.Xe - in.Xb) ||
+                          (in.Extension != TDTFExtension::Period && !std::isfinite(in.Xb - (in.Xe - in.Xb))))) {
         MessageDlg(kMsgIntervalTooLong, mtError, {mbOK});
         return;
     }
@@ -679,8 +732,10 @@ void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraph
 
     // A table the machine cannot hold changes nothing either.
     TRunArrays fresh;
-    const bool transform = TDTF03::UsesTransform(in.FFTMode, N);
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(N, transform) && ReserveRunArrays(fresh, N, &fresh.GraphArrDTF, &fresh.GraphArrErr))) {
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, EnginePointCount(N, in.Extension));
+    // A half-range series sums a table of about twice the points: the guard counts those.
+    const int32_t guarded = in.Extension == TDTFExtension::Period ? N : EnginePointCount(N, in.Extension);
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform) && ReserveRunArrays(fresh, N, &fresh.GraphArrDTF, &fresh.GraphArrErr))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct TRunState {
     TReportPlace SeriesReport;
     // What made the table the arrays hold.
     TTableOrigin TableOrigin;
+    // How the engine's harmonics extend the table: over its own period, or the half-range
+    // series of its even or odd extension about Xb (the engine's table is then the extended one).
+    TDTFExtension Extension = TDTFExtension::Period;
 
     void EmptyArrays() {
         ArrCoeff.clear();
@@ -98,6 +102,9 @@ struct TRunInputs {
     TTableSource Source = TTableSource::Coefficients;
     std::string Formula;
     std::string DataFile;
+    // The series of the full period, or the half-range series of the table extended about Xb:
+    // the engine then sums the 2N - 1 points of [Xb - (Xe - Xb), Xe].
+    TDTFExtension Extension = TDTFExtension::Period;
 };
 
 // Messages of the run's own guards: a point count beyond the 32-bit integers and a table the
@@ -166,7 +173,18 @@ TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extend
 // or no engine: both keep what they held. The points are evaluated side by side on the
 // machine's cores; false when the observer cancelled (both arrays then keep what they held).
 // Throws EDTFMathError on a floating-point fault (both arrays keep what they held).
+// With a half-range extension the series is that of the engine's extended table, at the
+// table's own points.
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
-                       TGraphArr& Err, IProgress* progress = nullptr);
+                       TGraphArr& Err, IProgress* progress = nullptr,
+                       TDTFExtension Extension = TDTFExtension::Period);
+
+// The engine's samples of a half-range series: the N samples y of [Xb, Xe] extended about Xb
+// to the 2N - 1 points of [Xb - (Xe - Xb), Xe], evenly (z(Xb - t) = y(Xb + t)) or oddly
+// (z(Xb - t) = -y(Xb + t), and 0 at Xb itself, the mean of the odd extension's jump there).
+// The full period: y itself.
+TD1ArrExt ExtendedSamples(std::span<const Extended> y, TDTFExtension Extension);
+// The number of the engine's points for a table of N points.
+int32_t EnginePointCount(int32_t N, TDTFExtension Extension);
 bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
                        IProgress* progress = nullptr);

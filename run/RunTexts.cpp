@@ -26,6 +26,8 @@ constinit const char kHarmonicsTableTitle[] = "=== ТАБЛИЦА КОЭФФИЦ
 constinit const char kHarmonicNumberLine[] = "    n - номер гармоники";
 constinit const char kHarmonicsColumnsCnPn[] = "    Столбцы: n, Cn, Pn";
 constinit const char kHarmonicsColumnsAnBn[] = "    Столбцы: n, An, Bn";
+constinit const char kEvenExtensionLine[] = "    Ряд по косинусам: четное продолжение таблицы, период 2*(Xe - Xb)";
+constinit const char kOddExtensionLine[] = "    Ряд по синусам: нечетное продолжение таблицы, период 2*(Xe - Xb)";
 constinit const char kApproximationTableTitle[] = "=== ТАБЛИЦА АППРОКСИМАЦИИ РЯДОМ ФУРЬЕ ===";
 constinit const char kApproximationColumnsLine[] = "    Столбцы: i, Xi, Yi, DTF-Yi, AbsError";
 constinit const char kLargestErrorIndexLine[] = "Индекс макс.абс.ошиб. = ";

@@ -37,6 +37,9 @@ extern const char kHarmonicsTableTitle[];
 extern const char kHarmonicNumberLine[];
 extern const char kHarmonicsColumnsCnPn[];
 extern const char kHarmonicsColumnsAnBn[];
+// The line of a half-range series in the harmonics table's head.
+extern const char kEvenExtensionLine[];
+extern const char kOddExtensionLine[];
 
 extern const char kApproximationTableTitle[];
 extern const char kApproximationColumnsLine[];

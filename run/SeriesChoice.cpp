@@ -25,7 +25,7 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
     if (!engine || engine->Harmonics.empty() || state.ArrP.size() < kMinApproximationPoints) return true;
     TGraphArr dtf = state.GraphArrDTF, err = state.GraphArrErr;
     try {
-        if (!CalcApproximation(state.ArrP, engine, last.Series, dtf, err, progress)) return false;
+        if (!CalcApproximation(state.ArrP, engine, last.Series, dtf, err, progress, state.Extension)) return false;
     } catch (const EDTFMathError& e) {
         MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
         return true;

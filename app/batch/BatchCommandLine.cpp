@@ -60,6 +60,10 @@ constexpr TBatchOption kOptions[] = {
     {"--source", "", "coeffs|formula|data", TSection::Setting,
      "which of the three makes the table (each keeps its text)", "--source coeffs", TForm::Choice, Kind::Source,
      "coeffs|formula|data"},
+    {"--extension", "", "period|even|odd", TSection::Setting,
+     "the series of the period Xe - Xb (the default), or the half-range\n"
+     "cosine (even) or sine (odd) series over 2(Xe - Xb)",
+     "--extension even", TForm::Choice, Kind::Extension, "period|even|odd"},
     {"-n", "--n", "TEXT", TSection::Setting, "the number of points N", "-n 128", TForm::Text, Kind::N},
     {"--xb", "", "TEXT", TSection::Setting, "the interval start Xb", "--xb -1", TForm::Text, Kind::Xb},
     {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", R"(--xe "3,5")", TForm::Text, Kind::Xe},

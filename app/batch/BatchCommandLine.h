@@ -41,6 +41,7 @@ struct TBatchStep {
         Formula,
         Data,
         Source,
+        Extension,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 

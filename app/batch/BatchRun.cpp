@@ -261,6 +261,7 @@ struct TBatchState {
     TCoeffTexts coeffs = DefaultCoefficients();
     TTableSource source = TTableSource::Coefficients;
     std::string formula, dataFile;
+    TDTFExtension extension = TDTFExtension::Period;
     std::string shownFileName;  // the coefficient file's name, as the window shows it
     std::string nText = "128", xbText = "-1", xeText = "1";
     TQuadrature method = TQuadrature::Trapezoid;
@@ -312,6 +313,7 @@ void Calculate(TBatchState& state) {
     in.Source = state.source;
     in.Formula = state.formula;
     in.DataFile = state.dataFile;
+    in.Extension = state.extension;
     if (state.pictures) TitleTableGraph(state.pictures->Graph(TGraphId::P), in.Source);
     state.session.Calculate(std::move(in), state.RunGraphs());
 }
@@ -409,6 +411,10 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         break;
     case Kind::Source:
         state.source = KindOfIndex<TTableSource>(step.index, kTableSourceCount);
+        break;
+    case Kind::Extension:
+        state.extension = step.index >= 0 && step.index < kExtensionCount ? static_cast<TDTFExtension>(step.index)
+                                                                          : TDTFExtension::Period;
         break;
     }
 }
