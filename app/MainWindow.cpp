@@ -44,6 +44,7 @@
 #include "run/SpectrumExport.h"
 #include "app/DesktopFiles.h"
 #include "run/TableExport.h"
+#include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DateText.h"
 #include "run/SpectrumExport.h"
@@ -385,6 +386,12 @@ void TForm1::SetSeriesChoice(const TSeriesChoice& choice) {
 
 TConvergenceForm* TForm1::ConvergenceForm() {
     if (!convergence_) {
+        // The toolkit cannot fail cleanly while it builds a window (its fonts, its forms):
+        // without the room for one, the memory message instead.
+        if (!memoryroom::RoomToStart()) {
+            MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(Run().ArrP.size())), mtError, {mbOK});
+            return nullptr;
+        }
         convergence_ = new TConvergenceForm(this);
         convergence_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
         convergence_->SetChoice(session_.Series());
@@ -397,6 +404,7 @@ TConvergenceForm* TForm1::ConvergenceForm() {
 
 bool TForm1::UpdateConvergenceView() {
     TConvergenceForm* form = ConvergenceForm();
+    if (!form) return false;
     if (!session_.ViewStale()) return true;
     TConvergenceView view;
     std::unique_ptr<TProgressWindow> progress;
@@ -409,6 +417,7 @@ bool TForm1::UpdateConvergenceView() {
 
 void TForm1::Convergence1Click() {
     TConvergenceForm* form = ConvergenceForm();
+    if (!form) return;
     form->show();
     form->raise();
     form->activateWindow();

@@ -24,6 +24,7 @@
 #include "numtext/FieldRead.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
+#include "platform/MemoryRoom.h"
 #include "platform/qt/DateText.h"
 #include "poly/CoeffList.h"
 #include "run/Session.h"
@@ -236,6 +237,9 @@ public:
     }
     TConvergenceForm* Convergence(const TSeriesChoice& choice) {
         if (!convergence_) {
+            // The toolkit cannot fail cleanly while it builds a window (its fonts, its forms):
+            // without the room for one, none (the caller gives the memory message).
+            if (!memoryroom::RoomToStart()) return nullptr;
             // A window of its own over the hosts, as the window's is over the main window.
             convergence_ = new TConvergenceForm(host_.get());
             convergence_->setAttribute(Qt::WA_DontShowOnScreen);
@@ -286,13 +290,19 @@ struct TBatchState {
         if (!session.ViewStale()) return true;
         TConvergenceView fresh;
         if (!session.FormView(fresh)) return false;
-        session.MarkViewCurrent();
         if (pictures) {
-            pictures->Convergence(session.Series())->ShowView(fresh, session.Series());
-            view = pictures->ExistingConvergence()->View();
+            TConvergenceForm* form = pictures->Convergence(session.Series());
+            if (!form) {
+                MessageDlg(PointCountMemoryMessage(static_cast<int32_t>(session.Run().ArrP.size())),
+                           TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+                return false;
+            }
+            form->ShowView(fresh, session.Series());
+            view = form->View();
         } else {
             view = std::move(fresh);
         }
+        session.MarkViewCurrent();
         return true;
     }
 };
@@ -338,10 +348,7 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
     auto picture = [&](TPictureKind kind, int factor) {
         TGraphId id = TGraphId::P;
         if (!state.pictures || !GraphIdOfLetter(step.graph, id)) return;
-        if (id == TGraphId::S || id == TGraphId::C) {
-            if (!state.UpdateView()) return;
-            state.pictures->Convergence(session.Series());
-        }
+        if ((id == TGraphId::S || id == TGraphId::C) && !state.UpdateView()) return;
         withFile([&] { SaveGraphPicture(session.SaveDialog1(), state.pictures->Graph(id), kind, factor); });
     };
     switch (step.kind) {

@@ -9,7 +9,9 @@
 # program says it has not the memory to start.
 #   memory_limit_sweep.sh PATH/TO/dtf-batch [quick|full] [N ...]
 # With "quick", the same 2 MiB steps over 6 MiB either side of the edge only, for N = 4097
-# and 8001: about a minute. Point counts after the mode sweep
+# and 8001: about a minute. Then, at N = 8001, the run followed by the convergence table, a
+# new K, the Fejér means and the PNG of the convergence graph, in 1 MiB steps around each
+# one's edge. Point counts after the mode sweep
 # those tables only; SWEEP_METHODS and SWEEP_FFT narrow the methods and the transform's
 # settings (to run parts side by side).
 set -u
@@ -27,12 +29,13 @@ failures=0
 runs=0
 counted=no
 start=no
+after=()  # actions after the run
 
 # One run under a limit of $1 KiB; sets outcome to ok, message or what went wrong (and
 # counts it as a failure, with the limit and the arguments, once counted is yes).
 run_under() {
     local limit="$1"; shift
-    bash -c 'ulimit -v "$0" && exec "$@"' "$limit" "$batch" "$@" --run \
+    bash -c 'ulimit -v "$0" && exec "$@"' "$limit" "$batch" "$@" --run "${after[@]}" \
         > "$work/out" 2> "$work/err" < /dev/null
     local status=$?
     runs=$((runs + 1))
@@ -109,5 +112,35 @@ for n in "${sizes[@]}"; do
         done
     done
 done
+# The steps after a run that build more of the toolkit or more work: the convergence table
+# (its view and the convergence window's graphs), a new series choice (K, the Fejér means)
+# and the PNG of the convergence graph. Each must end with its result or the memory message.
+n=8001
+message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ $n ТОЧЕК. / Уменьшите число точек."
+for steps in "--export-convergence $work/c.csv" "--harmonics 5" "--fejer on" "--save-graph-png c $work/c.png"; do
+    read -r -a after <<< "$steps"
+    args=(-n "$n")
+    low=$floor step=4096
+    while :; do
+        high=$((floor + step))
+        run_under "$high" "${args[@]}"
+        [ "$outcome" = ok ] || [ $high -ge 4194304 ] && break
+        low=$high step=$((step * 2))
+    done
+    while [ $((high - low)) -gt 4096 ]; do
+        mid=$(((low + high) / 2))
+        run_under "$mid" "${args[@]}"
+        if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
+    done
+    span=6144
+    [ "$quick" = quick ] || span=16384
+    from=$((high - span > floor ? high - span : floor))
+    for ((limit = from; limit <= high + span; limit += 1024)); do
+        run_under "$limit" "${args[@]}"
+    done
+    echo "${args[*]} --run $steps: edge at about $high KiB"
+done
+after=()
+
 echo "$runs runs, $failures failures"
 [ "$failures" -eq 0 ]
