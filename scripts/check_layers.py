@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layers of the source: every #include "folder/..." of a production source must
-follow an edge of the table below (the README's picture), and the plain C++ folders include
-no Qt header. Tests, tools, benchmarks and fuzz targets are not checked.
+follow an edge of the table below (the README's picture), the plain C++ folders include
+no Qt header, and no units of the run or the front ends (a header with its source) include
+each other in a circle. Tests, tools, benchmarks and fuzz targets are not checked.
 
     scripts/check_layers.py                 check the tree; exit 1 with a line per breach
     scripts/check_layers.py --plant F:INC   the same with the line #include "INC" added to F
@@ -97,6 +98,37 @@ def check(planted):
     return breaches
 
 
+def unit_cycles(planted):
+    """Include circles between units (a header and its source) of the run and the front ends."""
+    edges = {}
+    for rel, path in sources():
+        if not rel.startswith(("run/", "app/")):
+            continue
+        unit = rel.rsplit(".", 1)[0]
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines() + planted.get(rel, [])
+        for line in lines:
+            m = INCLUDE.match(line)
+            if m and m.group(1) == '"' and m.group(2).startswith(("run/", "app/")):
+                target = m.group(2).rsplit(".", 1)[0]
+                if target != unit:
+                    edges.setdefault(unit, set()).add(target)
+    cycles, state = [], {}
+
+    def visit(u, trail):
+        state[u] = 1
+        for v in sorted(edges.get(u, ())):
+            if state.get(v) == 1:
+                cycles.append(trail[trail.index(v):] + [v] if v in trail else [u, v])
+            elif not state.get(v):
+                visit(v, trail + [v])
+        state[u] = 2
+
+    for u in sorted(edges):
+        if not state.get(u):
+            visit(u, [u])
+    return [" -> ".join(c) for c in cycles]
+
+
 def main(argv):
     planted = {}
     args = argv[1:]
@@ -110,6 +142,7 @@ def main(argv):
             print(__doc__, file=sys.stderr)
             return 2
     breaches = check(planted)
+    breaches += [f"units that include each other in a circle: {c}" for c in unit_cycles(planted)]
     for b in breaches:
         print(b)
     return 1 if breaches else 0

@@ -45,7 +45,7 @@
 
 #include "platform/Parallel.h"
 #include "platform/Progress.h"
-#include "platform/Types.h"
+#include "platform/Extended.h"
 
 // The longest formula text, in bytes, and the deepest nesting of brackets, functions and
 // signs the parser follows.
