@@ -45,7 +45,7 @@ void BM_ConvergenceCurvesOfARun(benchmark::State& state) {
     for (auto _ : state) {
         TConvergenceView view;
         FormConvergenceView(form->Run(), view);
-        benchmark::DoNotOptimize(view.Curves.Rms.data());
+        benchmark::DoNotOptimize(view.Curves.Of(TSeriesKind::Partial).Rms.data());
     }
 }
 

@@ -53,10 +53,10 @@ void BM_Convergence(benchmark::State& state) {
             lg.reserve(engine.Harmonics.size());
             for (const TDTFHarmonic& h : engine.Harmonics)
                 if (h.Cn > 0) lg.push_back(std::log10(h.Cn));
-            benchmark::DoNotOptimize(curves.Rms.data());
+            benchmark::DoNotOptimize(curves.Of(TSeriesKind::Partial).Rms.data());
             benchmark::DoNotOptimize(lg.data());
         } else {
-            PartialSeriesValues(engine, xs, K, false, out);
+            PartialSeriesValues(engine, xs, K, TSeriesKind::Partial, out);
             benchmark::DoNotOptimize(out.data());
         }
     }

@@ -100,7 +100,7 @@ void WriteRunLog(int32_t N, TLog& log) {
     MadeUpApproximation(s);
     const auto engine = MadeUpEngine(N);
     log.AddLines(PolynomialTableLines(s.ArrP, -1, 1));
-    log.AddLines(HarmonicsTableLines(engine.get(), 0));
+    log.AddLines(HarmonicsTableLines(engine.get(), TCoeffStyle::CnPn));
     WriteApproximationReport(ApproximationTableLines(s.ArrP, s.GraphArrDTF), log);
 }
 
@@ -134,7 +134,7 @@ void BM_HarmonicsTable(benchmark::State& state) {
     const auto engine = MadeUpEngine(PointsOf(state));
     for (auto _ : state) {
         TLog log;
-        log.AddLines(HarmonicsTableLines(engine.get(), 0));
+        log.AddLines(HarmonicsTableLines(engine.get(), TCoeffStyle::CnPn));
         benchmark::DoNotOptimize(log.Count());
     }
 }
