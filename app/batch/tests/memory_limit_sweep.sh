@@ -4,8 +4,9 @@
 # where the memory guard starts to let the run go, for N = 4097, 8001, 20001 and 50001,
 # both methods, the sweep and the transform, never below the limit at which the program
 # starts at all. Every run (the run alone: printing its log is a step of its own) must end
-# with its result (exit 0, nothing on the error stream) or with the memory message (exit
-# 1, that one line); never with a signal or any other message. Just below that limit the
+# with its result (exit 0, nothing on the error stream but, where the transform found no
+# room and the sweep took its place, the information that says so) or with the memory
+# message (exit 1, that one line); never with a signal or any other message. Just below that limit the
 # program says it has not the memory to start.
 #   memory_limit_sweep.sh PATH/TO/dtf-batch [quick|full] [N ...]
 # With "quick", the same 2 MiB steps over 6 MiB either side of the edge only, for N = 4097
@@ -30,6 +31,8 @@ runs=0
 counted=no
 start=no
 after=()  # actions after the run
+fallbackHarmonics="information: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ. / Гармоники вычислены суммированием по точкам таблицы."
+fallbackSeries="information: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ. / Ряд вычислен суммированием по гармоникам."
 
 # One run under a limit of $1 KiB; sets outcome to ok, message or what went wrong (and
 # counts it as a failure, with the limit and the arguments, once counted is yes).
@@ -40,6 +43,9 @@ run_under() {
     local status=$?
     runs=$((runs + 1))
     if [ $status -eq 0 ] && [ ! -s "$work/err" ] && [ ! -s "$work/out" ]; then
+        outcome=ok
+    elif [ $status -eq 0 ] && [ ! -s "$work/out" ] && ! grep -qv -e "^$fallbackHarmonics\$" -e "^$fallbackSeries\$" "$work/err"; then
+        # The transform found no room and the sweep, quick at this N, took its place, saying so.
         outcome=ok
     elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "$message" ]; then
         outcome=message
