@@ -42,14 +42,15 @@ run_under() {
         > "$work/out" 2> "$work/err" < /dev/null
     local status=$?
     runs=$((runs + 1))
-    if [ $status -eq 0 ] && [ ! -s "$work/err" ] && [ ! -s "$work/out" ]; then
+    # The information that the transform found no room and the sweep, quick at this N, took
+    # its place may come before the result or the message.
+    local err
+    err=$(grep -av -e "^$fallbackHarmonics\$" -e "^$fallbackSeries\$" "$work/err")
+    if [ $status -eq 0 ] && [ -z "$err" ] && [ ! -s "$work/out" ]; then
         outcome=ok
-    elif [ $status -eq 0 ] && [ ! -s "$work/out" ] && ! grep -qv -e "^$fallbackHarmonics\$" -e "^$fallbackSeries\$" "$work/err"; then
-        # The transform found no room and the sweep, quick at this N, took its place, saying so.
-        outcome=ok
-    elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "$message" ]; then
+    elif [ $status -eq 1 ] && [ "$err" = "$message" ]; then
         outcome=message
-    elif [ $status -eq 1 ] && [ "$(cat "$work/err")" = "dtf-batch: not enough memory" ] && [ "$start" = yes ]; then
+    elif [ $status -eq 1 ] && [ "$err" = "dtf-batch: not enough memory" ] && [ "$start" = yes ]; then
         outcome=start
     else
         outcome="status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
