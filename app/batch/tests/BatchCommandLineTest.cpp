@@ -3,6 +3,14 @@
 
 #include "app/batch/BatchCommandLine.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dtf/FourierEngine.h"
+#include "dtf/PartialSums.h"
+#include "run/RunKinds.h"
+
 using Kind = TBatchStep::Kind;
 
 TEST(BatchCommandLine, StepsInOrder) {
@@ -265,3 +273,41 @@ TEST(BatchCommandLine, HelpSectionsFollowTheOptionKinds) {
         EXPECT_EQ(at > actions, o.action) << o.name;
     }
 }
+
+// Each choice of an option names the kind of the same position in the kind's own name table:
+// a new kind, or a reordered one, cannot put the command line and the run out of step.
+TEST(BatchCommandLine, ChoicesAreTheKindsNameTables) {
+    struct TTable {
+        const char* option;
+        std::vector<std::string> names;
+    };
+    const auto names = [](const auto& table) { return std::vector<std::string>(std::begin(table), std::end(table)); };
+    const TTable tables[] = {
+        {"--method", names(kQuadratureNames)},
+        {"--report", names(kReportStyleNames)},
+        {"--coeff-style", names(kCoeffStyleNames)},
+        {"--source", names(kTableSourceNames)},
+        {"--extension", names(kExtensionNames)},
+    };
+    for (const TTable& t : tables) {
+        for (size_t i = 0; i < t.names.size(); ++i) {
+            SCOPED_TRACE(std::string(t.option) + " " + t.names[i]);
+            TBatchCommandLine cl;
+            std::string error;
+            ASSERT_TRUE(ParseBatchCommandLine({t.option, t.names[i]}, cl, error)) << error;
+            ASSERT_EQ(cl.steps.size(), 1u);
+            EXPECT_EQ(cl.steps[0].index, static_cast<int>(i));
+        }
+    }
+    // The graphs by their letters.
+    for (int i = 0; i < kGraphIdCount; ++i) {
+        const std::string letter(1, kGraphIdLetters[i]);
+        TBatchCommandLine cl;
+        std::string error;
+        ASSERT_TRUE(ParseBatchCommandLine({"--save-graph", letter, "g.jpg"}, cl, error)) << error;
+        TGraphId id = TGraphId::P;
+        ASSERT_TRUE(GraphIdOfLetter(cl.steps[0].graph, id));
+        EXPECT_EQ(static_cast<int>(id), i);
+    }
+}
+

@@ -621,6 +621,19 @@ TEST(BatchRun, ManPageNamesEveryOption) {
 
 // ---- the series with the first K harmonics --------------------------------------------------
 
+// A new choice of the series needs a table to form the series of: after a run that made
+// none (too few points, a table the memory cannot hold), --harmonics and --fejer do nothing
+// and say nothing.
+TEST(BatchRun, ASeriesChoiceWithoutATableDoesNothing) {
+    for (const char* n : {"3", "1000000000"}) {
+        SCOPED_TRACE(n);
+        const TBatchResult alone = Batch(Comma({"-n", n, "--run"}));
+        const TBatchResult chosen = Batch(Comma({"-n", n, "--run", "--harmonics", "5", "--fejer", "on"}));
+        EXPECT_EQ(chosen.err, alone.err);
+        EXPECT_EQ(chosen.status, alone.status);
+    }
+}
+
 TEST(BatchRun, SeriesWithTheFirstKHarmonics) {
     // "all" is the default run byte for byte; a K (or the Fejer means) changes only the
     // approximation rows and statistics and adds its line; a K after the run forms the same
