@@ -443,6 +443,15 @@ TEST_F(SourceRunTest, ADataFileThatCannotBeReadGivesItsMessageAndChangesNothing)
         EXPECT_EQ(dialogs.Boxes()[0].text, expected::kDataLoadError + path + "\r\n" + expected::kDataOpenFailed + reason + ".");
         ExpectUnchanged(before, run);
     }
+
+    // No file at all (the data source before a file is chosen).
+    TRun run;
+    GoodRun(run);
+    const TRunSnapshot before(run);
+    dialogs.Clear();
+    run.Go(DataInputs(""));
+    EXPECT_EQ(dialogs.Messages(), TLines{expected::kDataLoadError + expected::kDataNoFile});
+    ExpectUnchanged(before, run);
 }
 
 TEST_F(SourceRunTest, AValueThatCannotBeComputedEmptiesTheTableAsThePolynomialsFault) {
