@@ -35,6 +35,7 @@ TABLES = [
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
     ("source/tools/make_formula_reference.py", "source/tests/FormulaReference.inc"),
     ("source/tools/make_example_data.py", "source/examples/noisy-sine.txt"),
+    ("run/tools/make_source_reference.py", "run/tests/SourceReference.inc"),
 ]
 
 

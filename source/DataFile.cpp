@@ -360,6 +360,12 @@ TDataLoad ReadDataFile(const std::string& path, TDataTable& table, std::string& 
         message = std::string(kDataLoadErrorHead) + path + "\r\n" + kDataOpenFailed + std::strerror(err) + ".";
         return TDataLoad::Refused;
     };
+    // No file chosen (dtf-batch --source data without --data): said so, rather than an
+    // empty name that cannot be opened.
+    if (path.empty()) {
+        message = std::string(kDataLoadErrorHead) + kDataNoFile;
+        return TDataLoad::Refused;
+    }
     // Without waiting: opening a FIFO that no one writes would wait for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return refuse(errno);

@@ -46,7 +46,8 @@ enum class TDataLoad {
     Cancelled,  // the observer cancelled; table is as it was
 };
 
-// Reads the data file at path. The message names the file as path gives it.
+// Reads the data file at path. The message names the file as path gives it; an empty path
+// is refused with kDataNoFile.
 TDataLoad ReadDataFile(const std::string& path, TDataTable& table, std::string& message,
                        IProgress* progress = nullptr, int stage = kStagePrepare);
 

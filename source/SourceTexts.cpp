@@ -33,3 +33,4 @@ constinit const char kDataTooFewPoints[] = "В файле меньше двух 
 constinit const char kDataTooManyPoints[] = "В файле больше 2147483647 точек.";
 constinit const char kDataMemory[] = "Недостаточно памяти для таблицы из файла.";
 constinit const char kDataOpenFailed[] = "Файл не открывается: ";
+constinit const char kDataNoFile[] = "Файл данных не задан.";

@@ -41,3 +41,4 @@ extern const char kDataTooFewPoints[];
 extern const char kDataTooManyPoints[];
 extern const char kDataMemory[];
 extern const char kDataOpenFailed[];  // followed by the system's reason
+extern const char kDataNoFile[];      // no file chosen: after the head alone

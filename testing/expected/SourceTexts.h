@@ -38,5 +38,6 @@ inline const std::string kDataNotIncreasing = "X последней строки
 inline const std::string kDataTooFew = "В файле меньше двух точек.";
 inline const std::string kDataMemory = "Недостаточно памяти для таблицы из файла.";
 inline const std::string kDataOpenFailed = "Файл не открывается: ";
+inline const std::string kDataNoFile = "Файл данных не задан.";
 
 }  // namespace expected

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -34,6 +35,7 @@
 #include "run/SpectrumExport.h"
 #include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
+#include "app/SourceWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
 #include "numtext/NumberText.h"
@@ -44,6 +46,8 @@
 #include "testing/expected/GraphTexts.h"
 #include "testing/expected/NumTextTexts.h"
 #include "testing/expected/PolyTexts.h"
+#include "testing/expected/SourceTexts.h"
+#include "testing/expected/TableSourceTexts.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 
@@ -991,3 +995,196 @@ TEST(BatchRun, ShowsNoWindowInTheCallingProcess) {
 }
 
 }  // namespace
+
+// ---- the table's own function -------------------------------------------------------------
+
+namespace {
+
+// A data file of 33 points "X;Y" with the decimal comma: X = -1 ... 1 by 1/16, Y a few
+// eighths.
+std::string CommaDataFile() {
+    std::string bytes = "# X; Y\r\n";
+    for (int i = 0; i <= 32; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f; %.3f\r\n", (i - 16) / 16.0, (i * i % 17) / 8.0);
+        for (char* c = line; *c; ++c)
+            if (*c == '.') *c = ',';
+        bytes += line;
+    }
+    return bytes;
+}
+
+// The window's source window, as a user sets it: an example picked, or a data file chosen in
+// the open dialog.
+TSourceForm* OpenSourceWindow(TWindow& w) {
+    w.Menu("Source1");
+    return w.form->findChild<TSourceForm*>(QStringLiteral("SourceForm"));
+}
+
+void PickExample(TWindow& w, int index) {
+    TSourceForm* s = OpenSourceWindow(w);
+    ASSERT_NE(s, nullptr);
+    s->Examples()->setCurrentIndex(index);
+    emit s->Examples()->activated(index);
+}
+
+void ChooseDataFile(TWindow& w, const std::string& path) {
+    TSourceForm* s = OpenSourceWindow(w);
+    ASSERT_NE(s, nullptr);
+    w.File(path);
+    s->ChooseData()->click();
+}
+
+}  // namespace
+
+TEST(BatchRun, FormulaAndDataFileGiveTheWindowsLogTablesAndPictures) {
+    // The same inputs through the window's source window and through --formula / --data: the
+    // log, the CSV tables and the pictures of graphs P and I byte for byte.
+    TTempDir dir;
+    const std::string data = dir.File("measured.txt");
+    WriteAllBytes(data, CommaDataFile());
+    const std::string piecewise = kFormulaExamples[5].Formula;
+    ASSERT_EQ(piecewise, "if(X < 0; -X^2; X^3)");
+    const struct {
+        const char* name;
+        TArgs source;  // the options of the source and N
+        std::function<void(TWindow&)> window;
+        std::string head;  // the log's first line
+    } cases[] = {
+        {"formula", {"--formula", piecewise, "-n", "64"},
+         [](TWindow& w) {
+             w.Set("EditNumP", "64");
+             PickExample(w, 5);
+         },
+         expected::kFunctionTableTitle},
+        {"formula on [-pi; 2pi] by Simpson",
+         {"--formula", "abs(sin(X))", "--xb", "-3,14159265358979", "--xe", "6,28318530717959", "--method", "simpson"},
+         [](TWindow& w) {
+             TSourceForm* s = OpenSourceWindow(w);
+             ASSERT_NE(s, nullptr);
+             s->FormulaEdit()->setText(QStringLiteral("abs(sin(X))"));
+             emit s->FormulaEdit()->textEdited(s->FormulaEdit()->text());
+             w.Set("EditXB", "-3,14159265358979");
+             w.Set("EditXE", "6,28318530717959");
+             w.Pick("CmbBoxDTFMhet", 1);
+         },
+         expected::kFunctionTableTitle},
+        {"data file", {"--data", data},
+         [data](TWindow& w) { ChooseDataFile(w, data); },
+         expected::kDataTableTitle},
+        // Each source keeps what it holds: back to the list after a formula.
+        {"the list again", {"--formula", "sign(X)", "--source", "coeffs"},
+         [](TWindow& w) {
+             PickExample(w, 0);
+             TSourceForm* s = OpenSourceWindow(w);
+             ASSERT_NE(s, nullptr);
+             s->Coefficients()->click();
+         },
+         expected::kPolynomialTableTitle},
+    };
+    const std::string date = kDateText;
+    SetDateTimeTextOverride(&date);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // New names for each case: neither front end is asked about replacing a file.
+        const std::string w = dir.File("w" + std::to_string(++number)), b = dir.File("b" + std::to_string(number));
+        const std::string csv = w + ".csv", p = w + "-p.jpg", i = w + "-i.png";
+        TWindow window;
+        c.window(window);
+        window.Run();
+        window.Print();
+        window.File(csv);
+        window.Menu("CSV1");
+        window.File(p);
+        window.Press("SpButSavePolinomGraphic");
+        window.File(i);
+        window.GraphMenu(window.form->GraphI(), "SaveGraphPng");
+        EXPECT_EQ(window.BoxLines(), "");
+        ASSERT_FALSE(window.form->Log().Lines().empty());
+        EXPECT_EQ(window.form->Log().Lines()[0], c.head);
+
+        const std::string bcsv = b + ".csv", bp = b + "-p.jpg", bi = b + "-i.png";
+        TArgs args = c.source;
+        args.insert(args.end(), {"--date-text", kDateText, "--run", "--print-log", "--export-csv", bcsv,
+                                 "--save-graph", "p", bp, "--save-graph-png", "i", bi});
+        const TBatchResult r = Batch(Comma(args));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, window.printed);
+        for (const auto& [mine, theirs] : {std::pair{csv, bcsv}, std::pair{w + "-harmonics.csv", b + "-harmonics.csv"},
+                                           std::pair{p, bp}, std::pair{i, bi}}) {
+            const std::string bytes = ReadAllBytes(mine);
+            EXPECT_FALSE(bytes.empty()) << mine;
+            EXPECT_EQ(ReadAllBytes(theirs), bytes) << theirs;
+        }
+    }
+    SetDateTimeTextOverride(nullptr);
+}
+
+TEST(BatchRun, ABadFormulaOrDataFileIsRefusedAsTheWindowRefusesIt) {
+    // The window's box as the error line (and, for a table emptied, the graphs' notes of
+    // their empty arrays), with exit status 1 and nothing on standard output.
+    TTempDir dir;
+    const std::string bad = dir.File("bad.txt");
+    WriteAllBytes(bad, "0 1\n0,5 y\n1 3\n");
+    const std::string missing = dir.File("missing.txt");
+    const std::string empty = "message: " + expected::kGraphNoArray + "\n";
+    const struct {
+        const char* name;
+        TArgs args;
+        std::function<void(TWindow&)> window;  // nullptr: no window can make it
+        std::string err;
+    } cases[] = {
+        {"a syntax error", {"--formula", "X +"},
+         [](TWindow& w) {
+             TSourceForm* s = OpenSourceWindow(w);
+             ASSERT_NE(s, nullptr);
+             s->FormulaEdit()->setText(QStringLiteral("X +"));
+             emit s->FormulaEdit()->textEdited(s->FormulaEdit()->text());
+         },
+         "error: " + expected::OneLine(expected::kFormulaError) + expected::kFormulaAt + "4: " +
+             expected::kExpectOperand + "\n"},
+        {"an empty formula", {"--formula", ""},
+         [](TWindow& w) {
+             TSourceForm* s = OpenSourceWindow(w);
+             ASSERT_NE(s, nullptr);
+             s->Formula()->click();
+         },
+         "error: " + expected::OneLine(expected::kFormulaError) + expected::kFormulaEmpty + "\n"},
+        {"a value that cannot be computed", {"--formula", "ln(X)"},
+         [](TWindow& w) {
+             TSourceForm* s = OpenSourceWindow(w);
+             ASSERT_NE(s, nullptr);
+             s->FormulaEdit()->setText(QStringLiteral("ln(X)"));
+             emit s->FormulaEdit()->textEdited(s->FormulaEdit()->text());
+         },
+         "error: " + expected::OneLine(expected::kFormulaFault) + "-1\n" + empty + empty + empty},
+        {"an unreadable line", {"--data", bad},
+         [bad](TWindow& w) { ChooseDataFile(w, bad); },
+         "error: " + expected::OneLine(expected::kDataLoadError + bad + "\r\n" + expected::kDataLine + "2: " +
+                                       expected::kDataUnreadable) + "\n"},
+        {"a missing file", {"--data", missing},
+         [missing](TWindow& w) { ChooseDataFile(w, missing); },
+         "error: " + expected::OneLine(expected::kDataLoadError + missing + "\r\n" + expected::kDataOpenFailed) +
+             "No such file or directory.\n"},
+        {"the data source without a file", {"--source", "data"}, nullptr,
+         "error: " + expected::OneLine(expected::kDataLoadError + expected::kDataNoFile) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TArgs args = c.args;
+        args.push_back("--run");
+        const TBatchResult r = Batch(Comma(args), QProcessEnvironment::systemEnvironment(), dir.Path().string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        if (c.window) {
+            TWindow window;
+            c.window(window);
+            window.Run();
+            EXPECT_EQ(window.BoxLines(), c.err);
+            EXPECT_TRUE(window.RefusalShown());
+        }
+    }
+}
