@@ -2,6 +2,8 @@
 #include "app/ConvergenceWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QSpinBox>
@@ -15,6 +17,7 @@
 #include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/ComboBoxIndex.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ constexpr int kHostHeight = kGraphHostHeight;
 constexpr int kMargin = 8;
 constexpr int kTop = 40;
 constexpr int kWidth = 2 * kHostWidth + 3 * kMargin;
-constexpr int kHeight = kTop + kHostHeight + 48;
+constexpr int kHeight = kTop + kHostHeight + 67;
 
 QFrame* Host(QWidget* parent, const char* name, int left) {
     auto* host = new QFrame(parent);
@@ -34,6 +37,33 @@ QFrame* Host(QWidget* parent, const char* name, int left) {
     host->setFrameShape(QFrame::Panel);
     host->setFrameShadow(QFrame::Raised);
     return host;
+}
+
+// Drops wheel events over a combo box that does not have the focus, as the main window's do.
+class TFocusedWheelOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && !widget->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QComboBox* KindCombo(QWidget* parent, const char* name, QObject* wheelGuard) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (size_t k = 0; k < kSeriesKindCount; ++k) combo->addItem(QString::fromUtf8(kSeriesKindItems[k]));
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(wheelGuard);
+    return combo;
 }
 
 }  // namespace
@@ -52,15 +82,29 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     harmonics_->setRange(0, 0);  // 0 is "все"; a run sets the top to its M
     harmonics_->setSpecialValueText(QString::fromUtf8(kAllHarmonicsItem));
     harmonics_->setKeyboardTracking(false);
-    fejer_ = new QCheckBox(QString::fromUtf8(kFejerCheckText), this);
-    fejer_->setObjectName(QStringLiteral("CheckBoxFejer"));
-    fejer_->setGeometry(kMargin + 240, 11, 160, 17);
+    auto* wheelGuard = new TFocusedWheelOnly(this);
+    auto* kindLabel = new QLabel(QString::fromUtf8(kSeriesKindLabel), this);
+    kindLabel->setObjectName(QStringLiteral("LabelKind"));
+    kindLabel->setGeometry(kMargin + 240, 12, 32, 17);
+    kind_ = KindCombo(this, "ComboBoxKind", wheelGuard);
+    kind_->setGeometry(kMargin + 274, 9, 190, 22);
+    auto* comparedLabel = new QLabel(QString::fromUtf8(kComparedKindLabel), this);
+    comparedLabel->setObjectName(QStringLiteral("LabelCompared"));
+    comparedLabel->setGeometry(kMargin + 480, 12, 56, 17);
+    compared_ = KindCombo(this, "ComboBoxCompared", wheelGuard);
+    compared_->setGeometry(kMargin + 538, 9, 190, 22);
+    gibbsPlot_ = new QCheckBox(QString::fromUtf8(kGibbsPlotCheckText), this);
+    gibbsPlot_->setObjectName(QStringLiteral("CheckBoxGibbs"));
+    gibbsPlot_->setGeometry(kMargin + 744, 11, 220, 17);
     auto* legend = new QLabel(QString::fromUtf8(kConvergenceLegend), this);
     legend->setObjectName(QStringLiteral("LabelLegend"));
     legend->setGeometry(kMargin, kTop + kHostHeight + 6, kWidth - 2 * kMargin, 17);
     rates_ = new QLabel(this);
     rates_->setObjectName(QStringLiteral("LabelRates"));
     rates_->setGeometry(kMargin, kTop + kHostHeight + 25, kWidth - 2 * kMargin, 17);
+    gibbs_ = new QLabel(this);
+    gibbs_->setObjectName(QStringLiteral("LabelGibbs"));
+    gibbs_->setGeometry(kMargin, kTop + kHostHeight + 44, kWidth - 2 * kMargin, 17);
 
     graphS_ = TGraphXY::Create(Host(this, "PanelS", kMargin));
     graphS_->SetTitle(kSpectrumGraphTitle);
@@ -68,7 +112,14 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     graphC_->SetTitle(kConvergenceGraphTitle);
 
     connect(harmonics_, &QSpinBox::valueChanged, this, [this] { ChoiceChanged(); });
-    connect(fejer_, &QCheckBox::toggled, this, [this] { ChoiceChanged(); });
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ChoiceChanged(); });
+    connect(compared_, &QComboBox::currentIndexChanged, this, [this] {
+        DrawGraphs(false);
+        ShowLines();
+    });
+    connect(gibbsPlot_, &QCheckBox::toggled, this, [this] {
+        DrawGraphs(false);
+    });
 }
 
 TConvergenceForm::~TConvergenceForm() {
@@ -77,14 +128,23 @@ TConvergenceForm::~TConvergenceForm() {
 }
 
 TSeriesChoice TConvergenceForm::Choice() const {
-    return {harmonics_->value(), fejer_->isChecked() ? TSeriesKind::Fejer : TSeriesKind::Partial};
+    return {harmonics_->value(), KindOfIndex<TSeriesKind>(ComboItemIndex(kind_), static_cast<int>(kSeriesKindCount))};
+}
+
+TSeriesKind TConvergenceForm::ComparedKind() const {
+    return KindOfIndex<TSeriesKind>(ComboItemIndex(compared_), static_cast<int>(kSeriesKindCount));
+}
+
+void TConvergenceForm::SetComparedKind(TSeriesKind kind) {
+    compared_->setCurrentIndex(static_cast<int>(SeriesKindIndex(kind)));  // draws again when it changes
 }
 
 void TConvergenceForm::SetChoice(const TSeriesChoice& choice) {
     quiet_ = true;
     harmonics_->setValue(std::clamp(choice.Harmonics, 0, harmonics_->maximum()));
-    fejer_->setChecked(choice.Kind == TSeriesKind::Fejer);
+    kind_->setCurrentIndex(static_cast<int>(SeriesKindIndex(choice.Kind)));
     quiet_ = false;
+    ShowLines();
 }
 
 void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choice) {
@@ -101,20 +161,29 @@ void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choi
 void TConvergenceForm::DrawGraphs(bool spectrum) {
     try {
         if (spectrum) DrawSpectrum(*graphS_, view_);
-        DrawConvergence(*graphC_, view_, Choice().Kind);
+        const bool gibbs = gibbsPlot_->isChecked();
+        graphC_->SetTitle(gibbs ? kGibbsGraphTitle : kConvergenceGraphTitle);
+        DrawConvergence(*graphC_, view_, ComparedKind(), Choice().Kind,
+                        gibbs ? TConvergencePlot::Gibbs : TConvergencePlot::Errors);
     } catch (const std::bad_alloc&) {
         ShowMessage(kMsgCannotDraw);
     }
 }
 
+void TConvergenceForm::ShowLines() {
+    const TSeriesChoice choice = Choice();
+    rates_->setText(QString::fromStdString(RatesLine(view_, ComparedKind(), choice.Kind)));
+    gibbs_->setText(QString::fromStdString(GibbsLine(view_, choice.Harmonics, ComparedKind(), choice.Kind)));
+}
+
 void TConvergenceForm::Redraw() {
     DrawGraphs(true);
-    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
+    ShowLines();
 }
 
 void TConvergenceForm::ChoiceChanged() {
     if (quiet_) return;
     DrawGraphs(false);
-    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
+    ShowLines();
     if (OnChoiceChanged) OnChoiceChanged(Choice());
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/ConvergenceView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <string>
 #include <utility>
@@ -53,6 +55,9 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
             TKindView& kind = v.Kinds[k];
             AddLogPoints(kind.MaxCurve, v.Curves.K, c.MaxAbs);
             AddLogPoints(kind.RmsCurve, v.Curves.K, c.Rms);
+            kind.GibbsCurve.clear();
+            for (size_t i = 0; i < v.Curves.K.size() && i < c.Gibbs.size(); ++i)
+                kind.GibbsCurve.push_back({std::log10(static_cast<Extended>(v.Curves.K[i])), c.Gibbs[i]});
             kind.MaxRate = FitConvergenceRate(v.Curves.K, c.MaxAbs, v.M);
             kind.RmsRate = FitConvergenceRate(v.Curves.K, c.Rms, v.M);
         }
@@ -66,12 +71,13 @@ std::string RateText(const TConvergenceRate& rate) {
     return Format("%1.2f", rate.Slope);
 }
 
-std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
-    const TKindView& partial = view.Of(TSeriesKind::Partial);
-    if (!view.Valid || !partial.MaxRate.Valid) return {};
-    std::string line = kRatesHead + IntToStr(partial.MaxRate.KFrom) + kRatesRangeSeparator + IntToStr(partial.MaxRate.KTo);
-    line += kRatesMaxText + RateText(partial.MaxRate) + kRatesRmsText + RateText(partial.RmsRate);
-    if (kind != TSeriesKind::Partial) {
+std::string RatesLine(const TConvergenceView& view, TSeriesKind first, TSeriesKind kind) {
+    const TKindView& lead = view.Of(first);
+    if (!view.Valid || !lead.MaxRate.Valid) return {};
+    std::string line = kRatesHead + IntToStr(lead.MaxRate.KFrom) + kRatesRangeSeparator + IntToStr(lead.MaxRate.KTo);
+    line += kSeriesKindLeadingRatesTexts[SeriesKindIndex(first)] + RateText(lead.MaxRate) + kRatesRmsText +
+            RateText(lead.RmsRate);
+    if (kind != first) {
         const TKindView& other = view.Of(kind);
         line += kSeriesKindRatesTexts[SeriesKindIndex(kind)] + RateText(other.MaxRate) + kRatesRmsText +
                 RateText(other.RmsRate);
@@ -79,14 +85,51 @@ std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
     return line;
 }
 
+std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
+    return RatesLine(view, TSeriesKind::Partial, kind);
+}
+
+int32_t GridHarmonics(const TConvergenceView& view, int32_t K) {
+    const std::vector<int32_t>& grid = view.Curves.K;
+    if (!view.Valid || grid.empty()) return 0;
+    if (K == kAllHarmonics || K > grid.back()) return grid.back();
+    int32_t found = grid.front();
+    for (int32_t k : grid)
+        if (k <= K) found = k;
+    return found;
+}
+
+std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first, TSeriesKind kind) {
+    const int32_t k = GridHarmonics(view, K);
+    if (k == 0) return {};
+    const auto at = static_cast<size_t>(std::find(view.Curves.K.begin(), view.Curves.K.end(), k) - view.Curves.K.begin());
+    std::string line = kGibbsHead + IntToStr(k);
+    bool firstItem = true;
+    for (TSeriesKind shown : {first, kind}) {
+        if (!firstItem && shown == first) break;
+        const std::vector<Extended>& gibbs = view.Curves.Of(shown).Gibbs;
+        if (at >= gibbs.size()) return {};
+        line += firstItem ? ": " : "; ";
+        line += std::string(kSeriesKindShortNames[SeriesKindIndex(shown)]) + ' ' + Format("%1.2f", gibbs[at]) +
+                kGibbsPercentText;
+        firstItem = false;
+    }
+    return line;
+}
+
 std::string ConvergenceCsvText(const TConvergenceView& view) {
     std::string text = std::string(kConvergenceCsvHeader) + '\n';
     const TConvergence& c = view.Curves;
-    const TSeriesCurves& partial = c.Of(TSeriesKind::Partial);
-    const TSeriesCurves& fejer = c.Of(TSeriesKind::Fejer);
+    // The first five columns as they always were: the partial sums' errors, then Fejér's.
+    constexpr TSeriesKind kErrorColumns[] = {TSeriesKind::Partial, TSeriesKind::Fejer, TSeriesKind::Lanczos,
+                                             TSeriesKind::Cosine};
+    static_assert(std::size(kErrorColumns) == kSeriesKindCount);
     for (size_t i = 0; i < c.K.size(); ++i) {
-        text += std::to_string(c.K[i]) + ',' + CsvNumber(partial.MaxAbs[i]) + ',' + CsvNumber(partial.Rms[i]) + ',' +
-                CsvNumber(fejer.MaxAbs[i]) + ',' + CsvNumber(fejer.Rms[i]) + '\n';
+        text += std::to_string(c.K[i]);
+        for (TSeriesKind kind : kErrorColumns)
+            text += ',' + CsvNumber(c.Of(kind).MaxAbs[i]) + ',' + CsvNumber(c.Of(kind).Rms[i]);
+        for (TSeriesKind kind : kErrorColumns) text += ',' + CsvNumber(c.Of(kind).Gibbs[i]);
+        text += '\n';
     }
     return text;
 }

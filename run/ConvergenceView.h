@@ -15,9 +15,9 @@
 #include "run/Run.h"
 
 // One kind's error curves as the pictures draw them, (lg K, lg error) where the error is
-// above 0, and their rates.
+// above 0, and their rates; its Gibbs figure as (lg K, per cent) for every K.
 struct TKindView {
-    TGraphArr MaxCurve, RmsCurve;
+    TGraphArr MaxCurve, RmsCurve, GibbsCurve;
     TConvergenceRate MaxRate, RmsRate;
 };
 
@@ -37,11 +37,19 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
 
 // "-1,00" for a valid rate, "—" otherwise (the locale's decimal separator).
 std::string RateText(const TConvergenceRate& rate);
-// The line of the fitted rates under the convergence picture: the partial sums', and those of
-// kind too when it is another.
+// The line of the fitted rates under the convergence picture: first's, and those of kind too
+// when it is another. The one-kind form shows the partial sums first.
+std::string RatesLine(const TConvergenceView& view, TSeriesKind first, TSeriesKind kind);
 std::string RatesLine(const TConvergenceView& view, TSeriesKind kind);
+// The grid's K that stands for a choice of K harmonics: the largest K of the grid not above
+// it (kAllHarmonics: M); 0 without curves.
+int32_t GridHarmonics(const TConvergenceView& view, int32_t K);
+// "Выброс Гиббса при K = 49: S_K 8,96 %; Фейер 0,00 %": the Gibbs figure of first and of kind
+// (when another) at the grid's K for K harmonics. Empty without curves.
+std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first, TSeriesKind kind);
 
-// The error curves as CSV: K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,
+// The error curves as CSV: K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error, the
+// two errors of the other kinds in their order, then the Gibbs figure of every kind, for
 // every K of the grid, in the number form of the other CSV tables (UTF-8, LF).
 std::string ConvergenceCsvText(const TConvergenceView& view);
 // Writes it; the overwrite question when askOverwrite and the file exists, the export's error

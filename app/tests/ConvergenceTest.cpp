@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/Convergence.h"
 #include "app/ConvergenceWindow.h"
+#include "numtext/NumberText.h"
 #include "run/Reports.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
@@ -168,9 +170,24 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     window->Harmonics()->setValue(7);
     EXPECT_EQ(form->Series().Harmonics, 7);
     EXPECT_EQ(Log().back(), "    Аппроксимация частичной суммой ряда, гармоник K = 7 из M = 31");
-    window->Fejer()->setChecked(true);
-    EXPECT_TRUE((form->Series().Kind == TSeriesKind::Fejer));
-    EXPECT_EQ(Log().back(), "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31");
+    // The kind's list: its four items in the order of the kinds, each choice a new series
+    // whose line ends the log.
+    ASSERT_EQ(window->Kind()->count(), 4);
+    EXPECT_EQ(window->Kind()->itemText(0).toStdString(), "частичная сумма S_K");
+    EXPECT_EQ(window->Kind()->itemText(3).toStdString(), "приподнятый косинус");
+    const struct {
+        TSeriesKind kind;
+        const char* line;
+    } kinds[] = {
+        {TSeriesKind::Lanczos, "    Аппроксимация сигма-множителями Ланцоша, гармоник K = 7 из M = 31"},
+        {TSeriesKind::Cosine, "    Аппроксимация приподнятым косинусом, гармоник K = 7 из M = 31"},
+        {TSeriesKind::Fejer, "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31"},
+    };
+    for (const auto& k : kinds) {
+        window->Kind()->setCurrentIndex(static_cast<int>(SeriesKindIndex(k.kind)));
+        EXPECT_TRUE(form->Series().Kind == k.kind);
+        EXPECT_EQ(Log().back(), k.line);
+    }
     // The spectrum without the cut harmonics, the curves on every K of the grid, the rates
     // over K = 7 ... 15 (M = 31).
     EXPECT_EQ(window->View().Curves.K, ConvergenceGrid(31));
@@ -179,6 +196,25 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
               "Наклон lg ошибки по lg K (K = 7 ... 15): макс. -1,01; ср.кв. -1,24; Фейер: макс. -0,82; ср.кв. -0,99");
     EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Partial).MaxCurve);
     EXPECT_EQ(window->GraphS()->Curve(), &window->View().Spectrum);
+    // The Gibbs figures of both kinds shown at the chosen K, to two decimals.
+    const std::vector<int32_t>& K = window->View().Curves.K;
+    const auto g = static_cast<size_t>(std::find(K.begin(), K.end(), 7) - K.begin());
+    ASSERT_LT(g, K.size());
+    EXPECT_EQ(window->Gibbs()->text().toStdString(),
+              "Выброс Гиббса при K = 7: S_K " + Format("%1.2f", window->View().Curves.Of(TSeriesKind::Partial).Gibbs[g]) +
+                  " %; Фейер " + Format("%1.2f", window->View().Curves.Of(TSeriesKind::Fejer).Gibbs[g]) + " %");
+    // Another kind beside it: its rates lead, the picture reads out its largest error; the
+    // choice of the series stays.
+    window->Compared()->setCurrentIndex(static_cast<int>(SeriesKindIndex(TSeriesKind::Lanczos)));
+    EXPECT_TRUE(form->Series().Kind == TSeriesKind::Fejer);
+    const std::string lead = "Наклон lg ошибки по lg K (K = 7 ... 15): Ланцош: макс. ";
+    EXPECT_EQ(window->Rates()->text().toStdString().substr(0, lead.size()), lead);
+    EXPECT_NE(window->Rates()->text().toStdString().find("; Фейер: макс. -0,82; ср.кв. -0,99"), std::string::npos);
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).MaxCurve);
+    // The Gibbs figure against K on request.
+    window->GibbsPlot()->setChecked(true);
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).GibbsCurve);
+    EXPECT_EQ(window->View().Of(TSeriesKind::Lanczos).GibbsCurve.size(), K.size());
 }
 
 TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
@@ -186,7 +222,11 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
     ASSERT_TRUE(form->UpdateConvergenceView());
     const TConvergenceView& view = form->ConvergenceForm()->View();
     const std::string text = ConvergenceCsvText(view);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error");
+    // The five columns of old first, then the other kinds' errors and every kind's Gibbs figure.
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
+              "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
+              "cosine_gibbs_percent");
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
     EXPECT_EQ(lines, 32u);
