@@ -21,6 +21,7 @@
 #include "app/ConvergenceWindow.h"
 #include "numtext/NumberText.h"
 #include "run/Reports.h"
+#include "run/Session.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
 #include "testing/TempDir.h"
@@ -239,4 +240,35 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
     for (size_t i = 0; i < form->Run().ArrP.size(); ++i)
         logMax = std::max(logMax, std::fabs(form->Run().GraphArrErr[i].Y));
     EXPECT_NEAR(static_cast<double>(max), static_cast<double>(logMax), 1e-15);
+}
+
+TEST(GibbsFigure, SquareWaveOfTheFormulaSourceForEachKind) {
+    // sign(X) on [-1, 1], a square wave of height 1 jumping by 2 (its range) at 0 and at the
+    // ends, its odd harmonics to 49 (K = 49): the overshoot as a share of the jump is 8.96 %
+    // for the partial sum, 1.19 % with Lanczos' factors, 0.64 % with the raised cosine and
+    // none for Fejér's means. N = 20001 puts about 100 table points between a jump and the
+    // peak beside it.
+    TRunSession session;
+    TRunInputs in;
+    in.Source = TTableSource::Formula;
+    in.Formula = "sign(X)";
+    in.Nx = 20001;
+    session.Calculate(in, TRunGraphs{});
+    TConvergenceView view;
+    ASSERT_TRUE(session.FormView(view));
+    ASSERT_TRUE(view.Valid);
+    const auto at = std::find(view.Curves.K.begin(), view.Curves.K.end(), 49);
+    ASSERT_NE(at, view.Curves.K.end());
+    const auto g = static_cast<size_t>(at - view.Curves.K.begin());
+    const Extended expected[kSeriesKindCount] = {8.96L, 0, 1.19L, 0.64L};
+    for (size_t k = 0; k < kSeriesKindCount; ++k) {
+        EXPECT_NEAR(static_cast<double>(view.Curves.Curves[k].Gibbs[g]), static_cast<double>(expected[k]), 0.05)
+            << kSeriesKindNames[k];
+    }
+    // The line beside the rates; a K between the geometric grid's values takes the one below.
+    EXPECT_EQ(GibbsLine(view, 49, TSeriesKind::Partial, TSeriesKind::Lanczos),
+              "Выброс Гиббса при K = 49: S_K " + Format("%1.2f", view.Curves.Of(TSeriesKind::Partial).Gibbs[g]) +
+                  " %; Ланцош " + Format("%1.2f", view.Curves.Of(TSeriesKind::Lanczos).Gibbs[g]) + " %");
+    EXPECT_EQ(GridHarmonics(view, 300), 256);
+    EXPECT_EQ(GridHarmonics(view, kAllHarmonics), view.M);
 }

@@ -650,6 +650,14 @@ TEST(BatchRun, SeriesWithTheFirstKHarmonics) {
         {{"--run", "--harmonics", "5", "--print-log"}, "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
         {{"--fejer", "on", "--harmonics", "20", "--run", "--print-log"},
          "    Аппроксимация средними Фейера, гармоник K = 20 из M = 31"},
+        {{"--series", "fejer", "--harmonics", "20", "--run", "--print-log"},
+         "    Аппроксимация средними Фейера, гармоник K = 20 из M = 31"},
+        {{"--series", "lanczos", "--harmonics", "20", "--run", "--print-log"},
+         "    Аппроксимация сигма-множителями Ланцоша, гармоник K = 20 из M = 31"},
+        {{"--run", "--series", "cosine", "--harmonics", "9", "--print-log"},
+         "    Аппроксимация приподнятым косинусом, гармоник K = 9 из M = 31"},
+        {{"--series", "lanczos", "--fejer", "off", "--harmonics", "5", "--run", "--print-log"},
+         "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
         {{"--harmonics", "100", "--run", "--print-log"},
          "    Аппроксимация частичной суммой ряда, гармоник K = 31 из M = 31 (задано K = 100)"},
     };
@@ -673,7 +681,14 @@ TEST(BatchRun, ConvergenceTableAndPictures) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string csv = ReadAllBytes(dir.File("conv.csv"));
-    ASSERT_EQ(csv.substr(0, 64), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error\n1,");
+    // The five columns of old first, then the other two kinds' errors and each kind's Gibbs figure.
+    const std::string header =
+        "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
+        "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
+        "cosine_gibbs_percent\n1,";
+    ASSERT_EQ(csv.substr(0, header.size()), header);
+    EXPECT_EQ(std::count(csv.begin(), csv.begin() + static_cast<std::ptrdiff_t>(csv.find('\n', header.size())), ','),
+              24);  // twelve in the header and twelve in the row of K = 1
     // The grid of M = 1024: every K up to 256, then four steps per doubling up to M.
     std::vector<int> K;
     for (size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1)
