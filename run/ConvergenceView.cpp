@@ -30,6 +30,40 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
 }
 
+// The exact coefficients of the run's polynomial when the table is its own: made from the
+// coefficient list, and the list still gives the table's values (a list changed after the
+// run gives none).
+bool FormExactView(const TRunState& state, const TDTF03& engine, TExactView& exact, IProgress* progress) {
+    exact = {};
+    if (state.TableOrigin.Source != TTableSource::Coefficients || state.ArrCoeff.empty()) return true;
+    const size_t N = state.ArrP.size();
+    Extended scale = 0;
+    for (Extended c : state.ArrCoeff) scale = std::max(scale, std::fabs(c));
+    for (size_t i : {size_t{0}, N / 2, N - 1}) {
+        const Extended x = state.ArrP[i].X;
+        Extended p = 0;
+        for (size_t k = state.ArrCoeff.size(); k-- > 0;) p = p * x + state.ArrCoeff[k];
+        const Extended size = scale * std::pow(std::max(Extended{1}, std::fabs(x)), state.ArrCoeff.size());
+        if (!(std::fabs(p - state.ArrP[i].Y) <= 1e-12L * size)) return true;
+    }
+    TExactSeries series;
+    const int32_t M = std::min({engine.MaxHarmonic, kExactHarmonicLimit, static_cast<int32_t>(engine.Harmonics.size()) - 1});
+    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress))
+        return false;
+    exact.Series = std::move(series);
+    const TDTFHarmonicArr& h = exact.Series.Harmonics;
+    exact.An.resize(h.size());
+    exact.Bn.resize(h.size());
+    for (size_t n = 0; n < h.size(); ++n) {
+        exact.An[n] = engine.Harmonics[n].An;
+        exact.Bn[n] = engine.Harmonics[n].Bn;
+        const Extended d = std::hypot(exact.An[n] - h[n].An, exact.Bn[n] - h[n].Bn);
+        if (d > 0 && std::isfinite(d)) exact.DifferenceCurve.push_back({static_cast<Extended>(n), std::log10(d)});
+    }
+    exact.Valid = true;
+    return true;
+}
+
 }  // namespace
 
 bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgress* progress) {
@@ -44,6 +78,7 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
             y[i] = state.ArrP[i].Y;
         }
         if (!ConvergenceCurves(*engine, xs, y, v.Curves, progress)) return false;
+        if (!FormExactView(state, *engine, v.Exact, progress)) return false;
         v.Valid = true;
         v.M = engine->MaxHarmonic;
         for (int32_t n = 1; n <= v.M && static_cast<size_t>(n) < engine->Harmonics.size(); ++n) {
@@ -132,6 +167,42 @@ std::string ConvergenceCsvText(const TConvergenceView& view) {
         text += '\n';
     }
     return text;
+}
+
+std::string ExactCoefficientsCsvText(const TConvergenceView& view) {
+    std::string text = std::string(kExactCsvHeader) + '\n';
+    if (!view.Exact.Valid) return text;
+    const TDTFHarmonicArr& exact = view.Exact.Series.Harmonics;
+    const TExactView& v = view.Exact;
+    for (size_t n = 0; n < exact.size() && n < v.An.size(); ++n) {
+        text += std::to_string(n) + ',' + CsvNumber(exact[n].An) + ',' + CsvNumber(exact[n].Bn) + ',' +
+                CsvNumber(v.An[n]) + ',' + CsvNumber(v.Bn[n]) + ',' + CsvNumber(v.An[n] - exact[n].An) + ',' +
+                CsvNumber(v.Bn[n] - exact[n].Bn) + '\n';
+    }
+    return text;
+}
+
+namespace {
+
+bool WriteCsvFile(const std::string& text, const std::string& fileName, bool askOverwrite) {
+    if (askOverwrite && textfile::FileExists(fileName) &&
+        MessageDlg(ExportExistsQuestion(fileName), mtInformation, {mbYes, mbNo}, 0) != mrYes)
+        return false;
+    bool written = false;
+    try {
+        written = filesave::WriteFileReplacing(fileName, text);
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) MessageDlg(ExportSaveErrorMessage(fileName), mtError, {mbOK}, 0);
+    return written;
+}
+
+}  // namespace
+
+bool WriteExactCoefficientsCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite) {
+    if (!view.Exact.Valid) return false;
+    return WriteCsvFile(ExactCoefficientsCsvText(view), fileName, askOverwrite);
 }
 
 bool WriteConvergenceCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dtf/ExactCoefficients.h"
 #include "dtf/PartialSums.h"
 #include "platform/Points.h"
 #include "platform/Progress.h"
@@ -21,12 +22,25 @@ struct TKindView {
     TConvergenceRate MaxRate, RmsRate;
 };
 
+// The exact coefficients of the run's polynomial (the coefficient list as the table's source)
+// on its interval, full period, beside the quadrature's: the difference of harmonic n is
+// |(An - exact An, Bn - exact Bn)|, drawn as (n, lg difference) where it is above 0. For
+// n = 0 ... min(M, kExactHarmonicLimit).
+inline constexpr int32_t kExactHarmonicLimit = 65536;
+struct TExactView {
+    bool Valid = false;
+    TExactSeries Series;
+    std::vector<Extended> An, Bn;  // the quadrature's, n = 0 ... as Series
+    TGraphArr DifferenceCurve;
+};
+
 struct TConvergenceView {
     bool Valid = false;  // the engine's harmonics belong to the table
     int32_t M = 0;
     TConvergence Curves;
     TGraphArr Spectrum;  // (n, lg Cn) for n = 1 ... M with Cn > 0
     std::array<TKindView, kSeriesKindCount> Kinds;  // indexed by SeriesKindIndex
+    TExactView Exact;                                // with a polynomial's table only
     const TKindView& Of(TSeriesKind kind) const { return Kinds[SeriesKindIndex(kind)]; }
     TKindView& Of(TSeriesKind kind) { return Kinds[SeriesKindIndex(kind)]; }
 };
@@ -52,6 +66,11 @@ std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first
 // two errors of the other kinds in their order, then the Gibbs figure of every kind, for
 // every K of the grid, in the number form of the other CSV tables (UTF-8, LF).
 std::string ConvergenceCsvText(const TConvergenceView& view);
+// The exact coefficients beside the quadrature's as CSV:
+// n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference (differences: quadrature - exact),
+// n = 0 ... min(M, kExactHarmonicLimit), in the same number form.
+std::string ExactCoefficientsCsvText(const TConvergenceView& view);
+bool WriteExactCoefficientsCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite = true);
 // Writes it; the overwrite question when askOverwrite and the file exists, the export's error
 // box when it cannot be written. Nothing without a valid view. True when written.
 bool WriteConvergenceCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite = true);

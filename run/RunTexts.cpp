@@ -82,3 +82,6 @@ constinit const char kConvergenceCsvHeader[] =
     "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
     "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
     "cosine_gibbs_percent";
+constinit const char kExactCsvHeader[] = "n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference";
+constinit const char kExactNotPolynomialMessage[] =
+    "ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X).\r\nВычислите DTF по списку коэффициентов.";

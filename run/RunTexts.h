@@ -109,3 +109,7 @@ extern const char* const kSeriesKindShortNames[];
 extern const char kGibbsPercentText[];
 extern const char kNoRateText[];
 extern const char kConvergenceCsvHeader[];
+// The exact coefficients' CSV, and the information instead of its save dialog when the last
+// run's table was not the polynomial's.
+extern const char kExactCsvHeader[];
+extern const char kExactNotPolynomialMessage[];

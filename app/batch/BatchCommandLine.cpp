@@ -117,6 +117,10 @@ constexpr TBatchOption kOptions[] = {
      "save the error curves as CSV: K, the largest and the root-mean-\n"
      "square error of the partial sum and of the Fejer means (\".csv\")\n",
      "--export-convergence c.csv", TForm::File, Kind::ExportConvergence},
+    {"--export-exact", "", "FILE", TSection::Action,
+     "save the exact Fourier coefficients of the polynomial beside the\n"
+     "quadrature's and their differences (\".csv\")\n",
+     "--export-exact exact.csv", TForm::File, Kind::ExportExact},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",

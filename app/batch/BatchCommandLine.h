@@ -39,6 +39,7 @@ struct TBatchStep {
         SaveGraphPng,
         ExportCsv,
         ExportConvergence,
+        ExportExact,
         Formula,
         Data,
         Source,

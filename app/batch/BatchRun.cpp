@@ -393,6 +393,11 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
             if (state.UpdateView()) session.ExportConvergenceCsv(state.view);
         });
         break;
+    case Kind::ExportExact:
+        withFile([&] {
+            if (state.UpdateView()) session.ExportExactCsv(state.view);
+        });
+        break;
     case Kind::LoadCoeffs:
         withFile([&] { LoadCoefficientTexts(session.OpenDialog1(), state.coeffs, state.shownFileName); });
         break;
