@@ -30,6 +30,10 @@ constinit const char* const kSeriesKindItems[] = {"частичная сумма
 constinit const char kComparedKindLabel[] = "Рядом:";
 constinit const char kGibbsPlotCheckText[] = "Выброс Гиббса от lg K";
 constinit const char kGibbsGraphTitle[] = "Выброс Гиббса, %, от lg K";
+constinit const char kExactButtonText[] = "Точные коэффициенты...";
+constinit const char kExactWindowTitle[] = "Точные коэффициенты полинома";
+constinit const char kExactGraphTitle[] = "lg |разность квадратуры и точного| от n";
+constinit const char* const kExactColumnTitles[] = {"n", "An точный", "Bn точный", "An - точный", "Bn - точный"};
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый; множители Ланцоша: "
     "лиловый и голубой; приподнятый косинус: коричневый и серый.";

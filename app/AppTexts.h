@@ -38,6 +38,11 @@ extern const char* const kSeriesKindItems[];
 extern const char kComparedKindLabel[];
 extern const char kGibbsPlotCheckText[];
 extern const char kGibbsGraphTitle[];
+// The window of a polynomial's exact coefficients: its button, title, picture and columns.
+extern const char kExactButtonText[];
+extern const char kExactWindowTitle[];
+extern const char kExactGraphTitle[];
+extern const char* const kExactColumnTitles[];
 extern const char kConvergenceLegend[];
 
 // ---- The table's source ----

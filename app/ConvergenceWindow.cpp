@@ -5,7 +5,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "app/RunGraphs.h"
 #include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/ComboBoxIndex.h"
 
@@ -66,6 +71,43 @@ QComboBox* KindCombo(QWidget* parent, const char* name, QObject* wheelGuard) {
     return combo;
 }
 
+// The rows of the exact coefficients, formed as the table shows them (a table of 65537 rows
+// formats only those on the screen).
+class TExactModel : public QAbstractTableModel {
+public:
+    TExactModel(QObject* parent, const TConvergenceView& view) : QAbstractTableModel(parent), view_(view) {}
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !view_.Exact.Valid ? 0 : static_cast<int>(view_.Exact.An.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const auto n = static_cast<size_t>(index.row());
+        const TExactView& e = view_.Exact;
+        if (n >= e.An.size() || n >= e.Series.Harmonics.size()) return {};
+        const TDTFHarmonic& h = e.Series.Harmonics[n];
+        switch (index.column()) {
+        case 0: return QString::number(index.row());
+        case 1: return QString::fromStdString(FloatToStr(h.An));
+        case 2: return QString::fromStdString(FloatToStr(h.Bn));
+        case 3: return QString::fromStdString(FloatToStr(e.An[n] - h.An));
+        case 4: return QString::fromStdString(FloatToStr(e.Bn[n] - h.Bn));
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 5) return {};
+        return QString::fromUtf8(kExactColumnTitles[section]);
+    }
+
+private:
+    const TConvergenceView& view_;
+};
+
 }  // namespace
 
 TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -95,7 +137,16 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     compared_->setGeometry(kMargin + 538, 9, 190, 22);
     gibbsPlot_ = new QCheckBox(QString::fromUtf8(kGibbsPlotCheckText), this);
     gibbsPlot_->setObjectName(QStringLiteral("CheckBoxGibbs"));
-    gibbsPlot_->setGeometry(kMargin + 744, 11, 220, 17);
+    gibbsPlot_->setGeometry(kMargin + 744, 11, 190, 17);
+    exactButton_ = new QPushButton(QString::fromUtf8(kExactButtonText), this);
+    exactButton_->setObjectName(QStringLiteral("ButtonExact"));
+    exactButton_->setGeometry(kWidth - kMargin - 170, 8, 170, 24);
+    connect(exactButton_, &QPushButton::clicked, this, [this] {
+        QWidget* window = ExactWindow();
+        window->show();
+        window->raise();
+        ShowExact();
+    });
     auto* legend = new QLabel(QString::fromUtf8(kConvergenceLegend), this);
     legend->setObjectName(QStringLiteral("LabelLegend"));
     legend->setGeometry(kMargin, kTop + kHostHeight + 6, kWidth - 2 * kMargin, 17);
@@ -125,6 +176,46 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
 TConvergenceForm::~TConvergenceForm() {
     graphS_->Destroy();
     graphC_->Destroy();
+    if (graphE_) graphE_->Destroy();
+}
+
+QWidget* TConvergenceForm::ExactWindow() {
+    if (!exactWindow_) {
+        exactWindow_ = new QWidget(this, Qt::Window);
+        exactWindow_->setObjectName(QStringLiteral("ExactForm"));
+        exactWindow_->setWindowTitle(QString::fromUtf8(kExactWindowTitle));
+        exactWindow_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
+        constexpr int kTableWidth = 560;
+        exactWindow_->setFixedSize(kTableWidth + kHostWidth + 3 * kMargin, kHostHeight + 2 * kMargin);
+        exactTable_ = new QTableView(exactWindow_);
+        exactTable_->setObjectName(QStringLiteral("TableExact"));
+        exactTable_->setGeometry(kMargin, kMargin, kTableWidth, kHostHeight);
+        exactTable_->setModel(new TExactModel(exactTable_, view_));
+        exactTable_->verticalHeader()->hide();
+        exactTable_->horizontalHeader()->setStretchLastSection(true);
+        auto* host = new QFrame(exactWindow_);
+        host->setObjectName(QStringLiteral("PanelE"));
+        host->setGeometry(2 * kMargin + kTableWidth, kMargin, kHostWidth, kHostHeight);
+        host->setFrameShape(QFrame::Panel);
+        host->setFrameShadow(QFrame::Raised);
+        graphE_ = TGraphXY::Create(host);
+        graphE_->SetTitle(kExactGraphTitle);
+    }
+    return exactWindow_;
+}
+
+// The exact coefficients' table and picture from the view (when their window exists); a
+// table that is no polynomial's shows none.
+void TConvergenceForm::ShowExact() {
+    if (!exactWindow_) return;
+    static_cast<TExactModel*>(exactTable_->model())->Reset();
+    try {
+        graphE_->ClearGraph();
+        if (view_.Exact.Valid && view_.Exact.DifferenceCurve.size() > 1)
+            graphE_->PlotCurve(view_.Exact.DifferenceCurve, kSpectrumColor);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kMsgCannotDraw);
+    }
 }
 
 TSeriesChoice TConvergenceForm::Choice() const {
@@ -154,6 +245,7 @@ void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choi
     quiet_ = false;
     SetChoice(choice);
     Redraw();
+    ShowExact();
 }
 
 // Memory that runs out while a graph is drawn leaves what was drawn, and the graph's own

@@ -16,7 +16,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
+class QTableView;
 class TGraphXY;
 
 class TConvergenceForm : public QWidget {
@@ -37,6 +39,12 @@ public:
     TSeriesKind ComparedKind() const;
     void SetComparedKind(TSeriesKind kind);  // draws again
     TConvergenceView& View() { return view_; }
+    // "Точные коэффициенты...": the window of the exact coefficients of a polynomial's table
+    // (made at its first use), its table and its picture of lg |difference| against n.
+    QPushButton* ExactButton() const { return exactButton_; }
+    QWidget* ExactWindow();
+    QTableView* ExactTable() const { return exactTable_; }
+    TGraphXY* GraphE() const { return graphE_; }
 
     // Shows a new view (after a run) with the choice the window holds; M bounds the control.
     void ShowView(TConvergenceView view, const TSeriesChoice& choice);
@@ -54,6 +62,7 @@ private:
     void ChoiceChanged();
     void DrawGraphs(bool spectrum);
     void ShowLines();
+    void ShowExact();
 
     TGraphXY* graphS_ = nullptr;
     TGraphXY* graphC_ = nullptr;
@@ -63,6 +72,10 @@ private:
     QCheckBox* gibbsPlot_ = nullptr;
     QLabel* rates_ = nullptr;
     QLabel* gibbs_ = nullptr;
+    QPushButton* exactButton_ = nullptr;
+    QWidget* exactWindow_ = nullptr;
+    QTableView* exactTable_ = nullptr;
+    TGraphXY* graphE_ = nullptr;
     TConvergenceView view_;
     bool quiet_ = false;
 };

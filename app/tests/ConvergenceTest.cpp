@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -271,4 +273,24 @@ TEST(GibbsFigure, SquareWaveOfTheFormulaSourceForEachKind) {
                   " %; Ланцош " + Format("%1.2f", view.Curves.Of(TSeriesKind::Lanczos).Gibbs[g]) + " %");
     EXPECT_EQ(GridHarmonics(view, 300), 256);
     EXPECT_EQ(GridHarmonics(view, kAllHarmonics), view.M);
+}
+
+TEST_F(ConvergenceTest, ExactCoefficientsOfThePolynomialInTheirWindow) {
+    // After a run of the coefficient list: harmonics 0 ... 31 in the table, exact values and
+    // the quadrature's differences, and lg of the differences against n in the picture.
+    Run();
+    W<QAction>("Convergence1")->trigger();
+    TConvergenceForm* window = form->ConvergenceForm();
+    ASSERT_TRUE(window->View().Exact.Valid);
+    window->ExactButton()->click();
+    ASSERT_NE(window->ExactTable(), nullptr);
+    const QAbstractItemModel* model = window->ExactTable()->model();
+    ASSERT_EQ(model->rowCount(), 32);
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString().toStdString(), "An - точный");
+    EXPECT_EQ(model->data(model->index(4, 0)).toString().toStdString(), "4");
+    const TExactView& exact = window->View().Exact;
+    EXPECT_EQ(model->data(model->index(4, 4)).toString().toStdString(),
+              FloatToStr(exact.Bn[4] - exact.Series.Harmonics[4].Bn));
+    EXPECT_EQ(window->GraphE()->Curve(), &exact.DifferenceCurve);
+    EXPECT_EQ(exact.DifferenceCurve.size(), 32u);
 }
