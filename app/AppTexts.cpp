@@ -24,9 +24,19 @@ constinit const char kSpectrumGraphTitle[] = "Спектр: lg Cn от n";
 constinit const char kConvergenceGraphTitle[] = "Ошибки: lg от lg K";
 constinit const char kHarmonicsChoiceLabel[] = "Гармоник в ряде K:";
 constinit const char kAllHarmonicsItem[] = "все";
-constinit const char kFejerCheckText[] = "Средние Фейера";
+constinit const char kSeriesKindLabel[] = "Ряд:";
+constinit const char* const kSeriesKindItems[] = {"частичная сумма S_K", "средние Фейера", "множители Ланцоша",
+                                                  "приподнятый косинус"};
+constinit const char kComparedKindLabel[] = "Рядом:";
+constinit const char kGibbsPlotCheckText[] = "Выброс Гиббса от lg K";
+constinit const char kGibbsGraphTitle[] = "Выброс Гиббса, %, от lg K";
+constinit const char kExactButtonText[] = "Точные коэффициенты...";
+constinit const char kExactWindowTitle[] = "Точные коэффициенты полинома";
+constinit const char kExactGraphTitle[] = "lg |разность квадратуры и точного| от n";
+constinit const char* const kExactColumnTitles[] = {"n", "An точный", "Bn точный", "An - точный", "Bn - точный"};
 constinit const char kConvergenceLegend[] =
-    "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+    "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый; множители Ланцоша: "
+    "лиловый и голубой; приподнятый косинус: коричневый и серый.";
 constinit const char kSourceMenuText[] = "Источник таблицы...";
 constinit const char kSourceWindowTitle[] = "Источник таблицы";
 constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";

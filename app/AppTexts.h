@@ -31,7 +31,18 @@ extern const char kSpectrumGraphTitle[];
 extern const char kConvergenceGraphTitle[];
 extern const char kHarmonicsChoiceLabel[];
 extern const char kAllHarmonicsItem[];
-extern const char kFejerCheckText[];
+// The series kind's control, its items in the order of the kinds, the kind drawn beside it,
+// and the picture of the Gibbs figure against K.
+extern const char kSeriesKindLabel[];
+extern const char* const kSeriesKindItems[];
+extern const char kComparedKindLabel[];
+extern const char kGibbsPlotCheckText[];
+extern const char kGibbsGraphTitle[];
+// The window of a polynomial's exact coefficients: its button, title, picture and columns.
+extern const char kExactButtonText[];
+extern const char kExactWindowTitle[];
+extern const char kExactGraphTitle[];
+extern const char* const kExactColumnTitles[];
 extern const char kConvergenceLegend[];
 
 // ---- The table's source ----

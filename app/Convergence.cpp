@@ -11,24 +11,32 @@ void DrawSpectrum(TGraphXY& graph, TConvergenceView& view) {
     if (view.Spectrum.size() > 1) graph.PlotCurve(view.Spectrum, kSpectrumColor);
 }
 
-void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind kind) {
+void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind first, TSeriesKind kind,
+                     TConvergencePlot plot) {
     graph.ClearGraph();
-    // The read-out follows the last curve drawn: the largest error of S_K.
+    // The read-out follows the last curve drawn: the largest error (or the Gibbs figure) of
+    // the kind shown first.
     std::vector<std::pair<TGraphArr*, TColor>> curves;
-    if (kind != TSeriesKind::Partial) {
-        TKindView& other = view.Of(kind);
-        const TKindColors& colors = kKindColors[SeriesKindIndex(kind)];
-        curves.push_back({&other.RmsCurve, colors.Rms});
-        curves.push_back({&other.MaxCurve, colors.Max});
+    const std::vector<TSeriesKind> shownKinds =
+        kind == first ? std::vector<TSeriesKind>{first} : std::vector<TSeriesKind>{kind, first};
+    for (TSeriesKind shown : shownKinds) {
+        TKindView& v = view.Of(shown);
+        const TKindColors& colors = kKindColors[SeriesKindIndex(shown)];
+        if (plot == TConvergencePlot::Gibbs) {
+            curves.push_back({&v.GibbsCurve, colors.Max});
+        } else {
+            curves.push_back({&v.RmsCurve, colors.Rms});
+            curves.push_back({&v.MaxCurve, colors.Max});
+        }
     }
-    TKindView& partial = view.Of(TSeriesKind::Partial);
-    const TKindColors& colors = kKindColors[SeriesKindIndex(TSeriesKind::Partial)];
-    curves.push_back({&partial.RmsCurve, colors.Rms});
-    curves.push_back({&partial.MaxCurve, colors.Max});
     TGraphArr all;
     for (const auto& [curve, color] : curves) all.insert(all.end(), curve->begin(), curve->end());
     if (all.size() < 2) return;
     graph.FitScales(all);
     for (const auto& [curve, color] : curves)
         if (curve->size() > 1) graph.DrawCurve(*curve, color);
+}
+
+void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind kind) {
+    DrawConvergence(graph, view, TSeriesKind::Partial, kind);
 }

@@ -18,10 +18,18 @@ struct TKindColors {
 inline constexpr TKindColors kKindColors[kSeriesKindCount] = {
     {RGB(127, 0, 0), RGB(0, 0, 127)},   // the partial sums
     {RGB(191, 95, 0), RGB(0, 127, 0)},  // Fejér's means
+    {RGB(159, 0, 159), RGB(0, 143, 191)},  // Lanczos' sigma-factors
+    {RGB(127, 63, 0), RGB(95, 95, 95)},    // the raised cosine
 };
 
-// Draws the spectrum, and the error curves of S_K (with a kind other than the partial sum,
-// also those of that kind) on one pair of scales fitted to all of them. An empty view clears
-// the graph.
+// What the convergence picture draws against lg K: the errors (lg), or the Gibbs figure (%).
+enum class TConvergencePlot : uint8_t { Errors, Gibbs };
+
+// Draws the spectrum, and the error curves of first (with another kind, also those of that
+// kind) on one pair of scales fitted to all of them; the Gibbs figure of both in the colours
+// of their largest errors. An empty view clears the graph. The one-kind form draws the
+// partial sums first.
 void DrawSpectrum(TGraphXY& graph, TConvergenceView& view);
+void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind first, TSeriesKind kind,
+                     TConvergencePlot plot = TConvergencePlot::Errors);
 void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind kind);

@@ -2,8 +2,14 @@
 #include "app/ConvergenceWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -14,7 +20,9 @@
 #include "app/RunGraphs.h"
 #include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
+#include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/ComboBoxIndex.h"
 
 namespace {
 
@@ -25,7 +33,7 @@ constexpr int kHostHeight = kGraphHostHeight;
 constexpr int kMargin = 8;
 constexpr int kTop = 40;
 constexpr int kWidth = 2 * kHostWidth + 3 * kMargin;
-constexpr int kHeight = kTop + kHostHeight + 48;
+constexpr int kHeight = kTop + kHostHeight + 67;
 
 QFrame* Host(QWidget* parent, const char* name, int left) {
     auto* host = new QFrame(parent);
@@ -35,6 +43,70 @@ QFrame* Host(QWidget* parent, const char* name, int left) {
     host->setFrameShadow(QFrame::Raised);
     return host;
 }
+
+// Drops wheel events over a combo box that does not have the focus, as the main window's do.
+class TFocusedWheelOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && !widget->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QComboBox* KindCombo(QWidget* parent, const char* name, QObject* wheelGuard) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (size_t k = 0; k < kSeriesKindCount; ++k) combo->addItem(QString::fromUtf8(kSeriesKindItems[k]));
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(wheelGuard);
+    return combo;
+}
+
+// The rows of the exact coefficients, formed as the table shows them (a table of 65537 rows
+// formats only those on the screen).
+class TExactModel : public QAbstractTableModel {
+public:
+    TExactModel(QObject* parent, const TConvergenceView& view) : QAbstractTableModel(parent), view_(view) {}
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !view_.Exact.Valid ? 0 : static_cast<int>(view_.Exact.An.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const auto n = static_cast<size_t>(index.row());
+        const TExactView& e = view_.Exact;
+        if (n >= e.An.size() || n >= e.Series.Harmonics.size()) return {};
+        const TDTFHarmonic& h = e.Series.Harmonics[n];
+        switch (index.column()) {
+        case 0: return QString::number(index.row());
+        case 1: return QString::fromStdString(FloatToStr(h.An));
+        case 2: return QString::fromStdString(FloatToStr(h.Bn));
+        case 3: return QString::fromStdString(FloatToStr(e.An[n] - h.An));
+        case 4: return QString::fromStdString(FloatToStr(e.Bn[n] - h.Bn));
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 5) return {};
+        return QString::fromUtf8(kExactColumnTitles[section]);
+    }
+
+private:
+    const TConvergenceView& view_;
+};
 
 }  // namespace
 
@@ -52,15 +124,38 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     harmonics_->setRange(0, 0);  // 0 is "все"; a run sets the top to its M
     harmonics_->setSpecialValueText(QString::fromUtf8(kAllHarmonicsItem));
     harmonics_->setKeyboardTracking(false);
-    fejer_ = new QCheckBox(QString::fromUtf8(kFejerCheckText), this);
-    fejer_->setObjectName(QStringLiteral("CheckBoxFejer"));
-    fejer_->setGeometry(kMargin + 240, 11, 160, 17);
+    auto* wheelGuard = new TFocusedWheelOnly(this);
+    auto* kindLabel = new QLabel(QString::fromUtf8(kSeriesKindLabel), this);
+    kindLabel->setObjectName(QStringLiteral("LabelKind"));
+    kindLabel->setGeometry(kMargin + 240, 12, 32, 17);
+    kind_ = KindCombo(this, "ComboBoxKind", wheelGuard);
+    kind_->setGeometry(kMargin + 274, 9, 190, 22);
+    auto* comparedLabel = new QLabel(QString::fromUtf8(kComparedKindLabel), this);
+    comparedLabel->setObjectName(QStringLiteral("LabelCompared"));
+    comparedLabel->setGeometry(kMargin + 480, 12, 56, 17);
+    compared_ = KindCombo(this, "ComboBoxCompared", wheelGuard);
+    compared_->setGeometry(kMargin + 538, 9, 190, 22);
+    gibbsPlot_ = new QCheckBox(QString::fromUtf8(kGibbsPlotCheckText), this);
+    gibbsPlot_->setObjectName(QStringLiteral("CheckBoxGibbs"));
+    gibbsPlot_->setGeometry(kMargin + 744, 11, 190, 17);
+    exactButton_ = new QPushButton(QString::fromUtf8(kExactButtonText), this);
+    exactButton_->setObjectName(QStringLiteral("ButtonExact"));
+    exactButton_->setGeometry(kWidth - kMargin - 170, 8, 170, 24);
+    connect(exactButton_, &QPushButton::clicked, this, [this] {
+        QWidget* window = ExactWindow();
+        window->show();
+        window->raise();
+        ShowExact();
+    });
     auto* legend = new QLabel(QString::fromUtf8(kConvergenceLegend), this);
     legend->setObjectName(QStringLiteral("LabelLegend"));
     legend->setGeometry(kMargin, kTop + kHostHeight + 6, kWidth - 2 * kMargin, 17);
     rates_ = new QLabel(this);
     rates_->setObjectName(QStringLiteral("LabelRates"));
     rates_->setGeometry(kMargin, kTop + kHostHeight + 25, kWidth - 2 * kMargin, 17);
+    gibbs_ = new QLabel(this);
+    gibbs_->setObjectName(QStringLiteral("LabelGibbs"));
+    gibbs_->setGeometry(kMargin, kTop + kHostHeight + 44, kWidth - 2 * kMargin, 17);
 
     graphS_ = TGraphXY::Create(Host(this, "PanelS", kMargin));
     graphS_->SetTitle(kSpectrumGraphTitle);
@@ -68,23 +163,79 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     graphC_->SetTitle(kConvergenceGraphTitle);
 
     connect(harmonics_, &QSpinBox::valueChanged, this, [this] { ChoiceChanged(); });
-    connect(fejer_, &QCheckBox::toggled, this, [this] { ChoiceChanged(); });
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ChoiceChanged(); });
+    connect(compared_, &QComboBox::currentIndexChanged, this, [this] {
+        DrawGraphs(false);
+        ShowLines();
+    });
+    connect(gibbsPlot_, &QCheckBox::toggled, this, [this] {
+        DrawGraphs(false);
+    });
 }
 
 TConvergenceForm::~TConvergenceForm() {
     graphS_->Destroy();
     graphC_->Destroy();
+    if (graphE_) graphE_->Destroy();
+}
+
+QWidget* TConvergenceForm::ExactWindow() {
+    if (!exactWindow_) {
+        exactWindow_ = new QWidget(this, Qt::Window);
+        exactWindow_->setObjectName(QStringLiteral("ExactForm"));
+        exactWindow_->setWindowTitle(QString::fromUtf8(kExactWindowTitle));
+        exactWindow_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
+        constexpr int kTableWidth = 560;
+        exactWindow_->setFixedSize(kTableWidth + kHostWidth + 3 * kMargin, kHostHeight + 2 * kMargin);
+        exactTable_ = new QTableView(exactWindow_);
+        exactTable_->setObjectName(QStringLiteral("TableExact"));
+        exactTable_->setGeometry(kMargin, kMargin, kTableWidth, kHostHeight);
+        exactTable_->setModel(new TExactModel(exactTable_, view_));
+        exactTable_->verticalHeader()->hide();
+        exactTable_->horizontalHeader()->setStretchLastSection(true);
+        auto* host = new QFrame(exactWindow_);
+        host->setObjectName(QStringLiteral("PanelE"));
+        host->setGeometry(2 * kMargin + kTableWidth, kMargin, kHostWidth, kHostHeight);
+        host->setFrameShape(QFrame::Panel);
+        host->setFrameShadow(QFrame::Raised);
+        graphE_ = TGraphXY::Create(host);
+        graphE_->SetTitle(kExactGraphTitle);
+    }
+    return exactWindow_;
+}
+
+// The exact coefficients' table and picture from the view (when their window exists); a
+// table that is no polynomial's shows none.
+void TConvergenceForm::ShowExact() {
+    if (!exactWindow_) return;
+    static_cast<TExactModel*>(exactTable_->model())->Reset();
+    try {
+        graphE_->ClearGraph();
+        if (view_.Exact.Valid && view_.Exact.DifferenceCurve.size() > 1)
+            graphE_->PlotCurve(view_.Exact.DifferenceCurve, kSpectrumColor);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kMsgCannotDraw);
+    }
 }
 
 TSeriesChoice TConvergenceForm::Choice() const {
-    return {harmonics_->value(), fejer_->isChecked() ? TSeriesKind::Fejer : TSeriesKind::Partial};
+    return {harmonics_->value(), KindOfIndex<TSeriesKind>(ComboItemIndex(kind_), static_cast<int>(kSeriesKindCount))};
+}
+
+TSeriesKind TConvergenceForm::ComparedKind() const {
+    return KindOfIndex<TSeriesKind>(ComboItemIndex(compared_), static_cast<int>(kSeriesKindCount));
+}
+
+void TConvergenceForm::SetComparedKind(TSeriesKind kind) {
+    compared_->setCurrentIndex(static_cast<int>(SeriesKindIndex(kind)));  // draws again when it changes
 }
 
 void TConvergenceForm::SetChoice(const TSeriesChoice& choice) {
     quiet_ = true;
     harmonics_->setValue(std::clamp(choice.Harmonics, 0, harmonics_->maximum()));
-    fejer_->setChecked(choice.Kind == TSeriesKind::Fejer);
+    kind_->setCurrentIndex(static_cast<int>(SeriesKindIndex(choice.Kind)));
     quiet_ = false;
+    ShowLines();
 }
 
 void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choice) {
@@ -94,6 +245,7 @@ void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choi
     quiet_ = false;
     SetChoice(choice);
     Redraw();
+    ShowExact();
 }
 
 // Memory that runs out while a graph is drawn leaves what was drawn, and the graph's own
@@ -101,20 +253,29 @@ void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choi
 void TConvergenceForm::DrawGraphs(bool spectrum) {
     try {
         if (spectrum) DrawSpectrum(*graphS_, view_);
-        DrawConvergence(*graphC_, view_, Choice().Kind);
+        const bool gibbs = gibbsPlot_->isChecked();
+        graphC_->SetTitle(gibbs ? kGibbsGraphTitle : kConvergenceGraphTitle);
+        DrawConvergence(*graphC_, view_, ComparedKind(), Choice().Kind,
+                        gibbs ? TConvergencePlot::Gibbs : TConvergencePlot::Errors);
     } catch (const std::bad_alloc&) {
         ShowMessage(kMsgCannotDraw);
     }
 }
 
+void TConvergenceForm::ShowLines() {
+    const TSeriesChoice choice = Choice();
+    rates_->setText(QString::fromStdString(RatesLine(view_, ComparedKind(), choice.Kind)));
+    gibbs_->setText(QString::fromStdString(GibbsLine(view_, choice.Harmonics, ComparedKind(), choice.Kind)));
+}
+
 void TConvergenceForm::Redraw() {
     DrawGraphs(true);
-    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
+    ShowLines();
 }
 
 void TConvergenceForm::ChoiceChanged() {
     if (quiet_) return;
     DrawGraphs(false);
-    rates_->setText(QString::fromStdString(RatesLine(view_, Choice().Kind)));
+    ShowLines();
     if (OnChoiceChanged) OnChoiceChanged(Choice());
 }

@@ -3,7 +3,8 @@
 // ConvergenceWindow: the window TConvergenceForm beside the main window (menu "Вычисление"):
 // the spectrum lg Cn against n and the error curves of the series against K, two graph
 // panels of the main window's kind side by side, the control of the series' harmonics K
-// ("все" or 1 ... M), Fejér's means, and the fitted rates. Two graphs of the fixed size of
+// ("все" or 1 ... M), the series kind, the kind drawn beside it, the Gibbs figure's picture,
+// and the fitted rates with the Gibbs figures. Two graphs of the fixed size of
 // the main window's graphs do not fit one of its tabs, hence a window of its own.
 
 #include <QWidget>
@@ -13,8 +14,11 @@
 #include "app/Convergence.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
+class QTableView;
 class TGraphXY;
 
 class TConvergenceForm : public QWidget {
@@ -27,31 +31,51 @@ public:
     TGraphXY* GraphS() const { return graphS_; }  // the spectrum
     TGraphXY* GraphC() const { return graphC_; }  // the error curves
     QSpinBox* Harmonics() const { return harmonics_; }
-    QCheckBox* Fejer() const { return fejer_; }
+    QComboBox* Kind() const { return kind_; }          // "Ряд:" the series of the approximation
+    QComboBox* Compared() const { return compared_; }  // "Рядом:" the kind drawn beside it
+    QCheckBox* GibbsPlot() const { return gibbsPlot_; }  // the Gibbs figure against K, not the errors
     QLabel* Rates() const { return rates_; }
+    QLabel* Gibbs() const { return gibbs_; }
+    TSeriesKind ComparedKind() const;
+    void SetComparedKind(TSeriesKind kind);  // draws again
     TConvergenceView& View() { return view_; }
+    // "Точные коэффициенты...": the window of the exact coefficients of a polynomial's table
+    // (made at its first use), its table and its picture of lg |difference| against n.
+    QPushButton* ExactButton() const { return exactButton_; }
+    QWidget* ExactWindow();
+    QTableView* ExactTable() const { return exactTable_; }
+    TGraphXY* GraphE() const { return graphE_; }
 
     // Shows a new view (after a run) with the choice the window holds; M bounds the control.
     void ShowView(TConvergenceView view, const TSeriesChoice& choice);
     // Sets the controls without telling anyone.
     void SetChoice(const TSeriesChoice& choice);
-    // The choice the controls show (the check box: Fejér's means, else the partial sum).
+    // The choice the controls show.
     TSeriesChoice Choice() const;
     // Draws both graphs and the rates from the view as it is.
     void Redraw();
 
-    // Told when the user changes K or the Fejér choice.
+    // Told when the user changes K or the kind.
     std::function<void(const TSeriesChoice& choice)> OnChoiceChanged;
 
 private:
     void ChoiceChanged();
     void DrawGraphs(bool spectrum);
+    void ShowLines();
+    void ShowExact();
 
     TGraphXY* graphS_ = nullptr;
     TGraphXY* graphC_ = nullptr;
     QSpinBox* harmonics_ = nullptr;
-    QCheckBox* fejer_ = nullptr;
+    QComboBox* kind_ = nullptr;
+    QComboBox* compared_ = nullptr;
+    QCheckBox* gibbsPlot_ = nullptr;
     QLabel* rates_ = nullptr;
+    QLabel* gibbs_ = nullptr;
+    QPushButton* exactButton_ = nullptr;
+    QWidget* exactWindow_ = nullptr;
+    QTableView* exactTable_ = nullptr;
+    TGraphXY* graphE_ = nullptr;
     TConvergenceView view_;
     bool quiet_ = false;
 };

@@ -26,6 +26,8 @@ constexpr size_t kConvergenceBlock = 1024;
 constexpr int32_t kReseedEvery = 32;
 // Points whose errors for every K of the dense part are formed before they are summed.
 constexpr size_t kDenseChunk = 16;
+// pi as the compiler rounds it to 80-bit, for the weights' arguments.
+constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 
 // Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind.
 std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind) {
@@ -106,6 +108,12 @@ Extended SeriesWeight(TSeriesKind kind, int32_t n, int32_t K) {
     switch (kind) {
     case TSeriesKind::Partial: return 1;
     case TSeriesKind::Fejer: return static_cast<Extended>(K - n) / static_cast<Extended>(K);
+    case TSeriesKind::Lanczos: {
+        const Extended t = kPi * static_cast<Extended>(n) / static_cast<Extended>(K + 1);
+        return std::sin(t) / t;
+    }
+    case TSeriesKind::Cosine:
+        return (1 + std::cos(kPi * static_cast<Extended>(n) / static_cast<Extended>(K + 1))) / 2;
     }
     return 1;
 }
@@ -205,6 +213,30 @@ std::vector<int32_t> ConvergenceGrid(int32_t M) {
     return grid;
 }
 
+Extended GibbsFigure(Extended seriesMax, Extended seriesMin, Extended tableMax, Extended tableMin) {
+    const Extended range = tableMax - tableMin;
+    if (!(range > 0) || !std::isfinite(range)) return 0;
+    const Extended excess = std::max({seriesMax - tableMax, tableMin - seriesMin, Extended{0}});
+    return excess / range * 100;
+}
+
+namespace {
+
+// Whether the dense part forms the kind's series for every K by one running sum over n:
+// S_K = S_(K-1) + term K, sigma_K = (S_0 + ... + S_(K-1)) / K. The others weigh the terms by
+// a function of n/(K+1), so each K is a weighted sum of its own.
+constexpr bool RunningSumKind(TSeriesKind kind) { return kind == TSeriesKind::Partial || kind == TSeriesKind::Fejer; }
+
+// What the dense part keeps per block, K and kind: the largest error, the sum of squares,
+// the series' largest and smallest value.
+constexpr size_t kStats = 4;
+constexpr size_t kKindStats = kSeriesKindCount * kStats;
+// The weighted kinds' K of the dense part up to which a table on the grid sums them per
+// point (their cost grows as K squared); a transform per K above.
+constexpr size_t kWeightedSumsUpTo = 24;
+
+}  // namespace
+
 bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::span<const Extended> y,
                        TConvergence& out, IProgress* progress) {
     const int32_t M = std::min<int32_t>(engine.MaxHarmonic, static_cast<int32_t>(engine.Harmonics.size()) - 1);
@@ -223,12 +255,15 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     for (TSeriesCurves& c : result.Curves) {
         c.MaxAbs.assign(G, 0);
         c.Rms.assign(G, 0);
+        c.Gibbs.assign(G, 0);
     }
+    const Extended yMax = *std::max_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
+    const Extended yMin = *std::min_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
 
-    // Every K up to the dense limit, for the partial sums and Fejér's means (the kinds whose
-    // series follow from S_(K-1) in one step): per point, the terms one after another by the rotation
-    // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then;
-    // S_K = S_(K-1) + term K, sigma_K = (S_0 + ... + S_(K-1)) / K.
+    // Every K up to the dense limit: per point, the terms one after another by the rotation
+    // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then. The
+    // partial sums and Fejér's means follow by one running sum; every other kind is, per K,
+    // the weighted sum of the same terms.
     const auto D = static_cast<size_t>(std::min(M, kDenseConvergenceK));
     std::vector<Extended> a(D + 1), b(D + 1);  // Cn cos Pn, Cn sin Pn
     for (size_t n = 0; n <= D; ++n) {
@@ -241,17 +276,39 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const Extended mean = engine.Harmonics[0].Cn * std::sin(engine.Harmonics[0].Pn);
     std::vector<Extended> inverse(D + 1);  // 1/n for the means
     for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
+    // The weights of the other kinds, K = 1 ... D, n = 1 ... K at (K - 1) K / 2 + n - 1.
+    std::vector<TSeriesKind> weighted;
+    for (size_t k = 0; k < kSeriesKindCount; ++k)
+        if (!RunningSumKind(static_cast<TSeriesKind>(k))) weighted.push_back(static_cast<TSeriesKind>(k));
+    const size_t triangle = D * (D + 1) / 2;
+    std::vector<Extended> weights(weighted.size() * triangle);
+    for (size_t g = 0; g < weighted.size(); ++g)
+        for (size_t K = 1; K <= D; ++K)
+            for (size_t n = 1; n <= K; ++n)
+                weights[g * triangle + (K - 1) * K / 2 + n - 1] =
+                    SeriesWeight(weighted[g], static_cast<int32_t>(n), static_cast<int32_t>(K));
+    // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below).
+    const bool grid = OnGrid(engine, xs.first(N));
+    const bool weightedByTransform = grid && D > kWeightedSumsUpTo;
+    const size_t weightedUpTo = weightedByTransform ? kWeightedSumsUpTo : D;
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
-    // Per block and K: the two largest errors and the two sums of squares, in 80-bit as the
-    // errors themselves (the table of the curves prints them to their last digit).
-    std::vector<Extended> partial(blocks * D * 4, 0);
-    // A block goes in chunks of kDenseChunk points: each point's errors for every K into a
-    // buffer, then per K the chunk's points in order into the block's four sums, which stay
-    // in registers across the chunk (80-bit numbers are slow to store one by one).
+    // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
+    // (the table of the curves prints them to their last digit).
+    std::vector<Extended> partial(blocks * D * kKindStats, 0);
+    for (size_t i = 0; i < blocks * D; ++i)
+        for (size_t k = 0; k < kSeriesKindCount; ++k) {
+            partial[i * kKindStats + k * kStats + 2] = -HUGE_VALL;
+            partial[i * kKindStats + k * kStats + 3] = HUGE_VALL;
+        }
+    // A block goes in chunks of kDenseChunk points: each point's series for every K and kind
+    // into a buffer, then per K and kind the chunk's points in order into the block's sums,
+    // which stay in registers across the chunk (80-bit numbers are slow to store one by one).
     auto denseBlock = [&](size_t blk) {
-        Extended* p = &partial[blk * D * 4];
+        Extended* p = &partial[blk * D * kKindStats];
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
-        std::vector<Extended> errors(D * kDenseChunk * 2);  // e, f of K = n + 1 at (n kDenseChunk + j) 2
+        // the series of kind k, K = n + 1, point j at ((n kDenseChunk + j) kSeriesKindCount + k)
+        std::vector<Extended> values(D * kDenseChunk * kSeriesKindCount);
+        std::vector<Extended> terms(D + 1);
         for (size_t first = blk * kConvergenceBlock; first < end; first += kDenseChunk) {
             const size_t count = std::min(kDenseChunk, end - first);
             for (size_t j = 0; j < count; ++j) {
@@ -261,7 +318,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                 SinCosExt(w * x, s1, c1);
                 Extended sn = 0, cn = 1;
                 Extended S = mean, T = 0;
-                Extended* out = &errors[j * 2];
+                Extended* v = &values[j * kSeriesKindCount];
                 for (size_t n = 1; n <= D; ++n) {
                     if ((n - 1) % kReseedEvery == 0) {
                         SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
@@ -271,38 +328,69 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                         cn = c2;
                     }
                     T = T + S;  // S_0 + ... + S_(n-1)
-                    out[1] = T * inverse[n] - y[i];
-                    S = (a[n] * sn + b[n] * cn) + S;
-                    out[0] = S - y[i];
-                    out += kDenseChunk * 2;
+                    v[SeriesKindIndex(TSeriesKind::Fejer)] = T * inverse[n];
+                    const Extended term = a[n] * sn + b[n] * cn;
+                    terms[n] = term;
+                    S = term + S;
+                    v[SeriesKindIndex(TSeriesKind::Partial)] = S;
+                    v += kDenseChunk * kSeriesKindCount;
+                }
+                for (size_t g = 0; g < weighted.size(); ++g) {
+                    const Extended* wK = &weights[g * triangle];
+                    Extended* vK = &values[j * kSeriesKindCount + SeriesKindIndex(weighted[g])];
+                    for (size_t K = 1; K <= weightedUpTo; ++K) {
+                        // Two sums side by side (odd and even n), so the additions need not wait
+                        // on one another.
+                        Extended odd = mean, even = 0;
+                        size_t n = 1;
+                        for (; n + 1 <= K; n += 2) {
+                            odd = wK[n - 1] * terms[n] + odd;
+                            even = wK[n] * terms[n + 1] + even;
+                        }
+                        if (n == K) odd = wK[n - 1] * terms[n] + odd;
+                        *vK = odd + even;
+                        vK += kDenseChunk * kSeriesKindCount;
+                        wK += K;
+                    }
                 }
             }
             for (size_t n = 0; n < D; ++n) {
-                Extended* q = p + n * 4;
-                Extended m = q[0], sq = q[1], fm = q[2], fsq = q[3];
-                const Extended* in = &errors[n * kDenseChunk * 2];
-                for (size_t j = 0; j < count; ++j) {
-                    const Extended e = in[2 * j], f = in[2 * j + 1];
-                    m = std::max(m, std::fabs(e));
-                    sq = sq + e * e;
-                    fm = std::max(fm, std::fabs(f));
-                    fsq = fsq + f * f;
+                for (size_t k = 0; k < kSeriesKindCount; ++k) {
+                    if (n >= weightedUpTo && !RunningSumKind(static_cast<TSeriesKind>(k))) continue;
+                    Extended* q = p + n * kKindStats + k * kStats;
+                    Extended m = q[0], sq = q[1], hi = q[2], lo = q[3];
+                    const Extended* in = &values[n * kDenseChunk * kSeriesKindCount + k];
+                    for (size_t j = 0; j < count; ++j) {
+                        const Extended s = in[j * kSeriesKindCount];
+                        const Extended e = s - y[first + j];
+                        m = std::max(m, std::fabs(e));
+                        sq = sq + e * e;
+                        hi = std::max(hi, s);
+                        lo = std::min(lo, s);
+                    }
+                    q[0] = m;
+                    q[1] = sq;
+                    q[2] = hi;
+                    q[3] = lo;
                 }
-                q[0] = m;
-                q[1] = sq;
-                q[2] = fm;
-                q[3] = fsq;
             }
         }
     };
 
     // Beyond the dense part: one backward transform per K and kind on the table's grid (or
-    // the kernel where the table is not the grid). The transforms go first, the blocks of
-    // the dense part fill the threads after them.
-    const size_t tasks = (G - D) * kSeriesKindCount;
-    const bool grid = tasks > 0 && OnGrid(engine, xs.first(N));
+    // the kernel where the table is not the grid). On the grid the weighted kinds take a
+    // transform per K in the dense part too: one costs about 100 ns a point, the weighted
+    // sum of K terms about 2 ns a term. The transforms go first, the blocks of the dense
+    // part fill the threads after them.
+    std::vector<std::pair<size_t, TSeriesKind>> transforms;  // (grid index, kind)
+    if (weightedByTransform)
+        for (size_t g = kWeightedSumsUpTo; g < D; ++g)
+            for (TSeriesKind kind : weighted) transforms.push_back({g, kind});
+    for (size_t g = D; g < G; ++g)
+        for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    const size_t tasks = transforms.size();
     std::vector<TComplexExt> unit;
-    if (grid) {
+    if (grid && tasks > 0) {
         bool complete = false;
         unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
                                      complete);
@@ -310,8 +398,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
     auto geometricK = [&](size_t t) {
-        const size_t g = D + t / kSeriesKindCount;
-        const auto kind = static_cast<TSeriesKind>(t % kSeriesKindCount);
+        const auto [g, kind] = transforms[t];
         const int32_t K = result.K[g];
         const std::vector<Extended> c = Amplitudes(engine, K, kind);
         std::vector<Extended>& s = tWorkSums;
@@ -327,17 +414,22 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                 s[i] = total;
             }
         }
-        Extended m = 0, sq = 0;
+        Extended m = 0, sq = 0, hi = s[0], lo = s[0];
         for (size_t i = 0; i < N; ++i) {
             const Extended e = s[i] - y[i];
             m = std::max(m, std::fabs(e));
             sq = sq + e * e;
+            hi = std::max(hi, s[i]);
+            lo = std::min(lo, s[i]);
         }
         result.Of(kind).MaxAbs[g] = m;
         result.Of(kind).Rms[g] = rootMean(sq);
+        result.Of(kind).Gibbs[g] = GibbsFigure(hi, lo, yMax, yMin);
     };
+    const double denseCost =
+        static_cast<double>(kConvergenceBlock * D) * (1 + static_cast<double>(weighted.size() * weightedUpTo) / 8);
     const bool complete = ParallelFor(
-        tasks + blocks, static_cast<double>(kConvergenceBlock * D),
+        tasks + blocks, denseCost,
         [&](size_t item) {
             if (item < tasks)
                 geometricK(item);
@@ -349,21 +441,22 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     std::vector<Extended>().swap(tWorkSums);
     std::vector<TComplexExt>().swap(tWorkCoefficients);
     if (!complete) return false;
-    for (size_t k = 0; k < D; ++k) {
-        Extended m = 0, sq = 0, fm = 0, fsq = 0;
-        for (size_t blk = 0; blk < blocks; ++blk) {
-            const Extended* q = &partial[(blk * D + k) * 4];
-            m = std::max(m, q[0]);
-            sq = sq + q[1];
-            fm = std::max(fm, q[2]);
-            fsq = fsq + q[3];
+    for (size_t n = 0; n < D; ++n) {
+        for (size_t k = 0; k < kSeriesKindCount; ++k) {
+            if (n >= weightedUpTo && !RunningSumKind(static_cast<TSeriesKind>(k))) continue;  // by transform
+            Extended m = 0, sq = 0, hi = -HUGE_VALL, lo = HUGE_VALL;
+            for (size_t blk = 0; blk < blocks; ++blk) {
+                const Extended* q = &partial[(blk * D + n) * kKindStats + k * kStats];
+                m = std::max(m, q[0]);
+                sq = sq + q[1];
+                hi = std::max(hi, q[2]);
+                lo = std::min(lo, q[3]);
+            }
+            TSeriesCurves& curves = result.Curves[k];
+            curves.MaxAbs[n] = m;
+            curves.Rms[n] = rootMean(sq);
+            curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
-        TSeriesCurves& partialSums = result.Of(TSeriesKind::Partial);
-        TSeriesCurves& fejerMeans = result.Of(TSeriesKind::Fejer);
-        partialSums.MaxAbs[k] = m;
-        partialSums.Rms[k] = rootMean(sq);
-        fejerMeans.MaxAbs[k] = fm;
-        fejerMeans.Rms[k] = rootMean(fsq);
     }
     out = std::move(result);
     return true;

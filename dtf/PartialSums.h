@@ -5,7 +5,9 @@
 //
 // With B0 the signed mean and Cn, Pn the amplitudes and phases of the table:
 //   S_K(x)     = B0 + sum over n = 1 .. K of Cn sin(n w x + Pn),
-//   sigma_K(x) = (S_0 + ... + S_(K-1)) / K = B0 + sum over n = 1 .. K - 1 of (1 - n/K) Cn sin(n w x + Pn).
+//   sigma_K(x) = (S_0 + ... + S_(K-1)) / K = B0 + sum over n = 1 .. K - 1 of (1 - n/K) Cn sin(n w x + Pn),
+// and the sums of Lanczos' sigma-factors and of the raised cosine, which weigh term n by
+// sinc(n/(K+1)) = sin(pi n/(K+1)) / (pi n/(K+1)) and by (1 + cos(pi n/(K+1)))/2.
 // S_M is the engine's whole series.
 
 #include <array>
@@ -27,10 +29,12 @@ inline constexpr int32_t kAllHarmonics = 0;
 enum class TSeriesKind : uint8_t {
     Partial,  // S_K: weight 1 for n = 1 .. K
     Fejer,    // sigma_K, the mean of S_0 ... S_(K-1): weight 1 - n/K
+    Lanczos,  // Lanczos' sigma-factors: weight sinc(n/(K+1))
+    Cosine,   // the raised cosine: weight (1 + cos(pi n/(K+1)))/2
 };
-inline constexpr size_t kSeriesKindCount = 2;
+inline constexpr size_t kSeriesKindCount = 4;
 // The command line's names of the kinds, in the order of their values.
-inline constexpr const char* kSeriesKindNames[kSeriesKindCount] = {"partial", "fejer"};
+inline constexpr const char* kSeriesKindNames[kSeriesKindCount] = {"partial", "fejer", "lanczos", "cosine"};
 constexpr size_t SeriesKindIndex(TSeriesKind kind) { return static_cast<size_t>(kind); }
 Extended SeriesWeight(TSeriesKind kind, int32_t n, int32_t K);
 
@@ -67,9 +71,11 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
 inline constexpr int32_t kDenseConvergenceK = 256;
 inline constexpr int kConvergenceStepsPerOctave = 4;
 
-// The largest and the root-mean-square error of one kind's series for each K of the grid.
+// The largest and the root-mean-square error of one kind's series for each K of the grid,
+// and its Gibbs figure: the larger of the series' excess over the table's largest value and
+// its shortfall under the smallest, in per cent of the table's range (0 when it stays within).
 struct TSeriesCurves {
-    std::vector<Extended> MaxAbs, Rms;
+    std::vector<Extended> MaxAbs, Rms, Gibbs;
 };
 
 struct TConvergence {
@@ -84,6 +90,11 @@ struct TConvergence {
 };
 
 std::vector<int32_t> ConvergenceGrid(int32_t M);
+
+// The Gibbs figure of a series whose values at the table points lie in [seriesMin, seriesMax]
+// for a table in [tableMin, tableMax]: max(seriesMax - tableMax, tableMin - seriesMin, 0) as a
+// percentage of tableMax - tableMin (0 for a table of one value).
+Extended GibbsFigure(Extended seriesMax, Extended seriesMin, Extended tableMax, Extended tableMin);
 
 // Fills out for the engine's table (M >= 1) and the table xs, y (N >= 6 points). The curves
 // are the same bits whatever the number of threads. False when cancelled (out is then

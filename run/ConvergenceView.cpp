@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <exception>
 #include <string>
 #include <utility>
@@ -28,6 +29,40 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
     for (size_t i = 0; i < K.size() && i < error.size(); ++i)
         if (error[i] > 0 && std::isfinite(error[i]))
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
+}
+
+// The exact coefficients of the run's polynomial when the table is its own: made from the
+// coefficient list, and the list still gives the table's values (a list changed after the
+// run gives none).
+bool FormExactView(const TRunState& state, const TDTF03& engine, TExactView& exact, IProgress* progress) {
+    exact = {};
+    if (state.TableOrigin.Source != TTableSource::Coefficients || state.ArrCoeff.empty()) return true;
+    const size_t N = state.ArrP.size();
+    Extended scale = 0;
+    for (Extended c : state.ArrCoeff) scale = std::max(scale, std::fabs(c));
+    for (size_t i : {size_t{0}, N / 2, N - 1}) {
+        const Extended x = state.ArrP[i].X;
+        Extended p = 0;
+        for (size_t k = state.ArrCoeff.size(); k-- > 0;) p = p * x + state.ArrCoeff[k];
+        const Extended size = scale * std::pow(std::max(Extended{1}, std::fabs(x)), state.ArrCoeff.size());
+        if (!(std::fabs(p - state.ArrP[i].Y) <= 1e-12L * size)) return true;
+    }
+    TExactSeries series;
+    const int32_t M = std::min({engine.MaxHarmonic, kExactHarmonicLimit, static_cast<int32_t>(engine.Harmonics.size()) - 1});
+    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress))
+        return false;
+    exact.Series = std::move(series);
+    const TDTFHarmonicArr& h = exact.Series.Harmonics;
+    exact.An.resize(h.size());
+    exact.Bn.resize(h.size());
+    for (size_t n = 0; n < h.size(); ++n) {
+        exact.An[n] = engine.Harmonics[n].An;
+        exact.Bn[n] = engine.Harmonics[n].Bn;
+        const Extended d = std::hypot(exact.An[n] - h[n].An, exact.Bn[n] - h[n].Bn);
+        if (d > 0 && std::isfinite(d)) exact.DifferenceCurve.push_back({static_cast<Extended>(n), std::log10(d)});
+    }
+    exact.Valid = true;
+    return true;
 }
 
 }  // namespace
@@ -59,6 +94,7 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
             }
         }
         if (!ConvergenceCurves(*engine, xs, y, v.Curves, progress)) return false;
+        if (!FormExactView(state, *engine, v.Exact, progress)) return false;
         v.Valid = true;
         v.M = engine->MaxHarmonic;
         for (int32_t n = 1; n <= v.M && static_cast<size_t>(n) < engine->Harmonics.size(); ++n) {
@@ -70,6 +106,9 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
             TKindView& kind = v.Kinds[k];
             AddLogPoints(kind.MaxCurve, v.Curves.K, c.MaxAbs);
             AddLogPoints(kind.RmsCurve, v.Curves.K, c.Rms);
+            kind.GibbsCurve.clear();
+            for (size_t i = 0; i < v.Curves.K.size() && i < c.Gibbs.size(); ++i)
+                kind.GibbsCurve.push_back({std::log10(static_cast<Extended>(v.Curves.K[i])), c.Gibbs[i]});
             kind.MaxRate = FitConvergenceRate(v.Curves.K, c.MaxAbs, v.M);
             kind.RmsRate = FitConvergenceRate(v.Curves.K, c.Rms, v.M);
         }
@@ -83,12 +122,13 @@ std::string RateText(const TConvergenceRate& rate) {
     return Format("%1.2f", rate.Slope);
 }
 
-std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
-    const TKindView& partial = view.Of(TSeriesKind::Partial);
-    if (!view.Valid || !partial.MaxRate.Valid) return {};
-    std::string line = kRatesHead + IntToStr(partial.MaxRate.KFrom) + kRatesRangeSeparator + IntToStr(partial.MaxRate.KTo);
-    line += kRatesMaxText + RateText(partial.MaxRate) + kRatesRmsText + RateText(partial.RmsRate);
-    if (kind != TSeriesKind::Partial) {
+std::string RatesLine(const TConvergenceView& view, TSeriesKind first, TSeriesKind kind) {
+    const TKindView& lead = view.Of(first);
+    if (!view.Valid || !lead.MaxRate.Valid) return {};
+    std::string line = kRatesHead + IntToStr(lead.MaxRate.KFrom) + kRatesRangeSeparator + IntToStr(lead.MaxRate.KTo);
+    line += kSeriesKindLeadingRatesTexts[SeriesKindIndex(first)] + RateText(lead.MaxRate) + kRatesRmsText +
+            RateText(lead.RmsRate);
+    if (kind != first) {
         const TKindView& other = view.Of(kind);
         line += kSeriesKindRatesTexts[SeriesKindIndex(kind)] + RateText(other.MaxRate) + kRatesRmsText +
                 RateText(other.RmsRate);
@@ -96,16 +136,89 @@ std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
     return line;
 }
 
+std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
+    return RatesLine(view, TSeriesKind::Partial, kind);
+}
+
+int32_t GridHarmonics(const TConvergenceView& view, int32_t K) {
+    const std::vector<int32_t>& grid = view.Curves.K;
+    if (!view.Valid || grid.empty()) return 0;
+    if (K == kAllHarmonics || K > grid.back()) return grid.back();
+    int32_t found = grid.front();
+    for (int32_t k : grid)
+        if (k <= K) found = k;
+    return found;
+}
+
+std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first, TSeriesKind kind) {
+    const int32_t k = GridHarmonics(view, K);
+    if (k == 0) return {};
+    const auto at = static_cast<size_t>(std::find(view.Curves.K.begin(), view.Curves.K.end(), k) - view.Curves.K.begin());
+    std::string line = kGibbsHead + IntToStr(k);
+    bool firstItem = true;
+    for (TSeriesKind shown : {first, kind}) {
+        if (!firstItem && shown == first) break;
+        const std::vector<Extended>& gibbs = view.Curves.Of(shown).Gibbs;
+        if (at >= gibbs.size()) return {};
+        line += firstItem ? ": " : "; ";
+        line += std::string(kSeriesKindShortNames[SeriesKindIndex(shown)]) + ' ' + Format("%1.2f", gibbs[at]) +
+                kGibbsPercentText;
+        firstItem = false;
+    }
+    return line;
+}
+
 std::string ConvergenceCsvText(const TConvergenceView& view) {
     std::string text = std::string(kConvergenceCsvHeader) + '\n';
     const TConvergence& c = view.Curves;
-    const TSeriesCurves& partial = c.Of(TSeriesKind::Partial);
-    const TSeriesCurves& fejer = c.Of(TSeriesKind::Fejer);
+    // The first five columns as they always were: the partial sums' errors, then Fejér's.
+    constexpr TSeriesKind kErrorColumns[] = {TSeriesKind::Partial, TSeriesKind::Fejer, TSeriesKind::Lanczos,
+                                             TSeriesKind::Cosine};
+    static_assert(std::size(kErrorColumns) == kSeriesKindCount);
     for (size_t i = 0; i < c.K.size(); ++i) {
-        text += std::to_string(c.K[i]) + ',' + CsvNumber(partial.MaxAbs[i]) + ',' + CsvNumber(partial.Rms[i]) + ',' +
-                CsvNumber(fejer.MaxAbs[i]) + ',' + CsvNumber(fejer.Rms[i]) + '\n';
+        text += std::to_string(c.K[i]);
+        for (TSeriesKind kind : kErrorColumns)
+            text += ',' + CsvNumber(c.Of(kind).MaxAbs[i]) + ',' + CsvNumber(c.Of(kind).Rms[i]);
+        for (TSeriesKind kind : kErrorColumns) text += ',' + CsvNumber(c.Of(kind).Gibbs[i]);
+        text += '\n';
     }
     return text;
+}
+
+std::string ExactCoefficientsCsvText(const TConvergenceView& view) {
+    std::string text = std::string(kExactCsvHeader) + '\n';
+    if (!view.Exact.Valid) return text;
+    const TDTFHarmonicArr& exact = view.Exact.Series.Harmonics;
+    const TExactView& v = view.Exact;
+    for (size_t n = 0; n < exact.size() && n < v.An.size(); ++n) {
+        text += std::to_string(n) + ',' + CsvNumber(exact[n].An) + ',' + CsvNumber(exact[n].Bn) + ',' +
+                CsvNumber(v.An[n]) + ',' + CsvNumber(v.Bn[n]) + ',' + CsvNumber(v.An[n] - exact[n].An) + ',' +
+                CsvNumber(v.Bn[n] - exact[n].Bn) + '\n';
+    }
+    return text;
+}
+
+namespace {
+
+bool WriteCsvFile(const std::string& text, const std::string& fileName, bool askOverwrite) {
+    if (askOverwrite && textfile::FileExists(fileName) &&
+        MessageDlg(ExportExistsQuestion(fileName), mtInformation, {mbYes, mbNo}, 0) != mrYes)
+        return false;
+    bool written = false;
+    try {
+        written = filesave::WriteFileReplacing(fileName, text);
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) MessageDlg(ExportSaveErrorMessage(fileName), mtError, {mbOK}, 0);
+    return written;
+}
+
+}  // namespace
+
+bool WriteExactCoefficientsCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite) {
+    if (!view.Exact.Valid) return false;
+    return WriteCsvFile(ExactCoefficientsCsvText(view), fileName, askOverwrite);
 }
 
 bool WriteConvergenceCsv(const TConvergenceView& view, const std::string& fileName, bool askOverwrite) {

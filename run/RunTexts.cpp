@@ -62,7 +62,10 @@ constinit const char kHarmonicsOfAnotherTableMessage[] =
     "ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.\r\nФайл гармоник записан без строк: вычислите DTF для этой таблицы.";
 constinit const char kPartialSumLineHead[] = "    Аппроксимация частичной суммой ряда, гармоник K = ";
 constinit const char kFejerLineHead[] = "    Аппроксимация средними Фейера, гармоник K = ";
-constinit const char* const kSeriesKindLineHeads[] = {kPartialSumLineHead, kFejerLineHead};
+constinit const char kLanczosLineHead[] = "    Аппроксимация сигма-множителями Ланцоша, гармоник K = ";
+constinit const char kCosineLineHead[] = "    Аппроксимация приподнятым косинусом, гармоник K = ";
+constinit const char* const kSeriesKindLineHeads[] = {kPartialSumLineHead, kFejerLineHead, kLanczosLineHead,
+                                                      kCosineLineHead};
 constinit const char kHarmonicsOfMText[] = " из M = ";
 constinit const char kHarmonicsAskedHead[] = " (задано K = ";
 constinit const char kHarmonicsAskedTail[] = ")";
@@ -71,6 +74,18 @@ constinit const char kRatesRangeSeparator[] = " ... ";
 constinit const char kRatesMaxText[] = "): макс. ";
 constinit const char kRatesRmsText[] = "; ср.кв. ";
 constinit const char kRatesFejerText[] = "; Фейер: макс. ";
-constinit const char* const kSeriesKindRatesTexts[] = {"", kRatesFejerText};
+constinit const char* const kSeriesKindRatesTexts[] = {"; S_K: макс. ", kRatesFejerText, "; Ланцош: макс. ",
+                                                       "; косинус: макс. "};
+constinit const char* const kSeriesKindLeadingRatesTexts[] = {kRatesMaxText, "): Фейер: макс. ",
+                                                              "): Ланцош: макс. ", "): косинус: макс. "};
+constinit const char kGibbsHead[] = "Выброс Гиббса при K = ";
+constinit const char* const kSeriesKindShortNames[] = {"S_K", "Фейер", "Ланцош", "косинус"};
+constinit const char kGibbsPercentText[] = " %";
 constinit const char kNoRateText[] = "—";
-constinit const char kConvergenceCsvHeader[] = "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error";
+constinit const char kConvergenceCsvHeader[] =
+    "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
+    "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
+    "cosine_gibbs_percent";
+constinit const char kExactCsvHeader[] = "n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference";
+constinit const char kExactNotPolynomialMessage[] =
+    "ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X).\r\nВычислите DTF по списку коэффициентов.";

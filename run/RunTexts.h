@@ -91,6 +91,8 @@ extern const char kHarmonicsOfAnotherTableMessage[];
 // the other head; a K above M adds " (задано K = <K>)".
 extern const char kPartialSumLineHead[];
 extern const char kFejerLineHead[];
+extern const char kLanczosLineHead[];
+extern const char kCosineLineHead[];
 // The head of each series kind's line, in the order of the kinds.
 extern const char* const kSeriesKindLineHeads[];
 extern const char kHarmonicsOfMText[];
@@ -103,7 +105,17 @@ extern const char kRatesRangeSeparator[];
 extern const char kRatesMaxText[];
 extern const char kRatesRmsText[];
 extern const char kRatesFejerText[];
-// The rates of each kind after the partial sums' own, in the order of the kinds.
+// The rates of each kind after the first kind's own, in the order of the kinds; and those
+// of the kind shown first (the partial sums': "): макс. ").
 extern const char* const kSeriesKindRatesTexts[];
+extern const char* const kSeriesKindLeadingRatesTexts[];
+// "Выброс Гиббса при K = 49: S_K 8,96 %; Фейер 0,00 %": the Gibbs figure of the kinds shown.
+extern const char kGibbsHead[];
+extern const char* const kSeriesKindShortNames[];
+extern const char kGibbsPercentText[];
 extern const char kNoRateText[];
 extern const char kConvergenceCsvHeader[];
+// The exact coefficients' CSV, and the information instead of its save dialog when the last
+// run's table was not the polynomial's.
+extern const char kExactCsvHeader[];
+extern const char kExactNotPolynomialMessage[];

@@ -69,6 +69,21 @@ void TRunSession::ExportConvergenceCsv(const TConvergenceView& view) {
     WriteConvergenceCsv(view, textfile::WithExtension(dialog.FileName, ".csv"));
 }
 
+void TRunSession::ExportExactCsv(const TConvergenceView& view) {
+    if (!view.Valid) {
+        MessageDlg(kTablesCsvNoTableMessage, mtInformation, {mbOK}, 0);
+        return;
+    }
+    if (!view.Exact.Valid) {
+        MessageDlg(kExactNotPolynomialMessage, mtInformation, {mbOK}, 0);
+        return;
+    }
+    TFileDialogParams dialog;
+    dialog.Filter = kTablesCsvFileFilter;
+    if (!ExecuteSaveDialog(dialog)) return;
+    WriteExactCoefficientsCsv(view, textfile::WithExtension(dialog.FileName, ".csv"));
+}
+
 void TRunSession::WriteCoefficientsToLog(const TCoeffTexts& list) { WriteCoefficients(list, log_); }
 
 void TRunSession::SaveLog() { SaveLogToFile(saveDialog1_, log_); }

@@ -53,6 +53,9 @@ public:
     // "Сохранить таблицу сходимости": without curves the information that there is no table;
     // otherwise the save dialog (made for this call), ".csv" added, then the file.
     void ExportConvergenceCsv(const TConvergenceView& view);
+    // "Сохранить точные коэффициенты": as that, with the information that only a polynomial's
+    // table has them.
+    void ExportExactCsv(const TConvergenceView& view);
 
     // The log commands of the report list: clear it, write the coefficient list into it,
     // save it to a file.

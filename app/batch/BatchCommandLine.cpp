@@ -86,7 +86,11 @@ constexpr TBatchOption kOptions[] = {
      "the series with its first K harmonics (all: every one, the\n"
      "default); a K above the run's M takes all M",
      "--harmonics 10", TForm::Harmonics, Kind::Harmonics},
-    {"--fejer", "", "on|off", TSection::Setting, "the Fejer means of the series instead of its partial sum\n",
+    {"--series", "", "partial|fejer|lanczos|cosine", TSection::Setting,
+     "the series of the first K harmonics: the partial sum (the\n"
+     "default), the Fejer means, Lanczos' sigma-factors or the raised\ncosine\n",
+     "--series lanczos", TForm::Choice, Kind::Series, "partial|fejer|lanczos|cosine"},
+    {"--fejer", "", "on|off", TSection::Setting, "the same as --series fejer (on) or --series partial (off)\n",
      "--fejer on", TForm::Choice, Kind::Fejer, "off|on"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
      "--decimal-separator .", TForm::Separator},
@@ -117,6 +121,10 @@ constexpr TBatchOption kOptions[] = {
      "save the error curves as CSV: K, the largest and the root-mean-\n"
      "square error of the partial sum and of the Fejer means (\".csv\")\n",
      "--export-convergence c.csv", TForm::File, Kind::ExportConvergence},
+    {"--export-exact", "", "FILE", TSection::Action,
+     "save the exact Fourier coefficients of the polynomial beside the\n"
+     "quadrature's and their differences (\".csv\")\n",
+     "--export-exact exact.csv", TForm::File, Kind::ExportExact},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",

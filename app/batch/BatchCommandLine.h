@@ -25,6 +25,7 @@ struct TBatchStep {
         GraphScale,
         Harmonics,
         Fejer,
+        Series,
         Run,
         PrintLog,
         SaveLog,
@@ -38,6 +39,7 @@ struct TBatchStep {
         SaveGraphPng,
         ExportCsv,
         ExportConvergence,
+        ExportExact,
         Formula,
         Data,
         Source,
@@ -47,7 +49,7 @@ struct TBatchStep {
 
     Kind kind;
     std::string text;               // the setting's text, or the action's file name
-    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer/Source: item index or state;
+    int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer/Series/Source: item index or state;
                                     // Harmonics: K, 0 for all
     char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i', 'd', 's' (spectrum) or 'c' (convergence)
     std::vector<std::string> list;  // Coeffs: the list texts

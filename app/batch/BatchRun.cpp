@@ -375,6 +375,10 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
     case Kind::Fejer:
         SetSeriesChoice(state, {session.Series().Harmonics, step.index == 1 ? TSeriesKind::Fejer : TSeriesKind::Partial});
         break;
+    case Kind::Series:
+        SetSeriesChoice(state, {session.Series().Harmonics,
+                                KindOfIndex<TSeriesKind>(step.index, static_cast<int>(kSeriesKindCount))});
+        break;
 
     case Kind::Run: Calculate(state); break;
     case Kind::PrintLog:
@@ -398,6 +402,11 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
     case Kind::ExportConvergence:
         withFile([&] {
             if (state.UpdateView()) session.ExportConvergenceCsv(state.view);
+        });
+        break;
+    case Kind::ExportExact:
+        withFile([&] {
+            if (state.UpdateView()) session.ExportExactCsv(state.view);
         });
         break;
     case Kind::LoadCoeffs:
@@ -436,6 +445,7 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
         case Kind::Run:
         case Kind::Harmonics:
         case Kind::Fejer:
+        case Kind::Series:
         case Kind::SaveGraph:
         case Kind::SaveGraphPng:
         case Kind::ExportConvergence: return true;

@@ -10,9 +10,12 @@
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QSpinBox>
 
 #include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <string>
@@ -20,7 +23,9 @@
 
 #include "app/Convergence.h"
 #include "app/ConvergenceWindow.h"
+#include "numtext/NumberText.h"
 #include "run/Reports.h"
+#include "run/Session.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
 #include "testing/TempDir.h"
@@ -170,9 +175,24 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     window->Harmonics()->setValue(7);
     EXPECT_EQ(form->Series().Harmonics, 7);
     EXPECT_EQ(Log().back(), "    Аппроксимация частичной суммой ряда, гармоник K = 7 из M = 31");
-    window->Fejer()->setChecked(true);
-    EXPECT_TRUE((form->Series().Kind == TSeriesKind::Fejer));
-    EXPECT_EQ(Log().back(), "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31");
+    // The kind's list: its four items in the order of the kinds, each choice a new series
+    // whose line ends the log.
+    ASSERT_EQ(window->Kind()->count(), 4);
+    EXPECT_EQ(window->Kind()->itemText(0).toStdString(), "частичная сумма S_K");
+    EXPECT_EQ(window->Kind()->itemText(3).toStdString(), "приподнятый косинус");
+    const struct {
+        TSeriesKind kind;
+        const char* line;
+    } kinds[] = {
+        {TSeriesKind::Lanczos, "    Аппроксимация сигма-множителями Ланцоша, гармоник K = 7 из M = 31"},
+        {TSeriesKind::Cosine, "    Аппроксимация приподнятым косинусом, гармоник K = 7 из M = 31"},
+        {TSeriesKind::Fejer, "    Аппроксимация средними Фейера, гармоник K = 7 из M = 31"},
+    };
+    for (const auto& k : kinds) {
+        window->Kind()->setCurrentIndex(static_cast<int>(SeriesKindIndex(k.kind)));
+        EXPECT_TRUE(form->Series().Kind == k.kind);
+        EXPECT_EQ(Log().back(), k.line);
+    }
     // The spectrum without the cut harmonics, the curves on every K of the grid, the rates
     // over K = 7 ... 15 (M = 31).
     EXPECT_EQ(window->View().Curves.K, ConvergenceGrid(31));
@@ -181,6 +201,25 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
               "Наклон lg ошибки по lg K (K = 7 ... 15): макс. -1,01; ср.кв. -1,24; Фейер: макс. -0,82; ср.кв. -0,99");
     EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Partial).MaxCurve);
     EXPECT_EQ(window->GraphS()->Curve(), &window->View().Spectrum);
+    // The Gibbs figures of both kinds shown at the chosen K, to two decimals.
+    const std::vector<int32_t>& K = window->View().Curves.K;
+    const auto g = static_cast<size_t>(std::find(K.begin(), K.end(), 7) - K.begin());
+    ASSERT_LT(g, K.size());
+    EXPECT_EQ(window->Gibbs()->text().toStdString(),
+              "Выброс Гиббса при K = 7: S_K " + Format("%1.2f", window->View().Curves.Of(TSeriesKind::Partial).Gibbs[g]) +
+                  " %; Фейер " + Format("%1.2f", window->View().Curves.Of(TSeriesKind::Fejer).Gibbs[g]) + " %");
+    // Another kind beside it: its rates lead, the picture reads out its largest error; the
+    // choice of the series stays.
+    window->Compared()->setCurrentIndex(static_cast<int>(SeriesKindIndex(TSeriesKind::Lanczos)));
+    EXPECT_TRUE(form->Series().Kind == TSeriesKind::Fejer);
+    const std::string lead = "Наклон lg ошибки по lg K (K = 7 ... 15): Ланцош: макс. ";
+    EXPECT_EQ(window->Rates()->text().toStdString().substr(0, lead.size()), lead);
+    EXPECT_NE(window->Rates()->text().toStdString().find("; Фейер: макс. -0,82; ср.кв. -0,99"), std::string::npos);
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).MaxCurve);
+    // The Gibbs figure against K on request.
+    window->GibbsPlot()->setChecked(true);
+    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).GibbsCurve);
+    EXPECT_EQ(window->View().Of(TSeriesKind::Lanczos).GibbsCurve.size(), K.size());
 }
 
 TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
@@ -188,7 +227,11 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
     ASSERT_TRUE(form->UpdateConvergenceView());
     const TConvergenceView& view = form->ConvergenceForm()->View();
     const std::string text = ConvergenceCsvText(view);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error");
+    // The five columns of old first, then the other kinds' errors and every kind's Gibbs figure.
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
+              "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
+              "cosine_gibbs_percent");
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
     EXPECT_EQ(lines, 32u);
@@ -202,10 +245,10 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
         logMax = std::max(logMax, std::fabs(form->Run().GraphArrErr[i].Y));
     EXPECT_NEAR(static_cast<double>(max), static_cast<double>(logMax), 1e-15);
 
-    // Every row: each column the curve of its own name, read back to the same 80-bit value
-    // (the largest error of S_K and sigma_K, then their root-mean-square error).
-    const TSeriesCurves& partial = view.Curves.Of(TSeriesKind::Partial);
-    const TSeriesCurves& fejer = view.Curves.Of(TSeriesKind::Fejer);
+    // Every row: each column the curve of its own name, read back to the same 80-bit value:
+    // the largest and the root-mean-square error of S_K and sigma_K, then of the other kinds
+    // in their order, then the Gibbs figure of every kind.
+    const TSeriesKind others[] = {TSeriesKind::Lanczos, TSeriesKind::Cosine};
     size_t at = text.find('\n') + 1, row = 0, distinct = 0;
     for (; at < text.size(); at = text.find('\n', at) + 1, ++row) {
         SCOPED_TRACE(row);
@@ -217,19 +260,78 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
-        ASSERT_EQ(fields.size(), 5u);
+        ASSERT_EQ(fields.size(), 13u);
         ASSERT_LT(row, view.Curves.K.size());
         EXPECT_EQ(std::stoi(fields[0]), view.Curves.K[row]);
-        const Extended want[4] = {partial.MaxAbs[row], partial.Rms[row], fejer.MaxAbs[row], fejer.Rms[row]};
-        for (size_t c = 0; c < 4; ++c) {
+        std::vector<Extended> want;
+        for (TSeriesKind kind : {TSeriesKind::Partial, TSeriesKind::Fejer, others[0], others[1]}) {
+            want.push_back(view.Curves.Of(kind).MaxAbs[row]);
+            want.push_back(view.Curves.Of(kind).Rms[row]);
+        }
+        for (TSeriesKind kind : {TSeriesKind::Partial, TSeriesKind::Fejer, others[0], others[1]})
+            want.push_back(view.Curves.Of(kind).Gibbs[row]);
+        for (size_t c = 0; c < want.size(); ++c) {
             Extended v = 0;
             const auto r = std::from_chars(fields[c + 1].data(), fields[c + 1].data() + fields[c + 1].size(), v);
             ASSERT_TRUE(r.ec == std::errc()) << fields[c + 1];
             EXPECT_EQ(v, want[c]) << "column " << c + 1;
         }
+        const TSeriesCurves& partial = view.Curves.Of(TSeriesKind::Partial);
+        const TSeriesCurves& fejer = view.Curves.Of(TSeriesKind::Fejer);
         distinct += partial.MaxAbs[row] != partial.Rms[row] && fejer.MaxAbs[row] != fejer.Rms[row] &&
                     partial.MaxAbs[row] != fejer.MaxAbs[row];
     }
     EXPECT_EQ(row, view.Curves.K.size());
     EXPECT_GT(distinct, 0u);  // rows where a swap of columns would show
+}
+
+TEST(GibbsFigure, SquareWaveOfTheFormulaSourceForEachKind) {
+    // sign(X) on [-1, 1], a square wave of height 1 jumping by 2 (its range) at 0 and at the
+    // ends, its odd harmonics to 49 (K = 49): the overshoot as a share of the jump is 8.96 %
+    // for the partial sum, 1.19 % with Lanczos' factors, 0.64 % with the raised cosine and
+    // none for Fejér's means. N = 20001 puts about 100 table points between a jump and the
+    // peak beside it.
+    TRunSession session;
+    TRunInputs in;
+    in.Source = TTableSource::Formula;
+    in.Formula = "sign(X)";
+    in.Nx = 20001;
+    session.Calculate(in, TRunGraphs{});
+    TConvergenceView view;
+    ASSERT_TRUE(session.FormView(view));
+    ASSERT_TRUE(view.Valid);
+    const auto at = std::find(view.Curves.K.begin(), view.Curves.K.end(), 49);
+    ASSERT_NE(at, view.Curves.K.end());
+    const auto g = static_cast<size_t>(at - view.Curves.K.begin());
+    const Extended expected[kSeriesKindCount] = {8.96L, 0, 1.19L, 0.64L};
+    for (size_t k = 0; k < kSeriesKindCount; ++k) {
+        EXPECT_NEAR(static_cast<double>(view.Curves.Curves[k].Gibbs[g]), static_cast<double>(expected[k]), 0.05)
+            << kSeriesKindNames[k];
+    }
+    // The line beside the rates; a K between the geometric grid's values takes the one below.
+    EXPECT_EQ(GibbsLine(view, 49, TSeriesKind::Partial, TSeriesKind::Lanczos),
+              "Выброс Гиббса при K = 49: S_K " + Format("%1.2f", view.Curves.Of(TSeriesKind::Partial).Gibbs[g]) +
+                  " %; Ланцош " + Format("%1.2f", view.Curves.Of(TSeriesKind::Lanczos).Gibbs[g]) + " %");
+    EXPECT_EQ(GridHarmonics(view, 300), 256);
+    EXPECT_EQ(GridHarmonics(view, kAllHarmonics), view.M);
+}
+
+TEST_F(ConvergenceTest, ExactCoefficientsOfThePolynomialInTheirWindow) {
+    // After a run of the coefficient list: harmonics 0 ... 31 in the table, exact values and
+    // the quadrature's differences, and lg of the differences against n in the picture.
+    Run();
+    W<QAction>("Convergence1")->trigger();
+    TConvergenceForm* window = form->ConvergenceForm();
+    ASSERT_TRUE(window->View().Exact.Valid);
+    window->ExactButton()->click();
+    ASSERT_NE(window->ExactTable(), nullptr);
+    const QAbstractItemModel* model = window->ExactTable()->model();
+    ASSERT_EQ(model->rowCount(), 32);
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString().toStdString(), "An - точный");
+    EXPECT_EQ(model->data(model->index(4, 0)).toString().toStdString(), "4");
+    const TExactView& exact = window->View().Exact;
+    EXPECT_EQ(model->data(model->index(4, 4)).toString().toStdString(),
+              FloatToStr(exact.Bn[4] - exact.Series.Harmonics[4].Bn));
+    EXPECT_EQ(window->GraphE()->Curve(), &exact.DifferenceCurve);
+    EXPECT_EQ(exact.DifferenceCurve.size(), 32u);
 }

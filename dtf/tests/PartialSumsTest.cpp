@@ -367,3 +367,117 @@ TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
     EXPECT_EQ(c.K, std::vector<int32_t>{42});
     EXPECT_TRUE(c.Of(TSeriesKind::Partial).MaxAbs.empty());
 }
+
+TEST(PartialSums, WeightsOfEachKind) {
+    // Closed forms: sinc(1/2) = 2/pi, sinc(1/3) = 3 sqrt(3)/(2 pi), (1 + cos(pi/3))/2 = 3/4;
+    // harmonic 0 always weighs 1, and every kind but Fejér's is positive up to n = K.
+    const Extended pi = 3.14159265358979323846264338327950288L;
+    const struct {
+        TSeriesKind kind;
+        int32_t n, K;
+        Extended weight;
+    } cases[] = {
+        {TSeriesKind::Partial, 0, 5, 1},      {TSeriesKind::Partial, 5, 5, 1},
+        {TSeriesKind::Fejer, 0, 4, 1},        {TSeriesKind::Fejer, 1, 4, 0.75L},
+        {TSeriesKind::Fejer, 3, 4, 0.25L},    {TSeriesKind::Lanczos, 0, 1, 1},
+        {TSeriesKind::Lanczos, 1, 1, 2 / pi}, {TSeriesKind::Lanczos, 1, 2, 3 * std::sqrt(3.0L) / (2 * pi)},
+        {TSeriesKind::Cosine, 0, 1, 1},       {TSeriesKind::Cosine, 1, 1, 0.5L},
+        {TSeriesKind::Cosine, 1, 2, 0.75L},   {TSeriesKind::Cosine, 2, 2, 0.25L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << kSeriesKindNames[SeriesKindIndex(c.kind)] << " n " << c.n << " K " << c.K);
+        EXPECT_TRUE(Near(SeriesWeight(c.kind, c.n, c.K), c.weight, 2e-19L));
+    }
+    EXPECT_STREQ(kSeriesKindNames[SeriesKindIndex(TSeriesKind::Lanczos)], "lanczos");
+    EXPECT_STREQ(kSeriesKindNames[SeriesKindIndex(TSeriesKind::Cosine)], "cosine");
+}
+
+TEST(PartialSums, EveryKindsCurvesAreTheErrorsOfItsDirectSums) {
+    // Each kind's largest and root-mean-square error and its Gibbs figure, against those of
+    // PartialSeriesValues' sums at the table points: on the dense part where the weighted
+    // kinds are summed per point (K <= 24), where they go by transform (25 ... 256), and on
+    // the geometric part; the same bits on one thread as on all.
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        TD1ArrExt xs, y;
+        Tabulate(kLine, 4097, xs, y);  // X: the ends differ, so every kind overshoots at first
+        TDTF03 e;
+        RunEngine(e, static_cast<uint8_t>(method), -1, 1, y);
+        TConvergence c;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
+        const Extended hi = *std::max_element(y.begin(), y.end()), lo = *std::min_element(y.begin(), y.end());
+        bool overshoots[kSeriesKindCount] = {};
+        for (size_t g : {size_t{0}, size_t{4}, size_t{23}, size_t{24}, size_t{100}, size_t{255}, size_t{256},
+                         c.K.size() - 1}) {
+            const int32_t K = c.K[g];
+            for (size_t k = 0; k < kSeriesKindCount; ++k) {
+                const auto kind = static_cast<TSeriesKind>(k);
+                SCOPED_TRACE(::testing::Message() << kSeriesKindNames[k] << " K " << K);
+                std::vector<Extended> s(xs.size());
+                ASSERT_TRUE(PartialSeriesValues(e, xs, K, kind, s));
+                Extended m = 0, sq = 0;
+                for (size_t i = 0; i < xs.size(); ++i) {
+                    m = std::max(m, std::fabs(s[i] - y[i]));
+                    sq += (s[i] - y[i]) * (s[i] - y[i]);
+                }
+                const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
+                const Extended top = *std::max_element(s.begin(), s.end()), bottom = *std::min_element(s.begin(), s.end());
+                const Extended gibbs = std::max({top - hi, lo - bottom, Extended{0}}) / (hi - lo) * 100;
+                EXPECT_TRUE(Near(c.Curves[k].MaxAbs[g], m, m * 1e-14L)) << "max";
+                EXPECT_TRUE(Near(c.Curves[k].Rms[g], rms, rms * 1e-14L)) << "rms";
+                EXPECT_TRUE(Near(c.Curves[k].Gibbs[g], gibbs, 1e-11L)) << "Gibbs";
+                if (gibbs > 1e-3L) overshoots[k] = true;
+            }
+        }
+        // Fejér's means never leave the table's range; the partial sums and, at small K, the
+        // other two do.
+        EXPECT_TRUE(overshoots[0] && !overshoots[1] && overshoots[2] && overshoots[3]);
+        SetThreadCount(1);
+        TConvergence one;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, one));
+        SetThreadCount(0);
+        for (size_t k = 0; k < kSeriesKindCount; ++k)
+            for (size_t g = 0; g < c.K.size(); ++g)
+                ASSERT_TRUE(SameBits(one.Curves[k].MaxAbs[g], c.Curves[k].MaxAbs[g]) &&
+                            SameBits(one.Curves[k].Rms[g], c.Curves[k].Rms[g]) &&
+                            SameBits(one.Curves[k].Gibbs[g], c.Curves[k].Gibbs[g]))
+                    << kSeriesKindNames[k] << " " << g;
+    }
+}
+
+TEST(PartialSums, GibbsFigureOfTheSawtooth) {
+    // X on [-1, 1]: its periodic extension jumps by 2, the whole range, at the ends. S_K
+    // overshoots by the Wilbraham-Gibbs constant, Si(pi)/pi - 1/2 = 8.949 % of the jump, as K
+    // grows; it comes from below, about 50/K per cent short, as the peak beside the jump sits
+    // where X is 1/K short of its end. At K = 4096 with 32 table points between the jump and
+    // the peak (N = 262145): within 0.05 of 8.95; the curves at N = 65537 (8 points at
+    // K = 2048) within 0.1 from K = 1024 on.
+    {
+        TD1ArrExt xs, y;
+        Tabulate(kLine, 262145, xs, y);
+        TDTF03 e;
+        RunEngine(e, 0, -1, 1, y);
+        std::vector<Extended> s(xs.size());
+        ASSERT_TRUE(PartialSeriesValues(e, xs, 4096, TSeriesKind::Partial, s));
+        const Extended gibbs =
+            GibbsFigure(*std::max_element(s.begin(), s.end()), *std::min_element(s.begin(), s.end()), 1, -1);
+        EXPECT_TRUE(Near(gibbs, 8.95L, 0.05L));
+    }
+    TD1ArrExt xs, y;
+    Tabulate(kLine, 65537, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    TConvergence c;
+    ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
+    for (int32_t K : {1024, 2048}) {
+        SCOPED_TRACE(K);
+        const auto g = static_cast<size_t>(std::find(c.K.begin(), c.K.end(), K) - c.K.begin());
+        ASSERT_LT(g, c.K.size());
+        EXPECT_TRUE(Near(c.Of(TSeriesKind::Partial).Gibbs[g], 8.95L, 0.1L));
+        EXPECT_TRUE(Near(c.Of(TSeriesKind::Fejer).Gibbs[g], 0, 1e-12L));
+    }
+    EXPECT_EQ(GibbsFigure(1.25L, -1, 1, -1), 12.5L);
+    EXPECT_EQ(GibbsFigure(1, -1.5L, 1, -1), 25);
+    EXPECT_EQ(GibbsFigure(0.5L, -0.5L, 1, -1), 0);
+    EXPECT_EQ(GibbsFigure(3, -3, 2, 2), 0);  // a table of one value
+}

@@ -107,10 +107,11 @@ TEST(BatchCommandLine, HarmonicsFejerAndConvergenceOptions) {
     std::string error;
     ASSERT_TRUE(ParseBatchCommandLine({"--harmonics", "all", "--harmonics", "12", "--harmonics", "0099999999999999",
                                        "--fejer", "on", "--fejer", "off", "--save-graph", "s", "a", "--save-graph-png",
-                                       "c", "b", "--export-convergence", "c.csv"},
+                                       "c", "b", "--export-convergence", "c.csv", "--series", "partial", "--series",
+                                       "fejer", "--series", "lanczos", "--series", "cosine"},
                                       cl, error))
         << error;
-    ASSERT_EQ(cl.steps.size(), 8u);
+    ASSERT_EQ(cl.steps.size(), 12u);
     const struct {
         Kind kind;
         int index;
@@ -121,6 +122,8 @@ TEST(BatchCommandLine, HarmonicsFejerAndConvergenceOptions) {
         {Kind::Harmonics, 2147483647, 0, false}, {Kind::Fejer, 1, 0, false},
         {Kind::Fejer, 0, 0, false},           {Kind::SaveGraph, 0, 's', true},
         {Kind::SaveGraphPng, 0, 'c', true},   {Kind::ExportConvergence, 0, 0, true},
+        {Kind::Series, 0, 0, false},          {Kind::Series, 1, 0, false},
+        {Kind::Series, 2, 0, false},          {Kind::Series, 3, 0, false},
     };
     for (size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ(cl.steps[i].kind, want[i].kind) << i;
@@ -153,6 +156,7 @@ TEST(BatchCommandLine, RefusedArguments) {
         {{"--harmonics", "1e3"}, "option --harmonics takes all or a whole number of at least 1, not '1e3'"},
         {{"--harmonics"}, "option --harmonics needs a value"},
         {{"--fejer", "yes"}, "option --fejer takes off|on, not 'yes'"},
+        {{"--series", "sigma"}, "option --series takes partial|fejer|lanczos|cosine, not 'sigma'"},
         {{"--export-convergence", ""}, "option --export-convergence needs a file name"},
         {{"--save-graph", "p"}, "option --save-graph needs a value"},
         {{"--save-log", ""}, "option --save-log needs a file name"},

@@ -668,6 +668,14 @@ TEST(BatchRun, SeriesWithTheFirstKHarmonics) {
         {{"--run", "--harmonics", "5", "--print-log"}, "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
         {{"--fejer", "on", "--harmonics", "20", "--run", "--print-log"},
          "    Аппроксимация средними Фейера, гармоник K = 20 из M = 31"},
+        {{"--series", "fejer", "--harmonics", "20", "--run", "--print-log"},
+         "    Аппроксимация средними Фейера, гармоник K = 20 из M = 31"},
+        {{"--series", "lanczos", "--harmonics", "20", "--run", "--print-log"},
+         "    Аппроксимация сигма-множителями Ланцоша, гармоник K = 20 из M = 31"},
+        {{"--run", "--series", "cosine", "--harmonics", "9", "--print-log"},
+         "    Аппроксимация приподнятым косинусом, гармоник K = 9 из M = 31"},
+        {{"--series", "lanczos", "--fejer", "off", "--harmonics", "5", "--run", "--print-log"},
+         "    Аппроксимация частичной суммой ряда, гармоник K = 5 из M = 31"},
         {{"--harmonics", "100", "--run", "--print-log"},
          "    Аппроксимация частичной суммой ряда, гармоник K = 31 из M = 31 (задано K = 100)"},
     };
@@ -691,7 +699,14 @@ TEST(BatchRun, ConvergenceTableAndPictures) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string csv = ReadAllBytes(dir.File("conv.csv"));
-    ASSERT_EQ(csv.substr(0, 64), "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error\n1,");
+    // The five columns of old first, then the other two kinds' errors and each kind's Gibbs figure.
+    const std::string header =
+        "K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error,lanczos_max_abs_error,lanczos_rms_error,"
+        "cosine_max_abs_error,cosine_rms_error,gibbs_percent,fejer_gibbs_percent,lanczos_gibbs_percent,"
+        "cosine_gibbs_percent\n1,";
+    ASSERT_EQ(csv.substr(0, header.size()), header);
+    EXPECT_EQ(std::count(csv.begin(), csv.begin() + static_cast<std::ptrdiff_t>(csv.find('\n', header.size())), ','),
+              24);  // twelve in the header and twelve in the row of K = 1
     // The grid of M = 1024: every K up to 256, then four steps per doubling up to M.
     std::vector<int> K;
     for (size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1)
@@ -1187,4 +1202,46 @@ TEST(BatchRun, ABadFormulaOrDataFileIsRefusedAsTheWindowRefusesIt) {
             EXPECT_TRUE(window.RefusalShown());
         }
     }
+}
+
+TEST(BatchRun, ExactCoefficientsBesideTheQuadratures) {
+    // The default polynomial on [-1; 1]: harmonics 0 ... M with the exact values, the
+    // quadrature's and their differences, which fall as h^2 for the trapezoid and h^4 for
+    // Simpson's rule: from N = 1025 to 4097 (h / 4) by 16 and by 256, lg slope -2 and -4.
+    const std::string header = "n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference\n";
+    auto field = [](const std::string& row, int column) {
+        size_t at = 0;
+        for (int c = 0; c < column; ++c) at = row.find(',', at) + 1;
+        return std::stold(row.substr(at, row.find_first_of(",\n", at) - at));
+    };
+    for (const auto& [method, slope] : {std::pair<const char*, double>{"trapezoid", -2}, {"simpson", -4}}) {
+        SCOPED_TRACE(method);
+        Extended difference[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            TTempDir dir;
+            const std::string n = i == 0 ? "1025" : "4097";
+            const TBatchResult r = Batch({"-n", n, "--method", method, "--run", "--export-exact", dir.File("exact")});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            const std::string csv = ReadAllBytes(dir.File("exact.csv"));
+            ASSERT_EQ(csv.substr(0, header.size()), header);
+            EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), (i == 0 ? 257 : 1025) + 1);
+            // Harmonic 4, each column read back.
+            size_t at = header.size();
+            for (int k = 0; k < 4; ++k) at = csv.find('\n', at) + 1;
+            const std::string row = csv.substr(at, csv.find('\n', at) - at + 1);
+            ASSERT_EQ(row.substr(0, 2), "4,");
+            EXPECT_EQ(field(row, 5), field(row, 3) - field(row, 1));
+            EXPECT_EQ(field(row, 6), field(row, 4) - field(row, 2));
+            difference[i] = std::hypot(field(row, 5), field(row, 6));
+        }
+        EXPECT_NEAR(static_cast<double>(std::log10(difference[1] / difference[0]) / std::log10(4.0L)), slope, 0.05);
+    }
+    // A formula's table has none: the information, and no file.
+    TTempDir dir;
+    const TBatchResult r = Batch({"--formula", "X", "--run", "--export-exact", dir.File("exact.csv")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "information: ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X). / Вычислите DTF по списку "
+                     "коэффициентов.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("exact.csv")));
 }
