@@ -96,23 +96,31 @@ void PrefaultTable(const TRunTable& a) {
     PrefaultArray(a.GraphArrP);
 }
 
-}  // namespace
-
-TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
-                               IProgress* progress) {
-    if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
+// Room for the table's three arrays and their N points, taken before any is written; false,
+// with the memory message, when the machine cannot hold them. Sized within the room just
+// reserved (nothing is allocated), the three side by side: each is filled with zeros element
+// by element.
+bool SizeTable(TRunTable& t, int32_t N) {
     if (!ReserveRunArrays(t, N)) {
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return TTabulation::Kept;
+        return false;
     }
     const auto n = static_cast<size_t>(N);
-    // Sized within the room just reserved (nothing is allocated), the three side by side:
-    // each is filled with zeros element by element.
     ParallelFor(3, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
         if (a == 0) t.ArrY.resize(n);
         if (a == 1) t.ArrP.resize(n);
         if (a == 2) t.GraphArrP.resize(n);
     });
+    return true;
+}
+
+}  // namespace
+
+TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
+                               IProgress* progress) {
+    if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
+    if (!SizeTable(t, N)) return TTabulation::Kept;
+    const auto n = static_cast<size_t>(N);
     const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);  // computed once
     // The points side by side in blocks; a block stops at its first fault. The first fault
     // in order is then evaluated once more with its message, and the table is emptied.
@@ -156,16 +164,8 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
 TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
                                  IProgress* progress) {
     if (F.Empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
-    if (!ReserveRunArrays(t, N)) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return TTabulation::Kept;
-    }
+    if (!SizeTable(t, N)) return TTabulation::Kept;
     const auto n = static_cast<size_t>(N);
-    ParallelFor(3, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
-        if (a == 0) t.ArrY.resize(n);
-        if (a == 1) t.ArrP.resize(n);
-        if (a == 2) t.GraphArrP.resize(n);
-    });
     // The points as the polynomial's: h once, x_i = i*h + Xb; each point by one thread.
     size_t fault = n;
     const TFormulaTabulation done = TabulateFormulaTo(
@@ -193,14 +193,8 @@ TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Exte
 TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extended Xe, TRunTable& t,
                               IProgress* progress) {
     if (Y.size() != static_cast<size_t>(std::max(N, 0)) || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
-    if (!ReserveRunArrays(t, N)) {
-        MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
-        return TTabulation::Kept;
-    }
+    if (!SizeTable(t, N)) return TTabulation::Kept;
     const auto n = static_cast<size_t>(N);
-    t.ArrY.resize(n);
-    t.ArrP.resize(n);
-    t.GraphArrP.resize(n);
     // The file's X are equally spaced within their printed digits: the table takes the grid
     // the engine sums on, x_i = i*h + Xb, with the file's Y.
     const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);

@@ -61,6 +61,23 @@ run_under() {
     fi
 }
 
+# The edge of args (and after): the lowest limit (in 4 MiB steps) at which the run goes
+# through, found in steps that double from the floor, then halve; into high.
+find_edge() {
+    local low=$floor step=4096 mid
+    while :; do
+        high=$((floor + step))
+        run_under "$high" "${args[@]}"
+        [ "$outcome" = ok ] || [ $high -ge 4194304 ] && break
+        low=$high step=$((step * 2))
+    done
+    while [ $((high - low)) -gt 4096 ]; do
+        mid=$(((low + high) / 2))
+        run_under "$mid" "${args[@]}"
+        if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
+    done
+}
+
 # The floor: the lowest limit (in 1 MiB steps) at which the program starts and runs a table
 # of 8 points; below it the loader or the toolkit's start fail before any run.
 message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ 8 ТОЧЕК. / Уменьшите число точек."
@@ -92,20 +109,7 @@ for n in "${sizes[@]}"; do
         for fft in ${SWEEP_FFT:-on off}; do
             args=(-n "$n" --method "$method" --fft "$fft")
             if [ "$quick" = quick ] && [ "$fft" = off ] && [ "$n" -ge 20001 ]; then continue; fi
-            # The edge: the lowest limit (in 4 MiB steps) at which the run goes through, found
-            # in steps that double from the floor, then halve.
-            low=$floor step=4096
-            while :; do
-                high=$((floor + step))
-                run_under "$high" "${args[@]}"
-                [ "$outcome" = ok ] || [ $high -ge 4194304 ] && break
-                low=$high step=$((step * 2))
-            done
-            while [ $((high - low)) -gt 4096 ]; do
-                mid=$(((low + high) / 2))
-                run_under "$mid" "${args[@]}"
-                if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
-            done
+            find_edge
             # Then 2 MiB steps from 32 MiB below it to 32 MiB above it (fewer where the sweep
             # of a large table takes long).
             span=32768 step=2048
@@ -127,18 +131,7 @@ message="error: НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ТАБЛИЦЫ ИЗ
 for steps in "--export-convergence $work/c.csv" "--harmonics 5" "--fejer on" "--save-graph-png c $work/c.png"; do
     read -r -a after <<< "$steps"
     args=(-n "$n")
-    low=$floor step=4096
-    while :; do
-        high=$((floor + step))
-        run_under "$high" "${args[@]}"
-        [ "$outcome" = ok ] || [ $high -ge 4194304 ] && break
-        low=$high step=$((step * 2))
-    done
-    while [ $((high - low)) -gt 4096 ]; do
-        mid=$(((low + high) / 2))
-        run_under "$mid" "${args[@]}"
-        if [ "$outcome" = ok ]; then high=$mid; else low=$mid; fi
-    done
+    find_edge
     span=6144
     [ "$quick" = quick ] || span=16384
     from=$((high - span > floor ? high - span : floor))
