@@ -48,7 +48,7 @@ struct TBatchOption {
 constexpr TBatchOption kOptions[] = {
     // settings
     {"--coeffs", "", "TEXTS", TSection::Setting, "the coefficient list, texts separated by ';' (C0;C1;C2...)\n",
-     R"(--coeffs "0,8;1,2;-3")", TForm::List, Kind::Coeffs},
+     R"(--coeffs "1;2;-3")", TForm::List, Kind::Coeffs},
     {"--formula", "", "TEXT", TSection::Setting,
      "the table from a formula F(X) instead of the list (sign(X),\n"
      "abs(X), if(X < 0; -1; X^2), ...)",
@@ -62,7 +62,7 @@ constexpr TBatchOption kOptions[] = {
      "coeffs|formula|data"},
     {"-n", "--n", "TEXT", TSection::Setting, "the number of points N", "-n 128", TForm::Text, Kind::N},
     {"--xb", "", "TEXT", TSection::Setting, "the interval start Xb", "--xb -1", TForm::Text, Kind::Xb},
-    {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", R"(--xe "3,5")", TForm::Text, Kind::Xe},
+    {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", "--xe 3", TForm::Text, Kind::Xe},
     {"--method", "", "trapezoid|simpson", TSection::Setting, "the quadrature", "--method simpson", TForm::Choice,
      Kind::Method, "trapezoid|simpson"},
     {"--degrees", "", "on|off", TSection::Setting, "phase in degrees", "--degrees on", TForm::Choice, Kind::Degrees,

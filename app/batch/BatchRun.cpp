@@ -52,6 +52,16 @@ public:
     // True once a box other than an information was shown: an error, a warning or a plain
     // message, each of which tells of something refused or failed.
     bool RefusalShown() const { return refusalShown_; }
+    // The boxes shown while a setting's text is read name the option and its text first
+    // ("dtf-batch: -n '12a': message: ..."); an empty context ends that.
+    void SetContext(std::string context) { context_ = std::move(context); }
+    // A line of dtf-batch's own (prefixed "dtf-batch: "): a warning leaves the exit status
+    // as it is, a refusal makes it 1.
+    void Note(const std::string& line, bool refusal) {
+        err_ << "dtf-batch: " << line << '\n';
+        err_.flush();
+        if (refusal) refusalShown_ = true;
+    }
 
     void ShowMessage(const std::string& text) override {
         Print(BatchKindWord(mtCustom), text);
@@ -81,6 +91,7 @@ private:
         return true;
     }
     void Print(const char* kind, const std::string& text) {
+        if (!context_.empty()) err_ << "dtf-batch: " << context_ << ": ";
         err_ << BatchMessageLine(kind, text) << '\n';
         err_.flush();
     }
@@ -88,6 +99,7 @@ private:
     std::ostream& err_;
     IDialogHandler* previous_;
     std::optional<std::string> fileName_;
+    std::string context_;
     bool refusalShown_ = false;
 };
 
@@ -261,6 +273,8 @@ struct TBatchState {
     std::string formula, dataFile;
     std::string shownFileName;  // the coefficient file's name, as the window shows it
     std::string nText = "128", xbText = "-1", xeText = "1";
+    // The options that set those texts, as the boxes of a text that is no number name them.
+    std::string nOption = "-n", xbOption = "--xb", xeOption = "--xe";
     TQuadrature method = TQuadrature::Trapezoid;
     bool degrees = false;
     TCoeffStyle coeffStyle = TCoeffStyle::CnPn;
@@ -294,14 +308,54 @@ struct TBatchState {
     }
 };
 
-// The window's run button: the inputs as its controls hold them.
-void Calculate(TBatchState& state) {
-    if (state.source == TTableSource::Coefficients && state.coeffs.empty()) return;
+// At most this many coefficients that are no number are named one by one before a run;
+// the rest are counted in one line.
+constexpr size_t kNamedUnreadCoefficients = 10;
+
+// A setting's text read as the window reads its field; a box it shows names the option and
+// the text first.
+bool ReadSettingNumber(TBatchDialogs& dialogs, const std::string& option, const std::string& text, Extended& value) {
+    dialogs.SetContext(option + " '" + BatchMessageLine("", text).substr(2) + "'");
+    const bool read = ReadNumberText(text, value);
+    dialogs.SetContext({});
+    return read;
+}
+
+// The coefficients that the run takes as 0 (the window's rule), named on the error stream:
+// the item's place and power, its text and the separator in force.
+void WarnUnreadCoefficients(TBatchDialogs& dialogs, const TCoeffTexts& coeffs) {
+    const std::string separator(1, DecimalSeparator());
+    size_t unread = 0;
+    for (size_t i = 0; i < coeffs.size(); ++i) {
+        Extended c = 0;
+        if (TryStrToFloat(coeffs[i], c)) continue;
+        if (++unread > kNamedUnreadCoefficients) continue;
+        dialogs.Note(BatchMessageLine("warning", "coefficient " + std::to_string(i + 1) + " (C" + std::to_string(i) +
+                                                     ") '" + coeffs[i] +
+                                                     "' is not a number with the decimal separator '" + separator +
+                                                     "': taken as 0"),
+                     false);
+    }
+    if (unread > kNamedUnreadCoefficients)
+        dialogs.Note(BatchMessageLine("warning", std::to_string(unread - kNamedUnreadCoefficients) +
+                                                     " more coefficients are not numbers with the decimal separator '" +
+                                                     separator + "': taken as 0"),
+                     false);
+}
+
+// The window's run button: the inputs as its controls hold them. An empty list, where the
+// window's button does nothing, is said and refused.
+void Calculate(TBatchState& state, TBatchDialogs& dialogs) {
+    if (state.source == TTableSource::Coefficients && state.coeffs.empty()) {
+        dialogs.Note("error: the coefficient list is empty: there is nothing to run", true);
+        return;
+    }
     TRunInputs in;
     // A data file's points are its own count: the text of N is not read for it.
-    if (state.source != TTableSource::Data && !ReadNumberText(state.nText, in.Nx)) return;
-    if (!ReadNumberText(state.xbText, in.Xb)) return;
-    if (!ReadNumberText(state.xeText, in.Xe)) return;
+    if (state.source != TTableSource::Data && !ReadSettingNumber(dialogs, state.nOption, state.nText, in.Nx)) return;
+    if (!ReadSettingNumber(dialogs, state.xbOption, state.xbText, in.Xb)) return;
+    if (!ReadSettingNumber(dialogs, state.xeOption, state.xeText, in.Xe)) return;
+    if (state.source == TTableSource::Coefficients) WarnUnreadCoefficients(dialogs, state.coeffs);
     in.Coefficients = state.coeffs;
     in.Method = state.method;
     in.PhaseInDegrees = state.degrees;
@@ -365,7 +419,7 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         SetSeriesChoice(state, {session.Series().Harmonics, step.index == 1 ? TSeriesKind::Fejer : TSeriesKind::Partial});
         break;
 
-    case Kind::Run: Calculate(state); break;
+    case Kind::Run: Calculate(state, dialogs); break;
     case Kind::PrintLog:
         try {
             PrintLog(session.Log(), out);

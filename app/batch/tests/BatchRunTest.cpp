@@ -168,6 +168,22 @@ public:
 
 // ---- the log and the boxes ---------------------------------------------------------------
 
+// The error stream of dtf-batch as the window's boxes: without dtf-batch's own warnings and
+// without the option that a box of a setting's text starts with ("dtf-batch: -n 'x': ").
+std::string WindowsBoxLines(const std::string& err) {
+    std::string boxes;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("dtf-batch: warning: ", 0) == 0) continue;
+        if (line.rfind("dtf-batch: -", 0) == 0) {
+            const size_t end = line.find("': ");
+            if (end != std::string::npos) line.erase(0, end + 3);
+        }
+        boxes += line + "\n";
+    }
+    return boxes;
+}
+
 struct TLogCase {
     const char* name;
     TArgs args;  // after --decimal-separator ,
@@ -248,7 +264,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
          },
          0,
          ""},
-        {"coefficient list texts, one not a number",
+        {"coefficient list texts, one not a number (named, the status kept)",
          {"--coeffs", "0,5; -2;x;1e-1", "-n", "20"},
          [](TWindow& w, auto&) {
              w.SetList({"0,5", " -2", "x", "1e-1"});
@@ -257,7 +273,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Print();
          },
          0,
-         ""},
+         "dtf-batch: warning: coefficient 3 (C2) 'x' is not a number with the decimal separator ',': taken as 0\n"},
         {"coefficient file",
          {"--load-coeffs", lbx, "-n", "10", "--run", "--print-log"},
          [&](TWindow& w, auto&) {
@@ -287,7 +303,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Print();
          },
          1,
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n 'abc': message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb: the engine's error box",
          {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
@@ -309,7 +325,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
         const TBatchResult r = Batch(Comma(c.args));
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, window.printed);
-        EXPECT_EQ(r.err, window.BoxLines());
+        EXPECT_EQ(WindowsBoxLines(r.err), window.BoxLines());
         if (c.goldenErr) {
             EXPECT_EQ(r.err, *c.goldenErr);
         }
@@ -479,7 +495,7 @@ TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
         int status;
         std::string errHead;  // the error stream begins with it
     } cases[] = {
-        {"N that is not a number", {"-n", "12a", "--run"}, 1, "message: " + expected::kNotANumber + "\n"},
+        {"N that is not a number", {"-n", "12a", "--run"}, 1, "dtf-batch: -n '12a': message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb",
          {"--xb", "1", "--xe", "1", "--run"},
          1,
@@ -557,6 +573,108 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// The locale Debian starts with: the decimal point.
+QProcessEnvironment PointLocale() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_NUMERIC"}) env.remove(QString::fromUtf8(name));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+// Input that the run cannot read is never silent: each coefficient text taken as 0 is named
+// with its place, its power, its text and the separator (the exit status stays), a refused
+// setting names its option and text before the window's box, and an empty list says so.
+TEST(BatchRun, UnreadableInputIsNeverSilent) {
+    auto warning = [](int item, const std::string& text) {
+        return "dtf-batch: warning: coefficient " + std::to_string(item) + " (C" + std::to_string(item - 1) + ") '" +
+               text + "' is not a number with the decimal separator '.': taken as 0\n";
+    };
+    const std::string notANumber = "message: " + expected::kNotANumber + "\n";
+    const std::string empty = "dtf-batch: error: the coefficient list is empty: there is nothing to run\n";
+    std::string twelve, twelveWarnings;
+    for (int i = 1; i <= 12; ++i) {
+        twelve += (i > 1 ? ";" : "") + std::string("y");
+        if (i <= 10) twelveWarnings += warning(i, "y");
+    }
+    twelveWarnings += "dtf-batch: warning: 2 more coefficients are not numbers with the decimal separator '.': "
+                      "taken as 0\n";
+    const struct {
+        const char* name;
+        TArgs args;
+        int status;
+        std::string err;
+        bool printed;  // the log has the run's lines
+    } cases[] = {
+        {"the comma list under the point", {"--coeffs", "0,8;1,2;-3", "-n", "8"}, 0,
+         warning(1, "0,8") + warning(2, "1,2"), true},
+        {"a comma item", {"--coeffs", "1;2,5", "-n", "8"}, 0, warning(2, "2,5"), true},
+        {"a letter", {"--coeffs", "1;2;x;3", "-n", "8"}, 0, warning(3, "x"), true},
+        {"an empty item and a control character", {"--coeffs", "1;;a\tb", "-n", "8"}, 0,
+         warning(2, "") + warning(3, "a\\x09b"), true},
+        {"beyond ten, counted", {"--coeffs", twelve, "-n", "8"}, 0, twelveWarnings, true},
+        {"a readable list", {"--coeffs", "1; 2.5;-3", "-n", "8"}, 0, "", true},
+        {"each run names them", {"--coeffs", "z", "-n", "8", "--run", "--run"}, 0, warning(1, "z") + warning(1, "z"),
+         false},
+        {"a formula does not read the list", {"--coeffs", "x", "--formula", "X", "-n", "8"}, 0, "", true},
+        {"--xe", {"--xe", "3,5"}, 1, "dtf-batch: --xe '3,5': " + notANumber, false},
+        {"--xb", {"--xb", "-1,5", "--xe", "2"}, 1, "dtf-batch: --xb '-1,5': " + notANumber, false},
+        {"-n, also by its long name", {"--n", "1x"}, 1, "dtf-batch: -n '1x': " + notANumber, false},
+        {"a field is read before the list", {"--coeffs", "x", "-n", "q"}, 1, "dtf-batch: -n 'q': " + notANumber,
+         false},
+        {"an empty list", {"--coeffs", ""}, 1, empty, false},
+        {"an empty list, then a list", {"--coeffs", "", "--run", "--coeffs", "1", "-n", "8", "--run", "--print-log"},
+         1, empty, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, PointLocale());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out.find("Прив.относит.ошибка") != std::string::npos, c.printed) << r.out.substr(0, 200);
+    }
+}
+
+// The examples of --help, each as a whole command line, run verbatim under the point: no
+// warning, no box, status 0 (the settings' examples with the default run after them).
+TEST(BatchRun, HelpExamplesRunVerbatimUnderThePoint) {
+    TTempDir dir;
+    WriteAllBytes(dir.File("samples.txt"), "# X Y\n0 1\n0.5 2\n1 0\n1.5 -1\n2 3\n");
+    const std::string help = BatchHelpText();
+    std::vector<std::string> lines;
+    for (size_t at = help.find("example: "); at != std::string::npos; at = help.find("example: ", at)) {
+        at += 9;
+        const std::string example = help.substr(at, help.find('\n', at) - at);
+        for (const TBatchOptionInfo& o : BatchOptions())
+            if (!o.action && o.example == example) lines.push_back(example);
+    }
+    const size_t examples = help.find("\nExamples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    for (size_t at = help.find("  dtf-batch", examples); at != std::string::npos; at = help.find("  dtf-batch", at)) {
+        at += 11;
+        std::string line = help.substr(at, help.find('\n', at) - at);
+        lines.push_back(line.empty() ? line : line.substr(1));
+    }
+    EXPECT_GE(lines.size(), 20u);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        TArgs args;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ' ' && !quoted) {
+                args.emplace_back();
+            } else {
+                if (args.empty()) args.emplace_back();
+                args.back() += c;
+            }
+        }
+        const TBatchResult r = Batch(args, PointLocale(), dir.Path().string());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 // --version prints the name and the version of the build, as dtf-approx --version does,
@@ -842,12 +960,12 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
          neutral,
          {"-n", "128,0", "--run"},
          "",
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n '128,0': message: " + expected::kNotANumber + "\n"},
         {"the option wins over the settings",
          russian,
          {"--decimal-separator", ".", "-n", "128,0", "--run"},
          "",
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n '128,0': message: " + expected::kNotANumber + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
