@@ -141,6 +141,9 @@ question, once the new one is complete. Their names follow the window's rules: "
 added to a log or export name and ".lbx" to a coefficient file name without that
 extension; a graph name is cut at its first dot and gets ".jpg" (".png" for PNG). A CSV
 name gets ".csv", and the harmonics go to the same name with "-harmonics" before ".csv".
+A FILE of "-" is the standard output (the standard input for --load-coeffs); a name that
+is an existing device or FIFO gets no extension, and --export-csv writes both tables
+into it, the harmonics after the points.
 
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each

@@ -189,6 +189,15 @@ std::string AbsoluteFileName(const std::string& name) {
     return path.lexically_normal().string();
 }
 
+// How the messages name the standard input.
+constexpr const char* kStandardInputName = "standard input";
+
+// "-" as a file to write: the standard output, by the name the system gives it.
+std::string StandardOutputName() {
+    std::error_code error;
+    return std::filesystem::exists("/dev/stdout", error) ? "/dev/stdout" : "/proc/self/fd/1";
+}
+
 // The coefficient list the window starts with (its form's list, written with a comma): each
 // text takes the decimal separator in force, as the window's do.
 constexpr const char* kDefaultCoefficients[] = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
@@ -375,13 +384,40 @@ void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
     state.session.SetSeriesChoice(choice, state.SeriesGraphs());
 }
 
+// --load-coeffs -: the list from the standard input, read whole first, by the rules of a
+// coefficient file; input that cannot be read gives the file's message and changes nothing.
+void LoadCoefficientsFromInput(TBatchState& state, std::istream& in) {
+    std::string bytes;
+    bool read = true;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        read = !in.bad();
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    TCoeffTexts texts;
+    if (read) {
+        try {
+            texts = CoefficientsFromFileBytes(bytes);
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+    }
+    if (!read || !CoefficientListFits(texts)) {
+        MessageDlg(CoeffLoadErrorMessage(kStandardInputName), mtError, {mbOK}, 0);
+        return;
+    }
+    state.coeffs = std::move(texts);
+    state.shownFileName.clear();
+}
+
 // One setting or action of the call.
 void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
     TRunSession& session = state.session;
     // A file action: its dialog is answered with the action's file, named as the window's
     // dialog gives it (absolute and clean).
     auto withFile = [&](auto action) {
-        dialogs.Answer(AbsoluteFileName(step.text));
+        dialogs.Answer(step.text == "-" ? StandardOutputName() : AbsoluteFileName(step.text));
         action();
         dialogs.Forget();
     };
@@ -444,6 +480,10 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         });
         break;
     case Kind::LoadCoeffs:
+        if (step.text == "-") {
+            LoadCoefficientsFromInput(state, std::cin);
+            break;
+        }
         withFile([&] { LoadCoefficientTexts(session.OpenDialog1(), state.coeffs, state.shownFileName); });
         break;
     case Kind::SaveCoeffs:

@@ -19,7 +19,14 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <fstream>
+#include <thread>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <cstdint>
@@ -64,7 +71,7 @@ struct TBatchResult {
 };
 
 TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                   const std::string& folder = {}) {
+                   const std::string& folder = {}, const std::string& input = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
     if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
@@ -72,7 +79,15 @@ TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessE
     for (const std::string& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(DTF_BATCH_EXE), list);
     TBatchResult r;
-    if (!process.waitForStarted(30000) || !process.waitForFinished(300000)) {
+    if (process.waitForStarted(30000)) {
+        process.write(input.data(), static_cast<qint64>(input.size()));
+        process.closeWriteChannel();
+    }
+    if (process.state() == QProcess::NotRunning && process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "dtf-batch did not start";
+        return r;
+    }
+    if (!process.waitForFinished(300000)) {
         ADD_FAILURE() << "dtf-batch did not run to its end";
         process.kill();
         process.waitForFinished();
@@ -573,6 +588,121 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// "-" is the standard output for every file an action writes (the standard input for
+// --load-coeffs): the same bytes as the file of that name, the export's own name line
+// naming the standard output; --export-csv gives both tables, the harmonics after the points.
+TEST(BatchRun, DashIsTheStandardOutputOrInput) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const TArgs run = {"--date-text", kDateText, "-n", "16", "--run"};
+    const struct {
+        const char* name;
+        TArgs action;                    // the action with "-" as its file
+        std::vector<std::string> files;  // the same action into FILE writes these, in order
+        bool namesItself;                // the file names itself: its name line differs
+    } cases[] = {
+        {"--save-log", {"--save-log", "-"}, {"f.txt"}, false},
+        {"--export-lumenar", {"--export-lumenar", "-"}, {"f.txt"}, true},
+        {"--export-vexilor", {"--export-vexilor", "-"}, {"f.txt"}, true},
+        {"--save-graph", {"--save-graph", "i", "-"}, {"f.jpg"}, false},
+        {"--save-graph-png", {"--save-graph-png", "s", "-"}, {"f.png"}, false},
+        {"--export-csv", {"--export-csv", "-"}, {"f.csv", "f-harmonics.csv"}, false},
+        {"--export-convergence", {"--export-convergence", "-"}, {"f.csv"}, false},
+        {"--save-coeffs", {"--save-coeffs", "-"}, {"f.lbx"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TArgs toFile = run, toDash = run;
+        toDash.insert(toDash.end(), c.action.begin(), c.action.end());
+        toFile.insert(toFile.end(), c.action.begin(), c.action.end());
+        toFile.back() = "f";
+        const TBatchResult file = Batch(toFile, QProcessEnvironment::systemEnvironment(), folder);
+        const TBatchResult dash = Batch(toDash, QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(file.status, 0);
+        EXPECT_EQ(dash.status, 0);
+        EXPECT_EQ(dash.err, "");
+        std::string expected;
+        for (const std::string& name : c.files) {
+            expected += ReadAllBytes(folder + "/" + name);
+            std::filesystem::remove(folder + "/" + name);
+        }
+        if (c.namesItself) {
+            const std::string name = folder + "/f.txt";
+            const size_t at = expected.find(name);
+            ASSERT_NE(at, std::string::npos);
+            expected.replace(at, name.size(), "/dev/stdout");
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(dash.out == expected) << dash.out.size() << " bytes against " << expected.size();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0) << "a file was made";
+    }
+
+    // The list from the standard input, by the rules of a coefficient file.
+    const TBatchResult typed = Batch(Comma({"--coeffs", "2;-1,5;0,25", "-n", "10", "--run", "--print-log"}));
+    const TBatchResult piped = Batch(Comma({"--load-coeffs", "-", "-n", "10", "--run", "--print-log"}),
+                                     QProcessEnvironment::systemEnvironment(), folder, "2\r\n-1,5\n0,25");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out, typed.out);
+    // Nothing on the standard input: an empty list, which the run refuses.
+    const TBatchResult none = Batch({"--load-coeffs", "-", "--run"}, QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "dtf-batch: error: the coefficient list is empty: there is nothing to run\n");
+}
+
+// A name that is an existing device or FIFO is written as it is named: no extension is
+// added (no "fifo.txt" beside it), and the reader gets the bytes of the file.
+TEST(BatchRun, DevicesAndFifosGetNoExtension) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TArgs run = {"--date-text", kDateText, "-n", "16", "--run"};
+    const struct {
+        const char* name;
+        TArgs action;  // the action, its file last
+        std::vector<std::string> files;
+    } cases[] = {
+        {"--save-log", {"--save-log", "x"}, {"x.txt"}},
+        {"--save-graph", {"--save-graph", "d", "x"}, {"x.jpg"}},
+        {"--save-coeffs", {"--save-coeffs", "x"}, {"x.lbx"}},
+        {"--export-csv", {"--export-csv", "x"}, {"x.csv", "x-harmonics.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TArgs toFile = run, toFifo = run;
+        toFile.insert(toFile.end(), c.action.begin(), c.action.end());
+        toFifo.insert(toFifo.end(), c.action.begin(), c.action.end());
+        toFifo.back() = fifo;
+        std::string expected;
+        EXPECT_EQ(Batch(toFile, QProcessEnvironment::systemEnvironment(), folder).status, 0);
+        for (const std::string& name : c.files) {
+            expected += ReadAllBytes(folder + "/" + name);
+            std::filesystem::remove(folder + "/" + name);
+        }
+        std::string received;
+        std::thread reader([&] {
+            std::ifstream in(fifo, std::ios::binary);
+            received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        });
+        const TBatchResult r = Batch(toFifo, QProcessEnvironment::systemEnvironment(), folder);
+        // A reader still waiting (the call never opened the FIFO) gets its end of file.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        reader.join();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(received == expected) << received.size() << " bytes against " << expected.size();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a file was made";
+    }
+    // /dev/null: nothing is made beside it (as root a "/dev/null.txt" could be).
+    const TBatchResult r = Batch({"--run", "--save-log", "/dev/null", "--export-csv", "/dev/null"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* made : {"/dev/null.txt", "/dev/null.csv", "/dev/null-harmonics.csv"})
+        EXPECT_FALSE(std::filesystem::exists(made)) << made;
 }
 
 // The locale Debian starts with: the decimal point.
