@@ -5,6 +5,7 @@
 #include "app/ConvergenceWindow.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -36,6 +37,7 @@
 #include "graph/GraphXY.h"
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
+#include "poly/CoeffList.h"
 #include "poly/CoeffTools.h"
 #include "poly/PolyTexts.h"
 #include "poly/Polynomial.h"
@@ -135,6 +137,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     BindEvents();
     FormCreate();
     BindExtraActions();
+    BindCoefficientListEditing();
 }
 
 TForm1::~TForm1() {
@@ -511,24 +514,100 @@ void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
 
 // ---- Coefficient tools -----------------------------------------------------------------
 
+// How many earlier states of the list Ctrl+Z can go back to, and how many items they may
+// hold together (the oldest go first).
+constexpr size_t kCoeffUndoDepth = 100;
+constexpr size_t kCoeffUndoItems = 1000000;
+
+void TForm1::BindCoefficientListEditing() {
+    QListWidget* list = ui->ListBoxCoeff;
+    struct TItem {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        void (TForm1::*handler)();
+    };
+    const TItem items[] = {
+        {"ActionPasteCoeffs", kPasteCoeffsMenuText, QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PasteCoefficientsClick},
+        {"ActionUndoCoeffs", kUndoCoeffsMenuText, QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoCoefficientsClick},
+        {"ActionClearCoeffs", kClearCoeffsMenuText, QKeySequence(), &TForm1::ClearCoefficientsClick},
+    };
+    for (const TItem& item : items) {
+        auto* action = new QAction(QString::fromUtf8(item.text), list);
+        action->setObjectName(QString::fromUtf8(item.name));
+        action->setShortcut(item.key);
+        action->setShortcutContext(Qt::WidgetShortcut);  // the fields keep their own Ctrl+V and Ctrl+Z
+        connect(action, &QAction::triggered, this, item.handler);
+        list->addAction(action);
+        if (item.handler == &TForm1::UndoCoefficientsClick) undoCoeffsAction_ = action;
+    }
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    undoCoeffsAction_->setEnabled(false);
+}
+
+void TForm1::ChangeCoefficientList(const std::function<void()>& change) {
+    TCoeffListState before{ListTexts(ui->ListBoxCoeff), ui->StaticTextFileName->text()};
+    change();
+    if (before.fileName == ui->StaticTextFileName->text() && before.texts == ListTexts(ui->ListBoxCoeff)) return;
+    coeffUndo_.push_back(std::move(before));
+    size_t items = 0;
+    for (const TCoeffListState& state : coeffUndo_) items += state.texts.size();
+    while (coeffUndo_.size() > 1 && (coeffUndo_.size() > kCoeffUndoDepth || items > kCoeffUndoItems)) {
+        items -= coeffUndo_.front().texts.size();
+        coeffUndo_.erase(coeffUndo_.begin());
+    }
+    undoCoeffsAction_->setEnabled(true);
+}
+
+void TForm1::PasteCoefficientsClick() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+    ChangeCoefficientList(
+        [&] { PasteCoefficients(text, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower); });
+}
+
+void TForm1::ClearCoefficientsClick() {
+    ChangeCoefficientList([&] {
+        ClearCoefficients(ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    });
+}
+
+void TForm1::UndoCoefficientsClick() {
+    if (coeffUndo_.empty()) return;
+    TCoeffListState state = std::move(coeffUndo_.back());
+    coeffUndo_.pop_back();
+    SetCoefficientTexts(ui->ListBoxCoeff, state.texts);
+    ui->StaticTextFileName->setText(state.fileName);
+    ui->StaticTextCoeffPower->clear();
+    UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    undoCoeffsAction_->setEnabled(!coeffUndo_.empty());
+}
+
 void TForm1::ListBoxCoeffClick() { ShowSelectedCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff); }
 
 void TForm1::SpButAddCoeffClick() {
-    AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    ChangeCoefficientList(
+        [&] { AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower); });
 }
 
-void TForm1::SpButEditCoeffClick() { ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff); }
+void TForm1::SpButEditCoeffClick() {
+    ChangeCoefficientList([&] { ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff); });
+}
 
 void TForm1::SpButDelCoeffClick() {
-    DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
-                      ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
+                          ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::SpButCalcPolinomClick() { CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff); }
 
 void TForm1::SpButLoadCoeffClick() {
-    LoadCoefficients(OpenDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
-                     ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadCoefficients(OpenDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                         ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::N5Click() { SpButLoadCoeffClick(); }
@@ -537,8 +616,10 @@ void TForm1::OpenCoefficientFile(const std::string& FileName) {
     // As if chosen in the load dialog, which then proposes this file next time.
     OpenDialog1().Filter = kCoeffFileFilter;
     OpenDialog1().FileName = FileName;
-    LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
-                        ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                            ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::SpButSaveCoeffClick() { SaveCoefficients(SaveDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName); }
@@ -546,8 +627,10 @@ void TForm1::SpButSaveCoeffClick() { SaveCoefficients(SaveDialog1(), ui->ListBox
 void TForm1::N7Click() { SpButSaveCoeffClick(); }
 
 void TForm1::SpButLoadFuncCoeffClick() {
-    LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, Run().ArrCoeff, ui->StaticTextCoffCount,
-                                   ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, Run().ArrCoeff, ui->StaticTextCoffCount,
+                                       ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::CmbBoxFuncIndClick() { SpButLoadFuncCoeffClick(); }

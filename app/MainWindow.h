@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,15 @@ public:
     // file) exactly as if it had been chosen there.
     void OpenCoefficientFile(const std::string& FileName);
 
+    // The coefficient list's own editing (its context menu, and Ctrl+V and Ctrl+Z while it
+    // has the focus): the clipboard's list appended, the list emptied, and the last change
+    // of the list (an add, an edit, a delete, a load, a Maclaurin list, a paste, a clear)
+    // undone, the file name it showed included.
+    void PasteCoefficientsClick();
+    void ClearCoefficientsClick();
+    void UndoCoefficientsClick();
+    bool CanUndoCoefficients() const { return !coeffUndo_.empty(); }
+
 public slots:
     void FormCreate();
     void FormDestroy();
@@ -141,6 +151,10 @@ private:
     void SaveGraphPng(TGraphXY* Graph, int Factor);
     void SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor);
     void BindExtraActions();
+    void BindCoefficientListEditing();
+    // Runs a change of the coefficient list; when the list or its file name changed, what
+    // they were before becomes the last change to undo.
+    void ChangeCoefficientList(const std::function<void()>& change);
 
     std::unique_ptr<Ui::TForm1> ui;
     TRunSession session_;
@@ -152,4 +166,11 @@ private:
     TSourceChoice source_;
     TSourceForm* sourceForm_ = nullptr;
     QLabel* sourceLabel_ = nullptr;  // the menu bar's line of the source in force
+    // The coefficient list before each of its last changes, the latest last.
+    struct TCoeffListState {
+        std::vector<std::string> texts;
+        QString fileName;
+    };
+    std::vector<TCoeffListState> coeffUndo_;
+    QAction* undoCoeffsAction_ = nullptr;
 };
