@@ -27,6 +27,8 @@ constinit const char kAllHarmonicsItem[] = "все";
 constinit const char kFejerCheckText[] = "Средние Фейера";
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+constinit const char kOpenSessionMenuText[] = "Открыть сеанс…";
+constinit const char kSaveSessionMenuText[] = "Сохранить сеанс…";
 constinit const char kSourceMenuText[] = "Источник таблицы...";
 constinit const char kSourceWindowTitle[] = "Источник таблицы";
 constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";

@@ -34,6 +34,10 @@ extern const char kAllHarmonicsItem[];
 extern const char kFejerCheckText[];
 extern const char kConvergenceLegend[];
 
+// ---- Sessions (menu "Файлы") ----
+extern const char kOpenSessionMenuText[];
+extern const char kSaveSessionMenuText[];
+
 // ---- The table's source ----
 extern const char kSourceMenuText[];
 extern const char kSourceWindowTitle[];

@@ -50,6 +50,7 @@
 #include "platform/qt/DateText.h"
 #include "run/SpectrumExport.h"
 #include "run/RunTexts.h"
+#include "platform/PlatformTexts.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -138,6 +139,24 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     FormCreate();
     BindExtraActions();
     BindCoefficientListEditing();
+    // The session items, before the last separator of the menu "Файлы".
+    QAction* last = nullptr;
+    for (QAction* action : ui->N1->actions())
+        if (action->isSeparator()) last = action;
+    const struct {
+        const char* name;
+        const char* text;
+        void (TForm1::*handler)();
+    } sessionItems[] = {
+        {"OpenSession1", kOpenSessionMenuText, &TForm1::OpenSession1Click},
+        {"SaveSession1", kSaveSessionMenuText, &TForm1::SaveSession1Click},
+    };
+    for (const auto& item : sessionItems) {
+        auto* action = new QAction(QString::fromUtf8(item.text), this);
+        action->setObjectName(QString::fromUtf8(item.name));
+        connect(action, &QAction::triggered, this, item.handler);
+        ui->N1->insertAction(last, action);
+    }
 }
 
 TForm1::~TForm1() {
@@ -510,6 +529,71 @@ void TForm1::BindExtraActions() {
 // drawn again at twice the size): the same dialog, name rule and failure box.
 void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
     ::SaveGraphPicture(SaveDialog1(), Graph, Kind, Factor);
+}
+
+// ---- Sessions --------------------------------------------------------------------------
+
+TSessionSettings TForm1::SessionSettings() const {
+    TSessionSettings s;
+    s.Coefficients = ListTexts(ui->ListBoxCoeff);
+    s.N = ui->EditNumP->text().toStdString();
+    s.Xb = ui->EditXB->text().toStdString();
+    s.Xe = ui->EditXE->text().toStdString();
+    s.Method = KindOfIndex<TQuadrature>(ComboItemIndex(ui->CmbBoxDTFMhet), std::size(kQuadratureNames));
+    s.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
+    s.CoeffStyle = KindOfIndex<TCoeffStyle>(ComboItemIndex(ui->ComboBoxDTFCoeffStyle), std::size(kCoeffStyleNames));
+    s.ReportStyle = KindOfIndex<TReportStyle>(ComboItemIndex(ui->ComboBoxReportStyle), std::size(kReportStyleNames));
+    s.FFTMode = session_.FFTMode;
+    s.Series = session_.Series();
+    s.Source = source_.Source;
+    s.Formula = source_.Formula;
+    s.DataFile = source_.DataFile;
+    return s;
+}
+
+void TForm1::ApplySessionSettings(const TSessionSettings& s) {
+    ChangeCoefficientList([&] {
+        SetCoefficientTexts(ui->ListBoxCoeff, s.Coefficients);
+        ui->StaticTextCoeffPower->clear();
+        UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    });
+    ui->EditNumP->setText(QString::fromStdString(s.N));
+    ui->EditXB->setText(QString::fromStdString(s.Xb));
+    ui->EditXE->setText(QString::fromStdString(s.Xe));
+    ui->CmbBoxDTFMhet->setCurrentIndex(static_cast<int>(s.Method));
+    ui->CheckBoxOutDeg->setChecked(s.PhaseInDegrees);
+    ui->ComboBoxDTFCoeffStyle->setCurrentIndex(static_cast<int>(s.CoeffStyle));
+    ui->ComboBoxReportStyle->setCurrentIndex(static_cast<int>(s.ReportStyle));
+    SetFFTMode(s.FFTMode);
+    SetSource({s.Source, s.Formula, s.DataFile});
+    SetSeriesChoice(s.Series);
+}
+
+void TForm1::OpenSession1Click() {
+    sessionDialog_.Filter = kSessionFileFilter;
+    if (!ExecuteOpenDialog(sessionDialog_)) return;
+    OpenSessionFile(sessionDialog_.FileName);
+}
+
+void TForm1::OpenSessionFile(const std::string& FileName) {
+    TSessionSettings settings;
+    std::string reason;
+    if (!ReadSessionFile(FileName, settings, reason)) {
+        MessageDlg(SessionLoadErrorMessage(FileName, reason), mtError, {mbOK});
+        return;
+    }
+    sessionDialog_.FileName = FileName;
+    ApplySessionSettings(settings);
+}
+
+void TForm1::SaveSession1Click() {
+    sessionDialog_.Filter = kSessionFileFilter;
+    if (!ExecuteSaveDialog(sessionDialog_)) return;
+    const std::string path = textfile::WithExtension(sessionDialog_.FileName, kSessionFileExt);
+    if (textfile::FileExists(path) &&
+        MessageDlg(kFileExistsQuestion, mtInformation, {mbYes, mbNo}) != TModalResult::mrYes)
+        return;
+    if (!WriteSessionFile(path, SessionSettings())) MessageDlg(SessionSaveErrorMessage(path), mtError, {mbOK});
 }
 
 // ---- Coefficient tools -----------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "run/Run.h"
 #include "run/Session.h"
+#include "run/SessionFile.h"
 #include "app/SourceWindow.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/qt/LogMemo.h"
@@ -92,6 +93,15 @@ public:
     void ClearCoefficientsClick();
     void UndoCoefficientsClick();
     bool CanUndoCoefficients() const { return !coeffUndo_.empty(); }
+
+    // Sessions: everything a run reads, as the controls, the menu and the convergence and
+    // source windows hold it; "Открыть сеанс…" and "Сохранить сеанс…" (menu "Файлы").
+    TSessionSettings SessionSettings() const;
+    void ApplySessionSettings(const TSessionSettings& settings);
+    void OpenSession1Click();
+    // A session file named without the dialog (the command line, the file manager).
+    void OpenSessionFile(const std::string& FileName);
+    void SaveSession1Click();
 
 public slots:
     void FormCreate();
@@ -173,4 +183,5 @@ private:
     };
     std::vector<TCoeffListState> coeffUndo_;
     QAction* undoCoeffsAction_ = nullptr;
+    TFileDialogParams sessionDialog_;  // the session files' dialogs, the last name kept
 };

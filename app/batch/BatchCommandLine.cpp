@@ -121,6 +121,12 @@ constexpr TBatchOption kOptions[] = {
      "the Maclaurin coefficients of function K: 0 Sin, 1 Si, 2 Sin(X)/X,\n"
      "3 Sh, 4 Cos, 5 Ch, 6 Exp, 7 ArcSin, 8 ArcTg",
      "--maclaurin 6", TForm::Function, Kind::Maclaurin},
+    {"--load-session", "", "FILE", TSection::Action,
+     "load a session (*.dtfs): the list, N, the interval, the method,\n"
+     "the styles, the summation, the series and the table's source",
+     "--load-session s.dtfs", TForm::File, Kind::LoadSession},
+    {"--save-session", "", "FILE", TSection::Action, "save all of those as a session (\".dtfs\")",
+     "--save-session s.dtfs", TForm::File, Kind::SaveSession},
     {"--help", "-h", "", TSection::Action, "this text", "", TForm::Help},
     {"--version", "-v", "", TSection::Action, "show the version", "", TForm::Version},
 };

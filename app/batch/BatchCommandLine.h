@@ -41,6 +41,8 @@ struct TBatchStep {
         Formula,
         Data,
         Source,
+        LoadSession,
+        SaveSession,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 

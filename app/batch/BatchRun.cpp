@@ -27,6 +27,10 @@
 #include "platform/qt/DateText.h"
 #include "poly/CoeffList.h"
 #include "run/Session.h"
+#include "run/RunTexts.h"
+#include "run/SessionFile.h"
+#include "platform/PlatformTexts.h"
+#include "platform/TextFile.h"
 #include "run/SpectrumExport.h"
 
 using enum TMsgDlgType;
@@ -411,6 +415,70 @@ void LoadCoefficientsFromInput(TBatchState& state, std::istream& in) {
     state.shownFileName.clear();
 }
 
+// The settings of a call as a session file holds them, and a session's settings put into
+// the call's.
+TSessionSettings SessionOfState(const TBatchState& state) {
+    TSessionSettings s;
+    s.Coefficients = state.coeffs;
+    s.N = state.nText;
+    s.Xb = state.xbText;
+    s.Xe = state.xeText;
+    s.Method = state.method;
+    s.PhaseInDegrees = state.degrees;
+    s.CoeffStyle = state.coeffStyle;
+    s.ReportStyle = state.reportStyle;
+    s.FFTMode = state.session.FFTMode;
+    s.Series = state.session.Series();
+    s.Source = state.source;
+    s.Formula = state.formula;
+    s.DataFile = state.dataFile;
+    return s;
+}
+
+void ApplySession(TBatchState& state, const TSessionSettings& s) {
+    state.coeffs = s.Coefficients;
+    state.nText = s.N;
+    state.xbText = s.Xb;
+    state.xeText = s.Xe;
+    state.method = s.Method;
+    state.degrees = s.PhaseInDegrees;
+    state.coeffStyle = s.CoeffStyle;
+    state.reportStyle = s.ReportStyle;
+    state.session.FFTMode = s.FFTMode;
+    state.source = s.Source;
+    state.formula = s.Formula;
+    state.dataFile = s.DataFile;
+    SetSeriesChoice(state, s.Series);
+}
+
+// --load-session FILE ("-": the standard input): a file that is not a session, or breaks
+// its rules, gives its message and changes nothing.
+void LoadSession(TBatchState& state, const std::string& name) {
+    TSessionSettings settings;
+    std::string reason;
+    std::string shown = name == "-" ? kStandardInputName : AbsoluteFileName(name);
+    bool read = false;
+    if (name == "-") {
+        std::string bytes;
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        read = ReadSessionText(bytes, settings, reason);
+    } else {
+        read = ReadSessionFile(shown, settings, reason);
+    }
+    if (!read) {
+        MessageDlg(SessionLoadErrorMessage(shown, reason), mtError, {mbOK});
+        return;
+    }
+    ApplySession(state, settings);
+}
+
+// --save-session FILE: ".dtfs" added as the window adds it ("-": the standard output).
+void SaveSession(const TBatchState& state, const std::string& name) {
+    const std::string path =
+        name == "-" ? StandardOutputName() : textfile::WithExtension(AbsoluteFileName(name), kSessionFileExt);
+    if (!WriteSessionFile(path, SessionOfState(state))) MessageDlg(SessionSaveErrorMessage(path), mtError, {mbOK});
+}
+
 // One setting or action of the call.
 void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
     TRunSession& session = state.session;
@@ -502,6 +570,8 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
     case Kind::Source:
         state.source = KindOfIndex<TTableSource>(step.index, kTableSourceCount);
         break;
+    case Kind::LoadSession: LoadSession(state, step.text); break;
+    case Kind::SaveSession: SaveSession(state, step.text); break;
     }
 }
 
@@ -515,6 +585,7 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
         case Kind::Run:
         case Kind::Harmonics:
         case Kind::Fejer:
+        case Kind::LoadSession:  // its series choice, as --harmonics
         case Kind::SaveGraph:
         case Kind::SaveGraphPng:
         case Kind::ExportConvergence: return true;

@@ -705,6 +705,53 @@ TEST(BatchRun, DevicesAndFifosGetNoExtension) {
         EXPECT_FALSE(std::filesystem::exists(made)) << made;
 }
 
+// --save-session and --load-session: the file of the window's "Сохранить сеанс…", read back
+// into the same settings; a bad or foreign file gives its message and changes nothing.
+TEST(BatchRun, SessionsSaveAndLoadEverySetting) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const TArgs settings = {"--coeffs", "0; 0;1,5", "-n", "64", "--xb", "0", "--xe", "3,5", "--method", "simpson",
+                            "--degrees", "on", "--coeff-style", "an-bn", "--report", "sums", "--fft", "off",
+                            "--harmonics", "7", "--fejer", "on", "--formula", "abs(sin(3*X))"};
+    TArgs save = settings;
+    save.insert(save.end(), {"--save-session", "s"});
+    const TBatchResult saved = Batch(Comma(save), QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.err, "");
+    const std::string file = ReadAllBytes(folder + "/s.dtfs");
+    EXPECT_EQ(file,
+              "dtf-approx session 1\n"
+              "n=64\nxb=0\nxe=3,5\nmethod=simpson\ndegrees=on\ncoeff-style=an-bn\nreport=sums\nfft=off\n"
+              "harmonics=7\nseries=fejer\nsource=formula\nformula=abs(sin(3*X))\ndata-file=\n"
+              "coefficient=0\ncoefficient= 0\ncoefficient=1,5\n");
+    // Loaded, the run is the run of the settings themselves.
+    TArgs direct = settings;
+    direct.insert(direct.end(), {"--run", "--print-log"});
+    const TBatchResult byOptions = Batch(Comma(direct), QProcessEnvironment::systemEnvironment(), folder);
+    const TBatchResult bySession = Batch(Comma({"--load-session", "s.dtfs", "--run", "--print-log"}),
+                                         QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(bySession.status, 0);
+    EXPECT_EQ(bySession.err, "");
+    EXPECT_EQ(bySession.out, byOptions.out);
+    const TBatchResult again = Batch({"--load-session", "-", "--save-session", "-"},
+                                     QProcessEnvironment::systemEnvironment(), folder, file);
+    EXPECT_EQ(again.out, file);
+
+    // Bad files: the message, and the defaults stay.
+    WriteAllBytes(folder + "/list.lbx", "1\r\n2\r\n");
+    const TBatchResult defaults = Batch({"--save-session", "-"});
+    for (const char* bad : {"list.lbx", "missing.dtfs"}) {
+        SCOPED_TRACE(bad);
+        const TBatchResult r = Batch({"--load-session", bad, "--save-session", "-"},
+                                     QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, 7 + expected::OneLine(expected::kSessionLoadError).size()),
+                  "error: " + expected::OneLine(expected::kSessionLoadError));
+        EXPECT_NE(r.err.find(folder + "/" + bad + " / "), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, defaults.out);
+    }
+}
+
 // The locale Debian starts with: the decimal point.
 QProcessEnvironment PointLocale() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
