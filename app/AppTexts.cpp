@@ -27,6 +27,8 @@ constinit const char kAllHarmonicsItem[] = "все";
 constinit const char kFejerCheckText[] = "Средние Фейера";
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый.";
+constinit const char kUnsavedLogQuestion[] =
+    "Журнал операций изменен вручную и не сохранен.\r\nСохранить его перед выходом?";
 constinit const char kOpenSessionMenuText[] = "Открыть сеанс…";
 constinit const char kSaveSessionMenuText[] = "Сохранить сеанс…";
 constinit const char kSourceMenuText[] = "Источник таблицы...";

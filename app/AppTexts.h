@@ -34,6 +34,9 @@ extern const char kAllHarmonicsItem[];
 extern const char kFejerCheckText[];
 extern const char kConvergenceLegend[];
 
+// Asked when the window closes with a log edited by hand and not saved (Yes, No, Cancel).
+extern const char kUnsavedLogQuestion[];
+
 // ---- Sessions (menu "Файлы") ----
 extern const char kOpenSessionMenuText[];
 extern const char kSaveSessionMenuText[];

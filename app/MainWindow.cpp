@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -253,8 +254,30 @@ void TForm1::BindLog() {
     });
 }
 
+bool TForm1::LogEditsUnsaved() const { return logEditedUnsaved_ || ui->MemoReport->Edited(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (LogEditsUnsaved() && Log().Count() > 0) {
+        SyncLogFromMemo();
+        const TModalResult answer = MessageDlg(kUnsavedLogQuestion, mtConfirmation, {mbYes, mbNo, mbCancel});
+        if (answer == TModalResult::mrCancel || (answer == TModalResult::mrYes && !SaveLogByHand())) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TForm1::SaveLogByHand() {
+    SyncLogFromMemo();
+    if (!session_.SaveLog()) return false;
+    logEditedUnsaved_ = false;
+    return true;
+}
+
 void TForm1::SyncLogFromMemo() {
     if (!ui->MemoReport->Edited()) return;
+    logEditedUnsaved_ = true;
     syncingLog_ = true;
     Log().SetLines(ui->MemoReport->Lines());
     syncingLog_ = false;
@@ -474,9 +497,12 @@ void TForm1::ExportConvergenceCsv() {
 void TForm1::SpButRunReportFuncClick() {
     SyncLogFromMemo();
     switch (ComboItemIndex(ui->CBoxReportCmd)) {
-    case 0: session_.ClearLog(); break;
+    case 0:
+        session_.ClearLog();
+        logEditedUnsaved_ = false;  // the edits are gone with the lines
+        break;
     case 1: session_.WriteCoefficientsToLog(ListTexts(ui->ListBoxCoeff)); break;
-    case 2: session_.SaveLog(); break;
+    case 2: SaveLogByHand(); break;
     default: break;
     }
 }

@@ -50,6 +50,8 @@ public:
     TLog& Log() { return session_.Log(); }
     // Hands the memo's text back to the log when the user has edited it.
     void SyncLogFromMemo();
+    // Whether the log holds edits by hand that no save of the log has written since.
+    bool LogEditsUnsaved() const;
 
     // The session the window works on (the run library's), its run state and the shared
     // dialog settings.
@@ -152,6 +154,12 @@ public slots:
     void SaveConvergenceGraphic();
     void ExportConvergenceCsv();
 
+protected:
+    // A log edited by hand and not saved: the question whether to save it first (Yes saves,
+    // and the window stays open when that save did not happen; Cancel keeps it open).
+    void closeEvent(QCloseEvent* event) override;
+    bool SaveLogByHand();  // the log saved through the dialog; true when written
+
 private:
     void FinishForm();  // what the form description cannot say in Qt terms
     void BindEvents();
@@ -169,6 +177,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     TRunSession session_;
     bool syncingLog_ = false;
+    bool logEditedUnsaved_ = false;  // edits by hand handed to the log, not saved since
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;

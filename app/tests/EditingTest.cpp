@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -19,6 +23,7 @@
 #include "app/tests/FormTest.h"
 #include "poly/CoeffList.h"
 #include "testing/TempDir.h"
+#include "testing/expected/AppTexts.h"
 #include "testing/expected/PolyTexts.h"
 
 using enum TMsgDlgType;
@@ -234,6 +239,78 @@ TEST_F(EditingTest, UndoGoesBackThroughEveryChange) {
     EXPECT_FALSE(Action("ActionUndoCoeffs")->isEnabled());
     Action("ActionUndoCoeffs")->trigger();  // nothing more to undo
     EXPECT_EQ(Texts(), kDefaultList);
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the window with a log edited by hand and not saved asks whether to save it: Yes
+// saves it (and the window stays open when the save does not happen), No closes, Cancel
+// keeps the window. An untouched log, or one saved since its edit, asks nothing.
+class CloseQuestionTest : public TFormTest {
+public:
+    void EditLogByHand() {
+        auto* memo = W<QPlainTextEdit>("MemoReport");
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("\nmy note"));
+    }
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> texts;
+        for (const TRecordedBox& box : dialogs.Boxes())
+            if (box.kind == TRecordedBox::Kind::MessageDlg && box.text == expected::kUnsavedLogQuestion) {
+                EXPECT_EQ(box.type, mtConfirmation);
+                EXPECT_EQ(box.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
+                texts.push_back(box.text);
+            }
+        return texts;
+    }
+};
+
+TEST_F(CloseQuestionTest, AsksOnlyForEditsNotSaved) {
+    TTempDir dir;
+    const struct {
+        const char* name;
+        bool edit;
+        std::vector<TModalResult> answers;
+        std::string file;  // the save dialog's answer, "" for none
+        bool asked, closed, saved;
+    } cases[] = {
+        {"untouched", false, {}, "", false, true, false},
+        {"No", true, {TModalResult::mrNo}, "", true, true, false},
+        {"Cancel", true, {TModalResult::mrCancel}, "", true, false, false},
+        {"Yes, then saved", true, {TModalResult::mrYes}, "log", true, true, true},
+        {"Yes, the dialog cancelled", true, {TModalResult::mrYes}, "", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TForm1>();
+        Run();
+        dialogs.Clear();
+        if (c.edit) EditLogByHand();
+        for (TModalResult a : c.answers) dialogs.QueueAnswer(a);
+        dialogs.QueueFileName(c.file.empty() ? std::string() : dir.File(c.file));
+        EXPECT_EQ(form->close(), c.closed);
+        EXPECT_EQ(Questions().size(), c.asked ? 1u : 0u);
+        const std::string saved = dir.File("log.txt");
+        EXPECT_EQ(std::filesystem::exists(saved), c.saved);
+        if (c.saved) {
+            EXPECT_NE(ReadAllBytes(saved).find("my note\r\n"), std::string::npos);
+            std::filesystem::remove(saved);
+        }
+    }
+    // Saved through the report list after the edit: no question.
+    form = std::make_unique<TForm1>();
+    Run();
+    EditLogByHand();
+    dialogs.Clear();
+    W<QComboBox>("CBoxReportCmd")->setCurrentIndex(2);
+    dialogs.QueueFileName(dir.File("kept"));
+    Press("SpButRunReportFunc");
+    ASSERT_TRUE(std::filesystem::exists(dir.File("kept.txt")));
+    EXPECT_FALSE(form->LogEditsUnsaved());
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(Questions().empty());
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ inline const std::string kSpectrumSaveError = "Ошибка при сохран�
 
 // ---- The tables as CSV files and the PNG pictures ----
 inline const std::string kMenuTablesCsv = "Сохранить таблицы в CSV…";
+inline const std::string kUnsavedLogQuestion =
+    "Журнал операций изменен вручную и не сохранен.\r\nСохранить его перед выходом?";
 inline const std::string kMenuOpenSession = "Открыть сеанс…";
 inline const std::string kMenuSaveSession = "Сохранить сеанс…";
 inline const std::string kSessionFilter = "DTF Approx sessions (*.dtfs)|*.dtfs|All files (*)|*";
