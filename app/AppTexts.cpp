@@ -37,6 +37,10 @@ constinit const char* const kExactColumnTitles[] = {"n", "An точный", "Bn 
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый; множители Ланцоша: "
     "лиловый и голубой; приподнятый косинус: коричневый и серый.";
+constinit const char kUnsavedLogQuestion[] =
+    "Журнал операций изменен вручную и не сохранен.\r\nСохранить его перед выходом?";
+constinit const char kOpenSessionMenuText[] = "Открыть сеанс…";
+constinit const char kSaveSessionMenuText[] = "Сохранить сеанс…";
 constinit const char kSourceMenuText[] = "Источник таблицы...";
 constinit const char kSourceWindowTitle[] = "Источник таблицы";
 constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";

@@ -45,6 +45,13 @@ extern const char kExactGraphTitle[];
 extern const char* const kExactColumnTitles[];
 extern const char kConvergenceLegend[];
 
+// Asked when the window closes with a log edited by hand and not saved (Yes, No, Cancel).
+extern const char kUnsavedLogQuestion[];
+
+// ---- Sessions (menu "Файлы") ----
+extern const char kOpenSessionMenuText[];
+extern const char kSaveSessionMenuText[];
+
 // ---- The table's source ----
 extern const char kSourceMenuText[];
 extern const char kSourceWindowTitle[];

@@ -5,6 +5,8 @@
 #include "app/ConvergenceWindow.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -36,6 +38,7 @@
 #include "graph/GraphXY.h"
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
+#include "poly/CoeffList.h"
 #include "poly/CoeffTools.h"
 #include "poly/PolyTexts.h"
 #include "poly/Polynomial.h"
@@ -49,6 +52,7 @@
 #include "platform/qt/DateText.h"
 #include "run/SpectrumExport.h"
 #include "run/RunTexts.h"
+#include "platform/PlatformTexts.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -136,6 +140,25 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     BindEvents();
     FormCreate();
     BindExtraActions();
+    BindCoefficientListEditing();
+    // The session items, before the last separator of the menu "Файлы".
+    QAction* last = nullptr;
+    for (QAction* action : ui->N1->actions())
+        if (action->isSeparator()) last = action;
+    const struct {
+        const char* name;
+        const char* text;
+        void (TForm1::*handler)();
+    } sessionItems[] = {
+        {"OpenSession1", kOpenSessionMenuText, &TForm1::OpenSession1Click},
+        {"SaveSession1", kSaveSessionMenuText, &TForm1::SaveSession1Click},
+    };
+    for (const auto& item : sessionItems) {
+        auto* action = new QAction(QString::fromUtf8(item.text), this);
+        action->setObjectName(QString::fromUtf8(item.name));
+        connect(action, &QAction::triggered, this, item.handler);
+        ui->N1->insertAction(last, action);
+    }
 }
 
 TForm1::~TForm1() {
@@ -232,8 +255,30 @@ void TForm1::BindLog() {
     });
 }
 
+bool TForm1::LogEditsUnsaved() const { return logEditedUnsaved_ || ui->MemoReport->Edited(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (LogEditsUnsaved() && Log().Count() > 0) {
+        SyncLogFromMemo();
+        const TModalResult answer = MessageDlg(kUnsavedLogQuestion, mtConfirmation, {mbYes, mbNo, mbCancel});
+        if (answer == TModalResult::mrCancel || (answer == TModalResult::mrYes && !SaveLogByHand())) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TForm1::SaveLogByHand() {
+    SyncLogFromMemo();
+    if (!session_.SaveLog()) return false;
+    logEditedUnsaved_ = false;
+    return true;
+}
+
 void TForm1::SyncLogFromMemo() {
     if (!ui->MemoReport->Edited()) return;
+    logEditedUnsaved_ = true;
     syncingLog_ = true;
     Log().SetLines(ui->MemoReport->Lines());
     syncingLog_ = false;
@@ -462,9 +507,12 @@ void TForm1::ExportConvergenceCsv() {
 void TForm1::SpButRunReportFuncClick() {
     SyncLogFromMemo();
     switch (ComboItemIndex(ui->CBoxReportCmd)) {
-    case 0: session_.ClearLog(); break;
+    case 0:
+        session_.ClearLog();
+        logEditedUnsaved_ = false;  // the edits are gone with the lines
+        break;
     case 1: session_.WriteCoefficientsToLog(ListTexts(ui->ListBoxCoeff)); break;
-    case 2: session_.SaveLog(); break;
+    case 2: SaveLogByHand(); break;
     default: break;
     }
 }
@@ -519,26 +567,168 @@ void TForm1::SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor) {
     ::SaveGraphPicture(SaveDialog1(), Graph, Kind, Factor);
 }
 
+// ---- Sessions --------------------------------------------------------------------------
+
+TSessionSettings TForm1::SessionSettings() const {
+    TSessionSettings s;
+    s.Coefficients = ListTexts(ui->ListBoxCoeff);
+    s.N = ui->EditNumP->text().toStdString();
+    s.Xb = ui->EditXB->text().toStdString();
+    s.Xe = ui->EditXE->text().toStdString();
+    s.Method = KindOfIndex<TQuadrature>(ComboItemIndex(ui->CmbBoxDTFMhet), std::size(kQuadratureNames));
+    s.PhaseInDegrees = ui->CheckBoxOutDeg->isChecked();
+    s.CoeffStyle = KindOfIndex<TCoeffStyle>(ComboItemIndex(ui->ComboBoxDTFCoeffStyle), std::size(kCoeffStyleNames));
+    s.ReportStyle = KindOfIndex<TReportStyle>(ComboItemIndex(ui->ComboBoxReportStyle), std::size(kReportStyleNames));
+    s.FFTMode = session_.FFTMode;
+    s.Series = session_.Series();
+    s.Source = source_.Source;
+    s.Formula = source_.Formula;
+    s.DataFile = source_.DataFile;
+    s.Extension = source_.Extension;
+    return s;
+}
+
+void TForm1::ApplySessionSettings(const TSessionSettings& s) {
+    ChangeCoefficientList([&] {
+        SetCoefficientTexts(ui->ListBoxCoeff, s.Coefficients);
+        ui->StaticTextCoeffPower->clear();
+        UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    });
+    ui->EditNumP->setText(QString::fromStdString(s.N));
+    ui->EditXB->setText(QString::fromStdString(s.Xb));
+    ui->EditXE->setText(QString::fromStdString(s.Xe));
+    ui->CmbBoxDTFMhet->setCurrentIndex(static_cast<int>(s.Method));
+    ui->CheckBoxOutDeg->setChecked(s.PhaseInDegrees);
+    ui->ComboBoxDTFCoeffStyle->setCurrentIndex(static_cast<int>(s.CoeffStyle));
+    ui->ComboBoxReportStyle->setCurrentIndex(static_cast<int>(s.ReportStyle));
+    SetFFTMode(s.FFTMode);
+    SetSource({s.Source, s.Formula, s.DataFile, s.Extension});
+    SetSeriesChoice(s.Series);
+}
+
+void TForm1::OpenSession1Click() {
+    sessionDialog_.Filter = kSessionFileFilter;
+    if (!ExecuteOpenDialog(sessionDialog_)) return;
+    OpenSessionFile(sessionDialog_.FileName);
+}
+
+void TForm1::OpenSessionFile(const std::string& FileName) {
+    TSessionSettings settings;
+    std::string reason;
+    if (!ReadSessionFile(FileName, settings, reason)) {
+        MessageDlg(SessionLoadErrorMessage(FileName, reason), mtError, {mbOK});
+        return;
+    }
+    sessionDialog_.FileName = FileName;
+    ApplySessionSettings(settings);
+}
+
+void TForm1::SaveSession1Click() {
+    sessionDialog_.Filter = kSessionFileFilter;
+    if (!ExecuteSaveDialog(sessionDialog_)) return;
+    const std::string path = textfile::WithExtension(sessionDialog_.FileName, kSessionFileExt);
+    if (textfile::FileExists(path) &&
+        MessageDlg(kFileExistsQuestion, mtInformation, {mbYes, mbNo}) != TModalResult::mrYes)
+        return;
+    if (!WriteSessionFile(path, SessionSettings())) MessageDlg(SessionSaveErrorMessage(path), mtError, {mbOK});
+}
+
 // ---- Coefficient tools -----------------------------------------------------------------
+
+// How many earlier states of the list Ctrl+Z can go back to, and how many items they may
+// hold together (the oldest go first).
+constexpr size_t kCoeffUndoDepth = 100;
+constexpr size_t kCoeffUndoItems = 1000000;
+
+void TForm1::BindCoefficientListEditing() {
+    QListWidget* list = ui->ListBoxCoeff;
+    struct TItem {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        void (TForm1::*handler)();
+    };
+    const TItem items[] = {
+        {"ActionPasteCoeffs", kPasteCoeffsMenuText, QKeySequence(Qt::CTRL | Qt::Key_V), &TForm1::PasteCoefficientsClick},
+        {"ActionUndoCoeffs", kUndoCoeffsMenuText, QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::UndoCoefficientsClick},
+        {"ActionClearCoeffs", kClearCoeffsMenuText, QKeySequence(), &TForm1::ClearCoefficientsClick},
+    };
+    for (const TItem& item : items) {
+        auto* action = new QAction(QString::fromUtf8(item.text), list);
+        action->setObjectName(QString::fromUtf8(item.name));
+        action->setShortcut(item.key);
+        action->setShortcutContext(Qt::WidgetShortcut);  // the fields keep their own Ctrl+V and Ctrl+Z
+        connect(action, &QAction::triggered, this, item.handler);
+        list->addAction(action);
+        if (item.handler == &TForm1::UndoCoefficientsClick) undoCoeffsAction_ = action;
+    }
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    undoCoeffsAction_->setEnabled(false);
+}
+
+void TForm1::ChangeCoefficientList(const std::function<void()>& change) {
+    TCoeffListState before{ListTexts(ui->ListBoxCoeff), ui->StaticTextFileName->text()};
+    change();
+    if (before.fileName == ui->StaticTextFileName->text() && before.texts == ListTexts(ui->ListBoxCoeff)) return;
+    coeffUndo_.push_back(std::move(before));
+    size_t items = 0;
+    for (const TCoeffListState& state : coeffUndo_) items += state.texts.size();
+    while (coeffUndo_.size() > 1 && (coeffUndo_.size() > kCoeffUndoDepth || items > kCoeffUndoItems)) {
+        items -= coeffUndo_.front().texts.size();
+        coeffUndo_.erase(coeffUndo_.begin());
+    }
+    undoCoeffsAction_->setEnabled(true);
+}
+
+void TForm1::PasteCoefficientsClick() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+    ChangeCoefficientList(
+        [&] { PasteCoefficients(text, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower); });
+}
+
+void TForm1::ClearCoefficientsClick() {
+    ChangeCoefficientList([&] {
+        ClearCoefficients(ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    });
+}
+
+void TForm1::UndoCoefficientsClick() {
+    if (coeffUndo_.empty()) return;
+    TCoeffListState state = std::move(coeffUndo_.back());
+    coeffUndo_.pop_back();
+    SetCoefficientTexts(ui->ListBoxCoeff, state.texts);
+    ui->StaticTextFileName->setText(state.fileName);
+    ui->StaticTextCoeffPower->clear();
+    UpdateCoeffInfo(ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    undoCoeffsAction_->setEnabled(!coeffUndo_.empty());
+}
 
 void TForm1::ListBoxCoeffClick() { ShowSelectedCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff); }
 
 void TForm1::SpButAddCoeffClick() {
-    AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower);
+    ChangeCoefficientList(
+        [&] { AddCoefficient(ui->EditCoeff, ui->ListBoxCoeff, ui->StaticTextCoffCount, ui->StaticTextMaxPower); });
 }
 
-void TForm1::SpButEditCoeffClick() { ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff); }
+void TForm1::SpButEditCoeffClick() {
+    ChangeCoefficientList([&] { ChangeCoefficient(ui->EditCoeff, ui->ListBoxCoeff); });
+}
 
 void TForm1::SpButDelCoeffClick() {
-    DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
-                      ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        DeleteCoefficient(ui->EditCoeff, ui->StaticTextCoeffPower, ui->ListBoxCoeff, ui->StaticTextCoffCount,
+                          ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::SpButCalcPolinomClick() { CalcPolynomialAtX(ui->EditX, ui->EditPolinom, ui->ListBoxCoeff); }
 
 void TForm1::SpButLoadCoeffClick() {
-    LoadCoefficients(OpenDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
-                     ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadCoefficients(OpenDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                         ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::N5Click() { SpButLoadCoeffClick(); }
@@ -547,8 +737,10 @@ void TForm1::OpenCoefficientFile(const std::string& FileName) {
     // As if chosen in the load dialog, which then proposes this file next time.
     OpenDialog1().Filter = kCoeffFileFilter;
     OpenDialog1().FileName = FileName;
-    LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
-                        ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadCoefficientFile(FileName, ui->ListBoxCoeff, ui->StaticTextFileName, ui->StaticTextCoffCount,
+                            ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::SpButSaveCoeffClick() { SaveCoefficients(SaveDialog1(), ui->ListBoxCoeff, ui->StaticTextFileName); }
@@ -556,8 +748,10 @@ void TForm1::SpButSaveCoeffClick() { SaveCoefficients(SaveDialog1(), ui->ListBox
 void TForm1::N7Click() { SpButSaveCoeffClick(); }
 
 void TForm1::SpButLoadFuncCoeffClick() {
-    LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, Run().ArrCoeff, ui->StaticTextCoffCount,
-                                   ui->StaticTextMaxPower);
+    ChangeCoefficientList([&] {
+        LoadFunctionCoefficientsAction(ui->CmbBoxFuncInd, ui->ListBoxCoeff, Run().ArrCoeff, ui->StaticTextCoffCount,
+                                       ui->StaticTextMaxPower);
+    });
 }
 
 void TForm1::CmbBoxFuncIndClick() { SpButLoadFuncCoeffClick(); }

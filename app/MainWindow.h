@@ -7,12 +7,14 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "run/Run.h"
 #include "run/Session.h"
+#include "run/SessionFile.h"
 #include "app/SourceWindow.h"
 #include "platform/qt/ComboBoxIndex.h"
 #include "platform/qt/LogMemo.h"
@@ -48,6 +50,8 @@ public:
     TLog& Log() { return session_.Log(); }
     // Hands the memo's text back to the log when the user has edited it.
     void SyncLogFromMemo();
+    // Whether the log holds edits by hand that no save of the log has written since.
+    bool LogEditsUnsaved() const;
 
     // The session the window works on (the run library's), its run state and the shared
     // dialog settings.
@@ -82,6 +86,24 @@ public:
     // Loads a coefficient file named without the load dialog (the command line, a dropped
     // file) exactly as if it had been chosen there.
     void OpenCoefficientFile(const std::string& FileName);
+
+    // The coefficient list's own editing (its context menu, and Ctrl+V and Ctrl+Z while it
+    // has the focus): the clipboard's list appended, the list emptied, and the last change
+    // of the list (an add, an edit, a delete, a load, a Maclaurin list, a paste, a clear)
+    // undone, the file name it showed included.
+    void PasteCoefficientsClick();
+    void ClearCoefficientsClick();
+    void UndoCoefficientsClick();
+    bool CanUndoCoefficients() const { return !coeffUndo_.empty(); }
+
+    // Sessions: everything a run reads, as the controls, the menu and the convergence and
+    // source windows hold it; "Открыть сеанс…" and "Сохранить сеанс…" (menu "Файлы").
+    TSessionSettings SessionSettings() const;
+    void ApplySessionSettings(const TSessionSettings& settings);
+    void OpenSession1Click();
+    // A session file named without the dialog (the command line, the file manager).
+    void OpenSessionFile(const std::string& FileName);
+    void SaveSession1Click();
 
 public slots:
     void FormCreate();
@@ -132,6 +154,12 @@ public slots:
     void SaveConvergenceGraphic();
     void ExportConvergenceCsv();
 
+protected:
+    // A log edited by hand and not saved: the question whether to save it first (Yes saves,
+    // and the window stays open when that save did not happen; Cancel keeps it open).
+    void closeEvent(QCloseEvent* event) override;
+    bool SaveLogByHand();  // the log saved through the dialog; true when written
+
 private:
     void FinishForm();  // what the form description cannot say in Qt terms
     void BindEvents();
@@ -141,10 +169,15 @@ private:
     void SaveGraphPng(TGraphXY* Graph, int Factor);
     void SaveGraphPicture(TGraphXY* Graph, TPictureKind Kind, int Factor);
     void BindExtraActions();
+    void BindCoefficientListEditing();
+    // Runs a change of the coefficient list; when the list or its file name changed, what
+    // they were before becomes the last change to undo.
+    void ChangeCoefficientList(const std::function<void()>& change);
 
     std::unique_ptr<Ui::TForm1> ui;
     TRunSession session_;
     bool syncingLog_ = false;
+    bool logEditedUnsaved_ = false;  // edits by hand handed to the log, not saved since
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
@@ -152,4 +185,12 @@ private:
     TSourceChoice source_;
     TSourceForm* sourceForm_ = nullptr;
     QLabel* sourceLabel_ = nullptr;  // the menu bar's line of the source in force
+    // The coefficient list before each of its last changes, the latest last.
+    struct TCoeffListState {
+        std::vector<std::string> texts;
+        QString fileName;
+    };
+    std::vector<TCoeffListState> coeffUndo_;
+    QAction* undoCoeffsAction_ = nullptr;
+    TFileDialogParams sessionDialog_;  // the session files' dialogs, the last name kept
 };

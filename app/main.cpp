@@ -16,6 +16,7 @@
 
 #include "app/DesktopFiles.h"
 #include "app/MainWindow.h"
+#include "platform/TextFile.h"
 #include "numtext/SystemLocale.h"
 #include "platform/FileSave.h"
 #include "platform/MemoryRoom.h"
@@ -72,7 +73,15 @@ int main(int argc, char** argv) {
         // The file of the command line is loaded once the window is on the screen, so that
         // a failure's box has its owner.
         const std::string file = start.file;
-        if (!file.empty()) QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenCoefficientFile(file); });
+        // A session file (*.dtfs) opens as a session, any other as a coefficient file.
+        const bool session = textfile::LowerCase(textfile::ExtractFileExt(file)) == kSessionFileExt;
+        if (!file.empty())
+            QTimer::singleShot(0, &Form1, [&Form1, file, session] {
+                if (session)
+                    Form1.OpenSessionFile(file);
+                else
+                    Form1.OpenCoefficientFile(file);
+            });
         // The backups left by saves that were killed while writing a file in place.
         QTimer::singleShot(0, &Form1, [] {
             for (const std::string& message : filesave::FindLeftBackups())

@@ -82,6 +82,7 @@ namespace {
 
 // The file name rule of the picture files: the name part cut at its first dot, then ext.
 std::string PictureFileName(const std::string& FileName, const char* ext) {
+    if (textfile::IsDeviceName(FileName)) return FileName;  // a device is written as it is named
     const std::size_t slash = FileName.find_last_of('/');
     const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? FileName : FileName.substr(slash + 1);

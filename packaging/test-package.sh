@@ -47,7 +47,7 @@ validated=$(desktop-file-validate "$root/usr/share/applications/dtf-approx.deskt
     [ -z "$validated" ] || { echo "desktop-file-validate: ${validated:-failed}"; exit 1; }
 desktop=$(cat "$root/usr/share/applications/dtf-approx.desktop")
 [[ $'\n'"$desktop"$'\n' == *$'\n'"Exec=dtf-approx %f"$'\n'* ]] || { echo "desktop entry: no Exec=dtf-approx %f"; exit 1; }
-[[ $'\n'"$desktop"$'\n' == *$'\n'"MimeType=application/x-dtf-coefficients;"$'\n'* ]] ||
+[[ $'\n'"$desktop"$'\n' == *$'\n'"MimeType=application/x-dtf-coefficients;application/x-dtf-session;"$'\n'* ]] ||
     { echo "desktop entry: no MimeType for the coefficient files"; exit 1; }
 
 # The coefficient file type: *.lbx is application/x-dtf-coefficients once the shared MIME
@@ -63,7 +63,9 @@ if command -v update-mime-database >/dev/null; then
     globs=$(cat "$work/mime/globs2")
     [[ $'\n'"$globs"$'\n' == *":application/x-dtf-coefficients:*.lbx"$'\n'* ]] ||
         { echo "the MIME database has no *.lbx glob"; exit 1; }
-    echo "MIME type application/x-dtf-coefficients: ok"
+    [[ $'\n'"$globs"$'\n' == *":application/x-dtf-session:*.dtfs"$'\n'* ]] ||
+        { echo "the MIME database has no *.dtfs glob"; exit 1; }
+    echo "MIME types application/x-dtf-coefficients and application/x-dtf-session: ok"
 else
     echo "skipped: the MIME database check (update-mime-database is missing)"
 fi

@@ -238,10 +238,24 @@ std::string ExtractFileExt(const std::string& path) {
     return path.substr(dot);
 }
 
+bool IsDeviceName(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
+    if (path.rfind("/dev/", 0) == 0) return true;  // /dev/stdout and its kin, whatever they lead to
+    if (!S_ISREG(st.st_mode)) return false;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {};
+        if (::fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino) return true;
+    }
+    return false;
+}
+
 std::string WithExtension(const std::string& path, const std::string& ext) {
     // A name ending in "/" names a folder, not a file: it stays as it is, and the save
-    // refuses it.
+    // refuses it. A device is written as it is named.
     if (!path.empty() && path.back() == '/') return path;
+    if (IsDeviceName(path)) return path;
     return UpperCase(ExtractFileExt(path)) == UpperCase(ext) ? path : path + ext;
 }
 

@@ -41,9 +41,13 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& utf8Lines,
 // The runtime-library helpers the file commands use.
 bool FileExists(const std::string& path);             // a regular file (not a folder) exists
 std::string ExtractFileExt(const std::string& path);  // from the last dot of the name part, "" when none
+// Whether the name is an existing device, FIFO or socket (through links), a name under
+// /dev/ that exists, or the file that the standard input, output or error goes to: a save
+// writes there in place, and no extension is added to such a name.
+bool IsDeviceName(const std::string& path);
 // The file-name rule of the save commands: a name whose extension is ext in any letter case
-// stays as it is; any other name gets ext appended. A name ending in "/" (a folder) stays as
-// it is, for the save to refuse.
+// stays as it is; any other name gets ext appended. A name ending in "/" (a folder) and a
+// device name (IsDeviceName) stay as they are.
 std::string WithExtension(const std::string& path, const std::string& ext);
 std::string UpperCase(std::string_view s);  // ASCII letters only
 std::string LowerCase(std::string_view s);

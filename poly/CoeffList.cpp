@@ -27,6 +27,29 @@ constexpr long double kListMemoryMargin = 1.25L;
 
 }  // namespace
 
+TCoeffTexts SplitPastedCoefficients(std::string_view text) {
+    TCoeffTexts texts;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ';' && text[i] != '\r' && text[i] != '\n') continue;
+        size_t from = start, to = i;
+        while (from < to && blank(text[from])) ++from;
+        while (to > from && blank(text[to - 1])) --to;
+        if (to > from) texts.emplace_back(text.substr(from, to - from));
+        start = i + 1;
+    }
+    return texts;
+}
+
+long long FirstPastedNonNumber(const TCoeffTexts& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Extended value = 0;
+        if (!TryStrToFloat(texts[i], value)) return static_cast<long long>(i);
+    }
+    return -1;
+}
+
 bool CoefficientListFits(const TCoeffTexts& texts) {
     if (texts.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;  // the box's rows
     long double bytes = 0;

@@ -5,10 +5,18 @@
 // CoeffTools. The same dialogs, messages and files as the window's.
 
 #include <string>
+#include <string_view>
 
 #include "platform/Dialogs.h"
 #include "platform/Types.h"
 #include "poly/Polynomial.h"
+
+// The texts of a pasted list: items separated by ';' or line breaks (CR LF, CR, LF), each
+// without its leading and trailing blanks; blank items (a trailing ';', an empty line) are
+// left out.
+TCoeffTexts SplitPastedCoefficients(std::string_view text);
+// The first pasted text that is not a number (TryStrToFloat), or -1 when all are.
+long long FirstPastedNonNumber(const TCoeffTexts& texts);
 
 // Whether a list of these texts fits the memory left, as the window's list box holds it
 // (the same rule for both front ends, so that a list one can hold the other can too).

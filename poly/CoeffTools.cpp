@@ -124,6 +124,42 @@ void DeleteCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QList
     UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
 }
 
+bool PasteCoefficients(const std::string& text, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                       QLabel* StaticTextMaxPower) {
+    TCoeffTexts pasted = SplitPastedCoefficients(text);
+    if (pasted.empty()) {
+        MessageDlg(kPasteNoCoefficientsMessage, mtError, {mbOK}, 0);
+        return false;
+    }
+    const long long bad = FirstPastedNonNumber(pasted);
+    if (bad >= 0) {
+        MessageDlg(std::string(kPasteNotANumberHead) + IntToStr(bad + 1) + kPasteNotANumberText +
+                       pasted[static_cast<size_t>(bad)] + kPasteNotANumberTail,
+                   mtError, {mbOK}, 0);
+        return false;
+    }
+    TCoeffTexts whole;
+    try {
+        whole = CoefficientTexts(ListBoxCoeff);
+        whole.insert(whole.end(), pasted.begin(), pasted.end());
+    } catch (const std::bad_alloc&) {
+        whole.clear();
+    }
+    if (whole.empty() || !MoveIntoList(ListBoxCoeff, whole)) {
+        MessageDlg(kPasteNoRoomMessage, mtError, {mbOK}, 0);
+        return false;
+    }
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+    return true;
+}
+
+void ClearCoefficients(QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                       QLabel* StaticTextMaxPower) {
+    ListBoxCoeff->clear();
+    StaticTextCoeffPower->clear();
+    UpdateCoeffInfo(ListBoxCoeff, StaticTextCoffCount, StaticTextMaxPower);
+}
+
 void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* ListBoxCoeff) {
     Extended x = 0;
     if (!ReadCoefficient(EditX, x)) return;

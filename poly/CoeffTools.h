@@ -40,6 +40,16 @@ void ChangeCoefficient(QLineEdit* EditCoeff, QListWidget* ListBoxCoeff);
 void DeleteCoefficient(QLineEdit* EditCoeff, QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff,
                        QLabel* StaticTextCoffCount, QLabel* StaticTextMaxPower);
 
+// Appends the items of a pasted text (SplitPastedCoefficients) as the next powers, all or
+// none: no item gives kPasteNoCoefficientsMessage, an item that is not a number names it
+// (its number from 1 and its text), and a list the memory cannot hold gives the list's
+// memory message; the list is then unchanged. True when pasted.
+bool PasteCoefficients(const std::string& text, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                       QLabel* StaticTextMaxPower);
+// Empties the list and the field of the selected power.
+void ClearCoefficients(QLabel* StaticTextCoeffPower, QListWidget* ListBoxCoeff, QLabel* StaticTextCoffCount,
+                       QLabel* StaticTextMaxPower);
+
 // Reads X from EditX and shows P(X) of the list in EditPolinom ("ERROR" when the
 // evaluation fails; EditPolinom unchanged when EditX is not a number).
 void CalcPolynomialAtX(QLineEdit* EditX, QLineEdit* EditPolinom, QListWidget* ListBoxCoeff);

@@ -14,3 +14,12 @@ constinit const char* const kCoeffFileExistsQuestion = kFileExistsQuestion;
 constinit const char kCoeffLoadErrorHead[] = "ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:\r\n";
 constinit const char kCoeffSaveErrorHead[] = "ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:\r\n";
 constinit const char kSetCoefficientFirstMessage[] = "Внаале установите значение коэффициента.";
+constinit const char kPasteCoeffsMenuText[] = "Вставить список";
+constinit const char kUndoCoeffsMenuText[] = "Отменить изменение списка";
+constinit const char kClearCoeffsMenuText[] = "Очистить список";
+constinit const char kPasteNoCoefficientsMessage[] =
+    "В буфере обмена нет коэффициентов.\r\nКоэффициенты разделяются знаком \";\" или переводом строки.";
+constinit const char kPasteNotANumberHead[] = "Список не вставлен: элемент ";
+constinit const char kPasteNotANumberText[] = " (\"";
+constinit const char kPasteNotANumberTail[] = "\") - не число.";
+constinit const char kPasteNoRoomMessage[] = "Список не вставлен: для него не хватает памяти.";

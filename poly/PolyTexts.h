@@ -24,3 +24,14 @@ extern const char kCoeffSaveErrorHead[];
 
 // Message of an append with an empty field.
 extern const char kSetCoefficientFirstMessage[];
+
+// The list's own menu and the paste of a list: a clipboard without a coefficient, and the
+// head of the message of an item that is not a number (followed by its number, then its text).
+extern const char kPasteCoeffsMenuText[];
+extern const char kUndoCoeffsMenuText[];
+extern const char kClearCoeffsMenuText[];
+extern const char kPasteNoCoefficientsMessage[];
+extern const char kPasteNotANumberHead[];
+extern const char kPasteNotANumberText[];
+extern const char kPasteNotANumberTail[];
+extern const char kPasteNoRoomMessage[];

@@ -399,12 +399,13 @@ std::string LogSaveErrorMessage(const std::string& path) {
     return kLogSaveErrorHead + path + "\r\n" + kSaveFailureHint;
 }
 
-void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
-    if (log.Count() == 0) return;
+bool SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
+    if (log.Count() == 0) return false;
     Dialog.Filter = kLogFileFilter;
-    if (!ExecuteSaveDialog(Dialog)) return;
+    if (!ExecuteSaveDialog(Dialog)) return false;
     const std::string name = LogFilePath(Dialog.FileName);
-    if (textfile::FileExists(name) && MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes) return;
+    if (textfile::FileExists(name) && MessageDlg(kLogFileExistsQuestion, mtInformation, {mbYes, mbNo}) != mrYes)
+        return false;
     // The file's bytes formatted in blocks on the machine's cores.
     std::string bytes;
     WriteLogText(
@@ -413,7 +414,11 @@ void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log) {
             bytes.append(block);
             return true;
         });
-    if (!filesave::WriteFileReplacing(name, bytes)) MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+    if (!filesave::WriteFileReplacing(name, bytes)) {
+        MessageDlg(LogSaveErrorMessage(name), mtError, {mbOK});
+        return false;
+    }
+    return true;
 }
 
 std::string SeriesChoiceLine(const TDTF03* Engine, const TSeriesChoice& Series) {

@@ -67,8 +67,8 @@ std::string LogFilePath(const std::string& chosenPath);
 std::string LogSaveErrorMessage(const std::string& path);
 
 // Asks for a file name and writes every line of the log to it (Windows-1251, CR LF). An
-// empty log does nothing; an existing file is replaced only after a yes.
-void SaveLogToFile(TFileDialogParams& Dialog, const TLog& log);
+// empty log does nothing; an existing file is replaced only after a yes. True when written.
+bool SaveLogToFile(TFileDialogParams& Dialog, const TLog& log);
 
 // The log line that says which series the approximation table shows; "" for the whole
 // series (every harmonic, or a K of exactly M, as the partial sum).

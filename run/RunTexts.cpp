@@ -89,3 +89,14 @@ constinit const char kConvergenceCsvHeader[] =
 constinit const char kExactCsvHeader[] = "n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference";
 constinit const char kExactNotPolynomialMessage[] =
     "ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X).\r\nВычислите DTF по списку коэффициентов.";
+constinit const char kSessionFileFilter[] = "DTF Approx sessions (*.dtfs)|*.dtfs|All files (*)|*";
+const std::string kSessionSaveErrorHead = "ОШИБКА СОХРАНЕНИЯ СЕАНСА В ФАЙЛ:\r\n";
+const std::string kSessionLoadErrorHead = "ОШИБКА ЗАГРУЗКИ СЕАНСА ИЗ ФАЙЛА:\r\n";
+const std::string kSessionForeignText = "Это не файл сеанса DTF Approx.";
+const std::string kSessionLineText = "Строка ";
+const std::string kSessionUnknownLineText = "непонятная строка ";
+const std::string kSessionRepeatedText = " задано второй раз.";
+const std::string kSessionBadValueHead = "значение ";
+const std::string kSessionBadValueTail = " не подходит для ";
+const std::string kSessionMissingText = "Нет строки ";
+const std::string kSessionUnreadableText = "Файл не прочитан: ";

@@ -5,6 +5,8 @@
 // are followed by a value; the functions that build those messages are beside their code.
 // Defined in RunTexts.cpp: include this header only where a text is shown.
 
+#include <string>
+
 // ---- The run's guards ----
 // "НЕДОПУСТИМОЕ ЧИСЛО ТОЧЕК: <Nx>" and the rule on the next line.
 extern const char kPointCountRangeHead[];
@@ -119,3 +121,16 @@ extern const char kConvergenceCsvHeader[];
 // run's table was not the polynomial's.
 extern const char kExactCsvHeader[];
 extern const char kExactNotPolynomialMessage[];
+// The session file (run/SessionFile.h): the heads of the messages (followed by the path;
+// the load's with a line of the reason), and the reasons.
+extern const char kSessionFileFilter[];
+extern const std::string kSessionSaveErrorHead;
+extern const std::string kSessionLoadErrorHead;
+extern const std::string kSessionForeignText;
+extern const std::string kSessionLineText;        // followed by the line's number and ": "
+extern const std::string kSessionUnknownLineText; // followed by the line in quotes
+extern const std::string kSessionRepeatedText;    // after the key in quotes
+extern const std::string kSessionBadValueHead;    // the value in quotes, the tail, the key in quotes
+extern const std::string kSessionBadValueTail;
+extern const std::string kSessionMissingText;     // followed by the key in quotes
+extern const std::string kSessionUnreadableText;  // followed by the system's description

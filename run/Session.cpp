@@ -86,7 +86,7 @@ void TRunSession::ExportExactCsv(const TConvergenceView& view) {
 
 void TRunSession::WriteCoefficientsToLog(const TCoeffTexts& list) { WriteCoefficients(list, log_); }
 
-void TRunSession::SaveLog() { SaveLogToFile(saveDialog1_, log_); }
+bool TRunSession::SaveLog() { return SaveLogToFile(saveDialog1_, log_); }
 
 void TRunSession::ExportHarmonics(TSpectrumFormat format) { ::ExportHarmonics(run_.DTFEngine.get(), format); }
 

@@ -61,7 +61,7 @@ public:
     // save it to a file.
     void ClearLog() { log_.Clear(); }
     void WriteCoefficientsToLog(const TCoeffTexts& list);
-    void SaveLog();
+    bool SaveLog();  // true when the file was written
     // The exports of the last run's harmonics and tables.
     void ExportHarmonics(TSpectrumFormat format);
     void ExportTablesCsv();

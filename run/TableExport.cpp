@@ -147,7 +147,8 @@ std::string HarmonicsCsvName(const std::string& pointsFileName) {
 
 bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool askOverwrite) {
     if (state.ArrP.empty()) return false;
-    const std::string names[2] = {fileName, HarmonicsCsvName(fileName)};
+    const bool device = textfile::IsDeviceName(fileName);
+    const std::string names[2] = {fileName, device ? fileName : HarmonicsCsvName(fileName)};
     // Both names are checked before either file is written: a pair is saved whole or not at
     // all when a name cannot be.
     for (const std::string& name : names)
@@ -175,6 +176,17 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
         // A table too large for the memory left: nothing is written.
         MessageDlg(ExportSaveErrorMessage(names[failed]), mtError, {mbOK}, 0);
         return false;
+    }
+    // A device (the standard output, a FIFO) takes both tables, the harmonics after the
+    // points: a name beside it would be a file made in /dev.
+    if (textfile::IsDeviceName(fileName)) {
+        std::string both = std::move(texts[0]);
+        both += texts[1];
+        if (!filesave::WriteFileReplacing(fileName, both)) {
+            MessageDlg(ExportSaveErrorMessage(fileName), mtError, {mbOK}, 0);
+            return false;
+        }
+        return true;
     }
     bool restored = false;
     if (!filesave::WriteFilesAsOne({{names[0], texts[0]}, {names[1], texts[1]}}, nullptr, &failed, &restored)) {

@@ -48,7 +48,7 @@ struct TBatchOption {
 constexpr TBatchOption kOptions[] = {
     // settings
     {"--coeffs", "", "TEXTS", TSection::Setting, "the coefficient list, texts separated by ';' (C0;C1;C2...)\n",
-     R"(--coeffs "0,8;1,2;-3")", TForm::List, Kind::Coeffs},
+     R"(--coeffs "1;2;-3")", TForm::List, Kind::Coeffs},
     {"--formula", "", "TEXT", TSection::Setting,
      "the table from a formula F(X) instead of the list (sign(X),\n"
      "abs(X), if(X < 0; -1; X^2), ...)",
@@ -66,7 +66,7 @@ constexpr TBatchOption kOptions[] = {
      "--extension even", TForm::Choice, Kind::Extension, "period|even|odd"},
     {"-n", "--n", "TEXT", TSection::Setting, "the number of points N", "-n 128", TForm::Text, Kind::N},
     {"--xb", "", "TEXT", TSection::Setting, "the interval start Xb", "--xb -1", TForm::Text, Kind::Xb},
-    {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", R"(--xe "3,5")", TForm::Text, Kind::Xe},
+    {"--xe", "", "TEXT", TSection::Setting, "the interval end Xe", "--xe 3", TForm::Text, Kind::Xe},
     {"--method", "", "trapezoid|simpson", TSection::Setting, "the quadrature", "--method simpson", TForm::Choice,
      Kind::Method, "trapezoid|simpson"},
     {"--degrees", "", "on|off", TSection::Setting, "phase in degrees", "--degrees on", TForm::Choice, Kind::Degrees,
@@ -133,6 +133,12 @@ constexpr TBatchOption kOptions[] = {
      "the Maclaurin coefficients of function K: 0 Sin, 1 Si, 2 Sin(X)/X,\n"
      "3 Sh, 4 Cos, 5 Ch, 6 Exp, 7 ArcSin, 8 ArcTg",
      "--maclaurin 6", TForm::Function, Kind::Maclaurin},
+    {"--load-session", "", "FILE", TSection::Action,
+     "load a session (*.dtfs): the list, N, the interval, the method,\n"
+     "the styles, the summation, the series and the table's source",
+     "--load-session s.dtfs", TForm::File, Kind::LoadSession},
+    {"--save-session", "", "FILE", TSection::Action, "save all of those as a session (\".dtfs\")",
+     "--save-session s.dtfs", TForm::File, Kind::SaveSession},
     {"--help", "-h", "", TSection::Action, "this text", "", TForm::Help},
     {"--version", "-v", "", TSection::Action, "show the version", "", TForm::Version},
 };
@@ -153,6 +159,9 @@ question, once the new one is complete. Their names follow the window's rules: "
 added to a log or export name and ".lbx" to a coefficient file name without that
 extension; a graph name is cut at its first dot and gets ".jpg" (".png" for PNG). A CSV
 name gets ".csv", and the harmonics go to the same name with "-harmonics" before ".csv".
+A FILE of "-" is the standard output (the standard input for --load-coeffs); a name that
+is an existing device or FIFO gets no extension, and --export-csv writes both tables
+into it, the harmonics after the points.
 
 Every message the window would show in a box goes to standard error as one line: its kind
 ("error: ", "information: ", "message: " for a plain message), then its text with each

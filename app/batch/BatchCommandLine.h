@@ -44,6 +44,8 @@ struct TBatchStep {
         Data,
         Source,
         Extension,
+        LoadSession,
+        SaveSession,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 

@@ -28,6 +28,10 @@
 #include "platform/qt/DateText.h"
 #include "poly/CoeffList.h"
 #include "run/Session.h"
+#include "run/RunTexts.h"
+#include "run/SessionFile.h"
+#include "platform/PlatformTexts.h"
+#include "platform/TextFile.h"
 #include "run/SpectrumExport.h"
 
 using enum TMsgDlgType;
@@ -53,6 +57,16 @@ public:
     // True once a box other than an information was shown: an error, a warning or a plain
     // message, each of which tells of something refused or failed.
     bool RefusalShown() const { return refusalShown_; }
+    // The boxes shown while a setting's text is read name the option and its text first
+    // ("dtf-batch: -n '12a': message: ..."); an empty context ends that.
+    void SetContext(std::string context) { context_ = std::move(context); }
+    // A line of dtf-batch's own (prefixed "dtf-batch: "): a warning leaves the exit status
+    // as it is, a refusal makes it 1.
+    void Note(const std::string& line, bool refusal) {
+        err_ << "dtf-batch: " << line << '\n';
+        err_.flush();
+        if (refusal) refusalShown_ = true;
+    }
 
     void ShowMessage(const std::string& text) override {
         Print(BatchKindWord(mtCustom), text);
@@ -82,6 +96,7 @@ private:
         return true;
     }
     void Print(const char* kind, const std::string& text) {
+        if (!context_.empty()) err_ << "dtf-batch: " << context_ << ": ";
         err_ << BatchMessageLine(kind, text) << '\n';
         err_.flush();
     }
@@ -89,6 +104,7 @@ private:
     std::ostream& err_;
     IDialogHandler* previous_;
     std::optional<std::string> fileName_;
+    std::string context_;
     bool refusalShown_ = false;
 };
 
@@ -176,6 +192,15 @@ std::string AbsoluteFileName(const std::string& name) {
     const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
     if (error) return name;  // no working folder: the name as it stands
     return path.lexically_normal().string();
+}
+
+// How the messages name the standard input.
+constexpr const char* kStandardInputName = "standard input";
+
+// "-" as a file to write: the standard output, by the name the system gives it.
+std::string StandardOutputName() {
+    std::error_code error;
+    return std::filesystem::exists("/dev/stdout", error) ? "/dev/stdout" : "/proc/self/fd/1";
 }
 
 // The coefficient list the window starts with (its form's list, written with a comma): each
@@ -268,6 +293,8 @@ struct TBatchState {
     TDTFExtension extension = TDTFExtension::Period;
     std::string shownFileName;  // the coefficient file's name, as the window shows it
     std::string nText = "128", xbText = "-1", xeText = "1";
+    // The options that set those texts, as the boxes of a text that is no number name them.
+    std::string nOption = "-n", xbOption = "--xb", xeOption = "--xe";
     TQuadrature method = TQuadrature::Trapezoid;
     bool degrees = false;
     TCoeffStyle coeffStyle = TCoeffStyle::CnPn;
@@ -307,14 +334,54 @@ struct TBatchState {
     }
 };
 
-// The window's run button: the inputs as its controls hold them.
-void Calculate(TBatchState& state) {
-    if (state.source == TTableSource::Coefficients && state.coeffs.empty()) return;
+// At most this many coefficients that are no number are named one by one before a run;
+// the rest are counted in one line.
+constexpr size_t kNamedUnreadCoefficients = 10;
+
+// A setting's text read as the window reads its field; a box it shows names the option and
+// the text first.
+bool ReadSettingNumber(TBatchDialogs& dialogs, const std::string& option, const std::string& text, Extended& value) {
+    dialogs.SetContext(option + " '" + BatchMessageLine("", text).substr(2) + "'");
+    const bool read = ReadNumberText(text, value);
+    dialogs.SetContext({});
+    return read;
+}
+
+// The coefficients that the run takes as 0 (the window's rule), named on the error stream:
+// the item's place and power, its text and the separator in force.
+void WarnUnreadCoefficients(TBatchDialogs& dialogs, const TCoeffTexts& coeffs) {
+    const std::string separator(1, DecimalSeparator());
+    size_t unread = 0;
+    for (size_t i = 0; i < coeffs.size(); ++i) {
+        Extended c = 0;
+        if (TryStrToFloat(coeffs[i], c)) continue;
+        if (++unread > kNamedUnreadCoefficients) continue;
+        dialogs.Note(BatchMessageLine("warning", "coefficient " + std::to_string(i + 1) + " (C" + std::to_string(i) +
+                                                     ") '" + coeffs[i] +
+                                                     "' is not a number with the decimal separator '" + separator +
+                                                     "': taken as 0"),
+                     false);
+    }
+    if (unread > kNamedUnreadCoefficients)
+        dialogs.Note(BatchMessageLine("warning", std::to_string(unread - kNamedUnreadCoefficients) +
+                                                     " more coefficients are not numbers with the decimal separator '" +
+                                                     separator + "': taken as 0"),
+                     false);
+}
+
+// The window's run button: the inputs as its controls hold them. An empty list, where the
+// window's button does nothing, is said and refused.
+void Calculate(TBatchState& state, TBatchDialogs& dialogs) {
+    if (state.source == TTableSource::Coefficients && state.coeffs.empty()) {
+        dialogs.Note("error: the coefficient list is empty: there is nothing to run", true);
+        return;
+    }
     TRunInputs in;
     // A data file's points are its own count: the text of N is not read for it.
-    if (state.source != TTableSource::Data && !ReadNumberText(state.nText, in.Nx)) return;
-    if (!ReadNumberText(state.xbText, in.Xb)) return;
-    if (!ReadNumberText(state.xeText, in.Xe)) return;
+    if (state.source != TTableSource::Data && !ReadSettingNumber(dialogs, state.nOption, state.nText, in.Nx)) return;
+    if (!ReadSettingNumber(dialogs, state.xbOption, state.xbText, in.Xb)) return;
+    if (!ReadSettingNumber(dialogs, state.xeOption, state.xeText, in.Xe)) return;
+    if (state.source == TTableSource::Coefficients) WarnUnreadCoefficients(dialogs, state.coeffs);
     in.Coefficients = state.coeffs;
     in.Method = state.method;
     in.PhaseInDegrees = state.degrees;
@@ -335,13 +402,106 @@ void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
     state.session.SetSeriesChoice(choice, state.SeriesGraphs());
 }
 
+// --load-coeffs -: the list from the standard input, read whole first, by the rules of a
+// coefficient file; input that cannot be read gives the file's message and changes nothing.
+void LoadCoefficientsFromInput(TBatchState& state, std::istream& in) {
+    std::string bytes;
+    bool read = true;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        read = !in.bad();
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    TCoeffTexts texts;
+    if (read) {
+        try {
+            texts = CoefficientsFromFileBytes(bytes);
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+    }
+    if (!read || !CoefficientListFits(texts)) {
+        MessageDlg(CoeffLoadErrorMessage(kStandardInputName), mtError, {mbOK}, 0);
+        return;
+    }
+    state.coeffs = std::move(texts);
+    state.shownFileName.clear();
+}
+
+// The settings of a call as a session file holds them, and a session's settings put into
+// the call's.
+TSessionSettings SessionOfState(const TBatchState& state) {
+    TSessionSettings s;
+    s.Coefficients = state.coeffs;
+    s.N = state.nText;
+    s.Xb = state.xbText;
+    s.Xe = state.xeText;
+    s.Method = state.method;
+    s.PhaseInDegrees = state.degrees;
+    s.CoeffStyle = state.coeffStyle;
+    s.ReportStyle = state.reportStyle;
+    s.FFTMode = state.session.FFTMode;
+    s.Series = state.session.Series();
+    s.Source = state.source;
+    s.Formula = state.formula;
+    s.DataFile = state.dataFile;
+    s.Extension = state.extension;
+    return s;
+}
+
+void ApplySession(TBatchState& state, const TSessionSettings& s) {
+    state.coeffs = s.Coefficients;
+    state.nText = s.N;
+    state.xbText = s.Xb;
+    state.xeText = s.Xe;
+    state.method = s.Method;
+    state.degrees = s.PhaseInDegrees;
+    state.coeffStyle = s.CoeffStyle;
+    state.reportStyle = s.ReportStyle;
+    state.session.FFTMode = s.FFTMode;
+    state.source = s.Source;
+    state.formula = s.Formula;
+    state.dataFile = s.DataFile;
+    state.extension = s.Extension;
+    SetSeriesChoice(state, s.Series);
+}
+
+// --load-session FILE ("-": the standard input): a file that is not a session, or breaks
+// its rules, gives its message and changes nothing.
+void LoadSession(TBatchState& state, const std::string& name) {
+    TSessionSettings settings;
+    std::string reason;
+    std::string shown = name == "-" ? kStandardInputName : AbsoluteFileName(name);
+    bool read = false;
+    if (name == "-") {
+        std::string bytes;
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        read = ReadSessionText(bytes, settings, reason);
+    } else {
+        read = ReadSessionFile(shown, settings, reason);
+    }
+    if (!read) {
+        MessageDlg(SessionLoadErrorMessage(shown, reason), mtError, {mbOK});
+        return;
+    }
+    ApplySession(state, settings);
+}
+
+// --save-session FILE: ".dtfs" added as the window adds it ("-": the standard output).
+void SaveSession(const TBatchState& state, const std::string& name) {
+    const std::string path =
+        name == "-" ? StandardOutputName() : textfile::WithExtension(AbsoluteFileName(name), kSessionFileExt);
+    if (!WriteSessionFile(path, SessionOfState(state))) MessageDlg(SessionSaveErrorMessage(path), mtError, {mbOK});
+}
+
 // One setting or action of the call.
 void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, std::ostream& out) {
     TRunSession& session = state.session;
     // A file action: its dialog is answered with the action's file, named as the window's
     // dialog gives it (absolute and clean).
     auto withFile = [&](auto action) {
-        dialogs.Answer(AbsoluteFileName(step.text));
+        dialogs.Answer(step.text == "-" ? StandardOutputName() : AbsoluteFileName(step.text));
         action();
         dialogs.Forget();
     };
@@ -380,7 +540,7 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
                                 KindOfIndex<TSeriesKind>(step.index, static_cast<int>(kSeriesKindCount))});
         break;
 
-    case Kind::Run: Calculate(state); break;
+    case Kind::Run: Calculate(state, dialogs); break;
     case Kind::PrintLog:
         try {
             PrintLog(session.Log(), out);
@@ -410,6 +570,10 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         });
         break;
     case Kind::LoadCoeffs:
+        if (step.text == "-") {
+            LoadCoefficientsFromInput(state, std::cin);
+            break;
+        }
         withFile([&] { LoadCoefficientTexts(session.OpenDialog1(), state.coeffs, state.shownFileName); });
         break;
     case Kind::SaveCoeffs:
@@ -432,6 +596,8 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
         state.extension = step.index >= 0 && step.index < kExtensionCount ? static_cast<TDTFExtension>(step.index)
                                                                           : TDTFExtension::Period;
         break;
+    case Kind::LoadSession: LoadSession(state, step.text); break;
+    case Kind::SaveSession: SaveSession(state, step.text); break;
     }
 }
 
@@ -446,6 +612,7 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
         case Kind::Harmonics:
         case Kind::Fejer:
         case Kind::Series:
+        case Kind::LoadSession:  // its series choice, as --harmonics
         case Kind::SaveGraph:
         case Kind::SaveGraphPng:
         case Kind::ExportConvergence: return true;

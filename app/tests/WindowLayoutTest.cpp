@@ -460,12 +460,14 @@ TEST_F(WindowTest, MenuFilesWithItsItemsAndSeparators) {
         {"Lumenar1", "Экспорт спектра по формату системы Lumenar"},
         {"Vexilor1", "Экспорт спектра по формату классов Vexilor"},
         {"CSV1", expected::kMenuTablesCsv.c_str()},
+        {"OpenSession1", expected::kMenuOpenSession.c_str()},
+        {"SaveSession1", expected::kMenuSaveSession.c_str()},
         {"N2", nullptr},
         {"N3", "Выход"},
     };
     const QList<QAction*> actions = n1->actions();
-    ASSERT_EQ(actions.size(), 9);
-    for (int i = 0; i < 9; ++i) {
+    ASSERT_EQ(actions.size(), 11);
+    for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(items[i].name);
         EXPECT_EQ(S(actions[i]->objectName()), items[i].name);
         EXPECT_EQ(actions[i]->isSeparator(), items[i].caption == nullptr);

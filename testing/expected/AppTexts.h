@@ -68,6 +68,14 @@ inline const std::string kSpectrumSaveError = "Ошибка при сохран�
 
 // ---- The tables as CSV files and the PNG pictures ----
 inline const std::string kMenuTablesCsv = "Сохранить таблицы в CSV…";
+inline const std::string kUnsavedLogQuestion =
+    "Журнал операций изменен вручную и не сохранен.\r\nСохранить его перед выходом?";
+inline const std::string kMenuOpenSession = "Открыть сеанс…";
+inline const std::string kMenuSaveSession = "Сохранить сеанс…";
+inline const std::string kSessionFilter = "DTF Approx sessions (*.dtfs)|*.dtfs|All files (*)|*";
+inline const std::string kSessionSaveError = "ОШИБКА СОХРАНЕНИЯ СЕАНСА В ФАЙЛ:\r\n";
+inline const std::string kSessionLoadError = "ОШИБКА ЗАГРУЗКИ СЕАНСА ИЗ ФАЙЛА:\r\n";
+inline const std::string kSessionForeign = "Это не файл сеанса DTF Approx.";
 inline const std::string kTablesCsvFilter = "CSV files (*.csv)|*.csv";
 inline const std::string kPointsCsvHeader = "i,x,y,series,error";
 inline const std::string kHarmonicsCsvHeader = "n,An,Bn,Cn,Pn_rad";

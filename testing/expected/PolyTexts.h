@@ -19,4 +19,15 @@ inline const std::string kSetCoefficientFirst = "Внаале установит
 inline const std::string kCoeffLoadError = "ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:\r\n";
 inline const std::string kCoeffSaveError = "ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:\r\n";
 
+// ---- The list's own menu and the paste of a list ----
+inline const std::string kPasteCoeffsMenu = "Вставить список";
+inline const std::string kUndoCoeffsMenu = "Отменить изменение списка";
+inline const std::string kClearCoeffsMenu = "Очистить список";
+inline const std::string kPasteNoCoefficients =
+    "В буфере обмена нет коэффициентов.\r\nКоэффициенты разделяются знаком \";\" или переводом строки.";
+inline const std::string kPasteNoRoom = "Список не вставлен: для него не хватает памяти.";
+inline std::string PasteNotANumber(const std::string& item, const std::string& text) {
+    return "Список не вставлен: элемент " + item + " (\"" + text + "\") - не число.";
+}
+
 }  // namespace expected

@@ -375,7 +375,7 @@ TEST_F(BatchFaultTest, ExtremeInputsGiveAMessageOrATable) {
          1,
          "error: " + expected::OneLine(expected::PointCountMemoryMessage("1000000000")) + "\n",
          {}},
-        {"N NAN", {"-n", "NAN", "--run"}, 1, "message: " + expected::kNotANumber + "\n", {}},
+        {"N NAN", {"-n", "NAN", "--run"}, 1, "dtf-batch: -n 'NAN': message: " + expected::kNotANumber + "\n", {}},
         {"N -5", {"-n", "-5", "--run", "--print-log"}, 1, kNoArray + kNoArray + kNoArray, {expected::kNoPolynomial}},
         {"coefficient 1E4000",
          {"--coeffs", "1E4000", "-n", "16", "--run", "--print-log"},

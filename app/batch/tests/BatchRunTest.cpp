@@ -20,7 +20,14 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <fstream>
+#include <thread>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <cstdint>
@@ -69,7 +76,7 @@ struct TBatchResult {
 };
 
 TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                   const std::string& folder = {}) {
+                   const std::string& folder = {}, const std::string& input = {}) {
     QProcess process;
     process.setProcessEnvironment(env);
     if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
@@ -77,7 +84,15 @@ TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessE
     for (const std::string& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(DTF_BATCH_EXE), list);
     TBatchResult r;
-    if (!process.waitForStarted(30000) || !process.waitForFinished(300000)) {
+    if (process.waitForStarted(30000)) {
+        process.write(input.data(), static_cast<qint64>(input.size()));
+        process.closeWriteChannel();
+    }
+    if (process.state() == QProcess::NotRunning && process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "dtf-batch did not start";
+        return r;
+    }
+    if (!process.waitForFinished(300000)) {
         ADD_FAILURE() << "dtf-batch did not run to its end";
         process.kill();
         process.waitForFinished();
@@ -173,6 +188,22 @@ public:
 
 // ---- the log and the boxes ---------------------------------------------------------------
 
+// The error stream of dtf-batch as the window's boxes: without dtf-batch's own warnings and
+// without the option that a box of a setting's text starts with ("dtf-batch: -n 'x': ").
+std::string WindowsBoxLines(const std::string& err) {
+    std::string boxes;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("dtf-batch: warning: ", 0) == 0) continue;
+        if (line.rfind("dtf-batch: -", 0) == 0) {
+            const size_t end = line.find("': ");
+            if (end != std::string::npos) line.erase(0, end + 3);
+        }
+        boxes += line + "\n";
+    }
+    return boxes;
+}
+
 struct TLogCase {
     const char* name;
     TArgs args;  // after --decimal-separator ,
@@ -253,7 +284,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
          },
          0,
          ""},
-        {"coefficient list texts, one not a number",
+        {"coefficient list texts, one not a number (named, the status kept)",
          {"--coeffs", "0,5; -2;x;1e-1", "-n", "20"},
          [](TWindow& w, auto&) {
              w.SetList({"0,5", " -2", "x", "1e-1"});
@@ -262,7 +293,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Print();
          },
          0,
-         ""},
+         "dtf-batch: warning: coefficient 3 (C2) 'x' is not a number with the decimal separator ',': taken as 0\n"},
         {"coefficient file",
          {"--load-coeffs", lbx, "-n", "10", "--run", "--print-log"},
          [&](TWindow& w, auto&) {
@@ -292,7 +323,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
              w.Print();
          },
          1,
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n 'abc': message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb: the engine's error box",
          {"--xb", "1", "--xe", "1"},
          [](TWindow& w, auto&) {
@@ -314,7 +345,7 @@ TEST(BatchRun, PrintsTheWindowsLogAndBoxes) {
         const TBatchResult r = Batch(Comma(c.args));
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, window.printed);
-        EXPECT_EQ(r.err, window.BoxLines());
+        EXPECT_EQ(WindowsBoxLines(r.err), window.BoxLines());
         if (c.goldenErr) {
             EXPECT_EQ(r.err, *c.goldenErr);
         }
@@ -484,7 +515,7 @@ TEST(BatchRun, ExitStatusTellsOfARefusalAndFileNamesAreAbsolute) {
         int status;
         std::string errHead;  // the error stream begins with it
     } cases[] = {
-        {"N that is not a number", {"-n", "12a", "--run"}, 1, "message: " + expected::kNotANumber + "\n"},
+        {"N that is not a number", {"-n", "12a", "--run"}, 1, "dtf-batch: -n '12a': message: " + expected::kNotANumber + "\n"},
         {"Xe <= Xb",
          {"--xb", "1", "--xe", "1", "--run"},
          1,
@@ -562,6 +593,270 @@ TEST(BatchRun, HelpDocumentsEveryOption) {
               std::string::npos);
     EXPECT_NE(man.find("2 for an invalid option or value"), std::string::npos);
     EXPECT_NE(man.find("the messages and the export files name\nit by its absolute path"), std::string::npos);
+}
+
+// "-" is the standard output for every file an action writes (the standard input for
+// --load-coeffs): the same bytes as the file of that name, the export's own name line
+// naming the standard output; --export-csv gives both tables, the harmonics after the points.
+TEST(BatchRun, DashIsTheStandardOutputOrInput) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const TArgs run = {"--date-text", kDateText, "-n", "16", "--run"};
+    const struct {
+        const char* name;
+        TArgs action;                    // the action with "-" as its file
+        std::vector<std::string> files;  // the same action into FILE writes these, in order
+        bool namesItself;                // the file names itself: its name line differs
+    } cases[] = {
+        {"--save-log", {"--save-log", "-"}, {"f.txt"}, false},
+        {"--export-lumenar", {"--export-lumenar", "-"}, {"f.txt"}, true},
+        {"--export-vexilor", {"--export-vexilor", "-"}, {"f.txt"}, true},
+        {"--save-graph", {"--save-graph", "i", "-"}, {"f.jpg"}, false},
+        {"--save-graph-png", {"--save-graph-png", "s", "-"}, {"f.png"}, false},
+        {"--export-csv", {"--export-csv", "-"}, {"f.csv", "f-harmonics.csv"}, false},
+        {"--export-convergence", {"--export-convergence", "-"}, {"f.csv"}, false},
+        {"--save-coeffs", {"--save-coeffs", "-"}, {"f.lbx"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TArgs toFile = run, toDash = run;
+        toDash.insert(toDash.end(), c.action.begin(), c.action.end());
+        toFile.insert(toFile.end(), c.action.begin(), c.action.end());
+        toFile.back() = "f";
+        const TBatchResult file = Batch(toFile, QProcessEnvironment::systemEnvironment(), folder);
+        const TBatchResult dash = Batch(toDash, QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(file.status, 0);
+        EXPECT_EQ(dash.status, 0);
+        EXPECT_EQ(dash.err, "");
+        std::string expected;
+        for (const std::string& name : c.files) {
+            expected += ReadAllBytes(folder + "/" + name);
+            std::filesystem::remove(folder + "/" + name);
+        }
+        if (c.namesItself) {
+            const std::string name = folder + "/f.txt";
+            const size_t at = expected.find(name);
+            ASSERT_NE(at, std::string::npos);
+            expected.replace(at, name.size(), "/dev/stdout");
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(dash.out == expected) << dash.out.size() << " bytes against " << expected.size();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0) << "a file was made";
+    }
+
+    // The list from the standard input, by the rules of a coefficient file.
+    const TBatchResult typed = Batch(Comma({"--coeffs", "2;-1,5;0,25", "-n", "10", "--run", "--print-log"}));
+    const TBatchResult piped = Batch(Comma({"--load-coeffs", "-", "-n", "10", "--run", "--print-log"}),
+                                     QProcessEnvironment::systemEnvironment(), folder, "2\r\n-1,5\n0,25");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out, typed.out);
+    // Nothing on the standard input: an empty list, which the run refuses.
+    const TBatchResult none = Batch({"--load-coeffs", "-", "--run"}, QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "dtf-batch: error: the coefficient list is empty: there is nothing to run\n");
+}
+
+// A name that is an existing device or FIFO is written as it is named: no extension is
+// added (no "fifo.txt" beside it), and the reader gets the bytes of the file.
+TEST(BatchRun, DevicesAndFifosGetNoExtension) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TArgs run = {"--date-text", kDateText, "-n", "16", "--run"};
+    const struct {
+        const char* name;
+        TArgs action;  // the action, its file last
+        std::vector<std::string> files;
+    } cases[] = {
+        {"--save-log", {"--save-log", "x"}, {"x.txt"}},
+        {"--save-graph", {"--save-graph", "d", "x"}, {"x.jpg"}},
+        {"--save-coeffs", {"--save-coeffs", "x"}, {"x.lbx"}},
+        {"--export-csv", {"--export-csv", "x"}, {"x.csv", "x-harmonics.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TArgs toFile = run, toFifo = run;
+        toFile.insert(toFile.end(), c.action.begin(), c.action.end());
+        toFifo.insert(toFifo.end(), c.action.begin(), c.action.end());
+        toFifo.back() = fifo;
+        std::string expected;
+        EXPECT_EQ(Batch(toFile, QProcessEnvironment::systemEnvironment(), folder).status, 0);
+        for (const std::string& name : c.files) {
+            expected += ReadAllBytes(folder + "/" + name);
+            std::filesystem::remove(folder + "/" + name);
+        }
+        std::string received;
+        std::thread reader([&] {
+            std::ifstream in(fifo, std::ios::binary);
+            received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        });
+        const TBatchResult r = Batch(toFifo, QProcessEnvironment::systemEnvironment(), folder);
+        // A reader still waiting (the call never opened the FIFO) gets its end of file.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        reader.join();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(received == expected) << received.size() << " bytes against " << expected.size();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a file was made";
+    }
+    // /dev/null: nothing is made beside it (as root a "/dev/null.txt" could be).
+    const TBatchResult r = Batch({"--run", "--save-log", "/dev/null", "--export-csv", "/dev/null"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* made : {"/dev/null.txt", "/dev/null.csv", "/dev/null-harmonics.csv"})
+        EXPECT_FALSE(std::filesystem::exists(made)) << made;
+}
+
+// --save-session and --load-session: the file of the window's "Сохранить сеанс…", read back
+// into the same settings; a bad or foreign file gives its message and changes nothing.
+TEST(BatchRun, SessionsSaveAndLoadEverySetting) {
+    TTempDir dir;
+    const std::string folder = dir.Path().string();
+    const TArgs settings = {"--coeffs", "0; 0;1,5", "-n", "64", "--xb", "0", "--xe", "3,5", "--method", "simpson",
+                            "--degrees", "on", "--coeff-style", "an-bn", "--report", "sums", "--fft", "off",
+                            "--harmonics", "7", "--fejer", "on", "--formula", "abs(sin(3*X))", "--extension", "odd"};
+    TArgs save = settings;
+    save.insert(save.end(), {"--save-session", "s"});
+    const TBatchResult saved = Batch(Comma(save), QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.err, "");
+    const std::string file = ReadAllBytes(folder + "/s.dtfs");
+    EXPECT_EQ(file,
+              "dtf-approx session 1\n"
+              "n=64\nxb=0\nxe=3,5\nmethod=simpson\ndegrees=on\ncoeff-style=an-bn\nreport=sums\nfft=off\n"
+              "harmonics=7\nseries=fejer\nsource=formula\nformula=abs(sin(3*X))\ndata-file=\n"
+              "extension=odd\ncoefficient=0\ncoefficient= 0\ncoefficient=1,5\n");
+    // Loaded, the run is the run of the settings themselves.
+    TArgs direct = settings;
+    direct.insert(direct.end(), {"--run", "--print-log"});
+    const TBatchResult byOptions = Batch(Comma(direct), QProcessEnvironment::systemEnvironment(), folder);
+    const TBatchResult bySession = Batch(Comma({"--load-session", "s.dtfs", "--run", "--print-log"}),
+                                         QProcessEnvironment::systemEnvironment(), folder);
+    EXPECT_EQ(bySession.status, 0);
+    EXPECT_EQ(bySession.err, "");
+    EXPECT_EQ(bySession.out, byOptions.out);
+    const TBatchResult again = Batch({"--load-session", "-", "--save-session", "-"},
+                                     QProcessEnvironment::systemEnvironment(), folder, file);
+    EXPECT_EQ(again.out, file);
+
+    // Bad files: the message, and the defaults stay.
+    WriteAllBytes(folder + "/list.lbx", "1\r\n2\r\n");
+    const TBatchResult defaults = Batch({"--save-session", "-"});
+    for (const char* bad : {"list.lbx", "missing.dtfs"}) {
+        SCOPED_TRACE(bad);
+        const TBatchResult r = Batch({"--load-session", bad, "--save-session", "-"},
+                                     QProcessEnvironment::systemEnvironment(), folder);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, 7 + expected::OneLine(expected::kSessionLoadError).size()),
+                  "error: " + expected::OneLine(expected::kSessionLoadError));
+        EXPECT_NE(r.err.find(folder + "/" + bad + " / "), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, defaults.out);
+    }
+}
+
+// The locale Debian starts with: the decimal point.
+QProcessEnvironment PointLocale() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_NUMERIC"}) env.remove(QString::fromUtf8(name));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+// Input that the run cannot read is never silent: each coefficient text taken as 0 is named
+// with its place, its power, its text and the separator (the exit status stays), a refused
+// setting names its option and text before the window's box, and an empty list says so.
+TEST(BatchRun, UnreadableInputIsNeverSilent) {
+    auto warning = [](int item, const std::string& text) {
+        return "dtf-batch: warning: coefficient " + std::to_string(item) + " (C" + std::to_string(item - 1) + ") '" +
+               text + "' is not a number with the decimal separator '.': taken as 0\n";
+    };
+    const std::string notANumber = "message: " + expected::kNotANumber + "\n";
+    const std::string empty = "dtf-batch: error: the coefficient list is empty: there is nothing to run\n";
+    std::string twelve, twelveWarnings;
+    for (int i = 1; i <= 12; ++i) {
+        twelve += (i > 1 ? ";" : "") + std::string("y");
+        if (i <= 10) twelveWarnings += warning(i, "y");
+    }
+    twelveWarnings += "dtf-batch: warning: 2 more coefficients are not numbers with the decimal separator '.': "
+                      "taken as 0\n";
+    const struct {
+        const char* name;
+        TArgs args;
+        int status;
+        std::string err;
+        bool printed;  // the log has the run's lines
+    } cases[] = {
+        {"the comma list under the point", {"--coeffs", "0,8;1,2;-3", "-n", "8"}, 0,
+         warning(1, "0,8") + warning(2, "1,2"), true},
+        {"a comma item", {"--coeffs", "1;2,5", "-n", "8"}, 0, warning(2, "2,5"), true},
+        {"a letter", {"--coeffs", "1;2;x;3", "-n", "8"}, 0, warning(3, "x"), true},
+        {"an empty item and a control character", {"--coeffs", "1;;a\tb", "-n", "8"}, 0,
+         warning(2, "") + warning(3, "a\\x09b"), true},
+        {"beyond ten, counted", {"--coeffs", twelve, "-n", "8"}, 0, twelveWarnings, true},
+        {"a readable list", {"--coeffs", "1; 2.5;-3", "-n", "8"}, 0, "", true},
+        {"each run names them", {"--coeffs", "z", "-n", "8", "--run", "--run"}, 0, warning(1, "z") + warning(1, "z"),
+         false},
+        {"a formula does not read the list", {"--coeffs", "x", "--formula", "X", "-n", "8"}, 0, "", true},
+        {"--xe", {"--xe", "3,5"}, 1, "dtf-batch: --xe '3,5': " + notANumber, false},
+        {"--xb", {"--xb", "-1,5", "--xe", "2"}, 1, "dtf-batch: --xb '-1,5': " + notANumber, false},
+        {"-n, also by its long name", {"--n", "1x"}, 1, "dtf-batch: -n '1x': " + notANumber, false},
+        {"a field is read before the list", {"--coeffs", "x", "-n", "q"}, 1, "dtf-batch: -n 'q': " + notANumber,
+         false},
+        {"an empty list", {"--coeffs", ""}, 1, empty, false},
+        {"an empty list, then a list", {"--coeffs", "", "--run", "--coeffs", "1", "-n", "8", "--run", "--print-log"},
+         1, empty, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBatchResult r = Batch(c.args, PointLocale());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out.find("Прив.относит.ошибка") != std::string::npos, c.printed) << r.out.substr(0, 200);
+    }
+}
+
+// The examples of --help, each as a whole command line, run verbatim under the point: no
+// warning, no box, status 0 (the settings' examples with the default run after them).
+TEST(BatchRun, HelpExamplesRunVerbatimUnderThePoint) {
+    TTempDir dir;
+    WriteAllBytes(dir.File("samples.txt"), "# X Y\n0 1\n0.5 2\n1 0\n1.5 -1\n2 3\n");
+    const std::string help = BatchHelpText();
+    std::vector<std::string> lines;
+    for (size_t at = help.find("example: "); at != std::string::npos; at = help.find("example: ", at)) {
+        at += 9;
+        const std::string example = help.substr(at, help.find('\n', at) - at);
+        for (const TBatchOptionInfo& o : BatchOptions())
+            if (!o.action && o.example == example) lines.push_back(example);
+    }
+    const size_t examples = help.find("\nExamples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    for (size_t at = help.find("  dtf-batch", examples); at != std::string::npos; at = help.find("  dtf-batch", at)) {
+        at += 11;
+        std::string line = help.substr(at, help.find('\n', at) - at);
+        lines.push_back(line.empty() ? line : line.substr(1));
+    }
+    EXPECT_GE(lines.size(), 20u);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        TArgs args;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ' ' && !quoted) {
+                args.emplace_back();
+            } else {
+                if (args.empty()) args.emplace_back();
+                args.back() += c;
+            }
+        }
+        const TBatchResult r = Batch(args, PointLocale(), dir.Path().string());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 // --version prints the name and the version of the build, as dtf-approx --version does,
@@ -905,12 +1200,12 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
          neutral,
          {"-n", "128,0", "--run"},
          "",
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n '128,0': message: " + expected::kNotANumber + "\n"},
         {"the option wins over the settings",
          russian,
          {"--decimal-separator", ".", "-n", "128,0", "--run"},
          "",
-         "message: " + expected::kNotANumber + "\n"},
+         "dtf-batch: -n '128,0': message: " + expected::kNotANumber + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
