@@ -14,6 +14,8 @@
 
 #include <string_view>
 
+#include "platform/Language.h"
+
 namespace {
 
 constexpr std::string_view kUsage = "Usage: dtf-approx [OPTION]... [FILE.lbx]\n";
@@ -28,6 +30,9 @@ another name is refused, here as when it is dropped on the window.
 Options:
   -h, --help     show this text and exit
   -v, --version  show the version and exit
+  --language ru|en
+                 the language of the window and its texts (the default: the
+                 environment's, LANGUAGE or LC_MESSAGES; Russian unless English)
   --             every argument after it is a file name, even one that starts with "-"
 
 The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) are taken too.
@@ -57,14 +62,18 @@ QString AsTyped(const QStringList& arguments, const QString& name) {
 
 bool IsCoefficientFileName(const QString& name) { return name.endsWith(QStringLiteral(".lbx"), Qt::CaseInsensitive); }
 
+TStartRequest WindowRequest(const QStringList& files);
+
 TStartRequest ReadStartArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-help" is one long option, as in most desktop programs, not -h -e -l -p.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("ru|en"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(language);
     const bool parsed = parser.parse(arguments);
     if (parser.isSet(help)) return {TStartRequest::TKind::Help, {}, std::string(kUsage) + std::string(kHelpBody)};
     if (parser.isSet(version)) return {TStartRequest::TKind::Version, {}, "dtf-approx " DTF_VERSION "\n"};
@@ -76,7 +85,18 @@ TStartRequest ReadStartArguments(const QStringList& arguments) {
         r.toolkitMayTakeIt = true;
         return r;
     }
-    const QStringList files = parser.positionalArguments();
+    std::string chosen;
+    if (parser.isSet(language)) {
+        chosen = parser.value(language).toStdString();
+        TLanguage l = TLanguage::Russian;
+        if (!LanguageFromName(chosen, l)) return Refused("--language takes ru or en, not '" + chosen + "'");
+    }
+    TStartRequest window = WindowRequest(parser.positionalArguments());
+    if (window.kind == TStartRequest::TKind::Window) window.language = chosen;
+    return window;
+}
+
+TStartRequest WindowRequest(const QStringList& files) {
     if (files.size() > 1)
         return Refused("one coefficient file at most, not " + std::to_string(files.size()) + " ('" +
                        files.at(0).toStdString() + "', '" + files.at(1).toStdString() + (files.size() > 2 ? "', ...)" : "')"));

@@ -38,6 +38,7 @@ struct TStartRequest {
     std::string text;
     // Refused for an option that the toolkit may yet take for itself.
     bool toolkitMayTakeIt = false;
+    std::string language{};  // --language: "ru" or "en"; "" for the environment's
 };
 
 // Reads the program's arguments (the first is the program). --help and --version win over

@@ -50,6 +50,7 @@
 #include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DateText.h"
+#include "platform/qt/WidgetTexts.h"
 #include "run/SpectrumExport.h"
 #include "run/RunTexts.h"
 #include "platform/PlatformTexts.h"
@@ -141,6 +142,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     FormCreate();
     BindExtraActions();
     BindCoefficientListEditing();
+    // In English, every text of the window now, and of each window and box as it shows.
+    TranslateWidgets(this);
+    TranslateWindowsAsTheyShow(this);
     // The session items, before the last separator of the menu "Файлы".
     QAction* last = nullptr;
     for (QAction* action : ui->N1->actions())

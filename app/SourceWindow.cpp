@@ -10,6 +10,7 @@
 
 #include "app/AppTexts.h"
 #include "platform/Dialogs.h"
+#include "platform/Language.h"
 #include "poly/Polynomial.h"
 
 // The square wave, the sawtooth, |X|, the rectified sine, the triangle wave and a piecewise
@@ -43,7 +44,7 @@ std::string SourceShownText(const TSourceChoice& choice) {
         break;
     }
     if (choice.Extension != TDTFExtension::Period) text += kExtensionShownTexts[static_cast<int>(choice.Extension)];
-    return text;
+    return Translated(text);
 }
 
 TSourceForm::TSourceForm(QWidget* parent, TFileDialogParams& dialog) : QWidget(parent, Qt::Window), dialog_(dialog) {
@@ -141,7 +142,7 @@ void TSourceForm::ShowChoice() {
     data_->setChecked(choice_.Source == TTableSource::Data);
     const QString formula = QString::fromStdString(choice_.Formula);
     if (formulaEdit_->text() != formula) formulaEdit_->setText(formula);
-    dataLabel_->setText(QString::fromStdString(choice_.DataFile.empty() ? std::string(kNoDataFileText)
+    dataLabel_->setText(QString::fromStdString(choice_.DataFile.empty() ? Translated(kNoDataFileText)
                                                                         : FileNameOnly(choice_.DataFile)));
     dataLabel_->setToolTip(QString::fromStdString(choice_.DataFile));
     extension_->setCurrentIndex(static_cast<int>(choice_.Extension));

@@ -19,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "numtext/SystemLocale.h"
 #include "platform/FileSave.h"
+#include "platform/Language.h"
 #include "platform/MemoryRoom.h"
 #include "platform/qt/QtDialogs.h"
 
@@ -52,9 +53,15 @@ int main(int argc, char** argv) {
     const TStartRequest start = ReadStartArguments(QApplication::arguments());
     if (start.kind != TStartRequest::TKind::Window) return Print(start.text, stderr, 2);
 
-    // The toolkit's own texts (file dialogs, standard buttons) in Russian, as the program's.
+    // The language: --language, else the environment's (Russian unless it asks for English).
+    TLanguage language = LanguageFromEnvironment();
+    if (!start.language.empty()) LanguageFromName(start.language, language);
+    SetLanguage(language);
+    // The toolkit's own texts (file dialogs, standard buttons) in the program's language: its
+    // Russian from Debian's translations; its English is its own.
     QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (language == TLanguage::Russian &&
+        toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 

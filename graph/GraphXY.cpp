@@ -3,6 +3,8 @@
 // and the keys to the graph, their construction and freeing, the title.
 #include "graph/GraphXY.h"
 
+#include "platform/Language.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFont>
@@ -192,7 +194,7 @@ void TGraphXY::ShowTitle(const std::string& Text) {
 }
 
 void TGraphXY::SetTitle(const std::string& Text) {
-    title_ = Text;
+    title_ = Translated(Text);  // in the language the program speaks
     if (!titleLabel_) return;
     titleLabel_->setFont(QFont(QString::fromStdString(titleFontName_), titleFontSize_));
     ShowTitle(title_);

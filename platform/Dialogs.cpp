@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Dialogs.h"
 
+#include "platform/Language.h"
+
 #include <cstdio>
 
 using enum TModalResult;
@@ -32,10 +34,11 @@ IDialogHandler* SetDialogHandler(IDialogHandler* handler) {
 
 IDialogHandler& DialogHandler() { return gHandler ? *gHandler : gDefault; }
 
-void ShowMessage(const std::string& text) { DialogHandler().ShowMessage(text); }
+// Every box says its text in the language the program speaks.
+void ShowMessage(const std::string& text) { DialogHandler().ShowMessage(Translated(text)); }
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, const TMsgDlgButtons& buttons, int helpCtx) {
-    return DialogHandler().MessageDlg(text, type, buttons, helpCtx);
+    return DialogHandler().MessageDlg(Translated(text), type, buttons, helpCtx);
 }
 
 bool ExecuteOpenDialog(TFileDialogParams& params) { return DialogHandler().OpenDialog(params); }

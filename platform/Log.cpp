@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Log.h"
 
+#include "platform/Language.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -118,6 +120,7 @@ std::vector<std::string>& TLogLines::PlainTail() {
 }
 
 void TLogLines::AddLine(std::string line) {
+    Translate(line);  // a text of the program in the language it speaks
     PlainTail().push_back(std::move(line));
     ++count_;
 }

@@ -13,6 +13,7 @@
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
+#include "platform/Language.h"
 #include "platform/TextFile.h"
 #include "run/RunTexts.h"
 #include "run/SpectrumExport.h"
@@ -133,7 +134,7 @@ std::string RatesLine(const TConvergenceView& view, TSeriesKind first, TSeriesKi
         line += kSeriesKindRatesTexts[SeriesKindIndex(kind)] + RateText(other.MaxRate) + kRatesRmsText +
                 RateText(other.RmsRate);
     }
-    return line;
+    return Translated(line);  // shown under the picture in the program's language
 }
 
 std::string RatesLine(const TConvergenceView& view, TSeriesKind kind) {
@@ -165,7 +166,7 @@ std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first
                 kGibbsPercentText;
         firstItem = false;
     }
-    return line;
+    return Translated(line);
 }
 
 std::string ConvergenceCsvText(const TConvergenceView& view) {

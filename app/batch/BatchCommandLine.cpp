@@ -23,6 +23,7 @@ enum class TForm {
     Function,   // a Maclaurin function number 0 to 8
     Separator,  // the decimal separator for the whole call
     DateText,   // the date-time line of the exports for the whole call
+    Language,   // ru or en: the language of the messages and the log for the whole call
 };
 
 // What an option is: a setting (it fills an input) or an action (it does what a button or
@@ -94,6 +95,10 @@ constexpr TBatchOption kOptions[] = {
      "--fejer on", TForm::Choice, Kind::Fejer, "off|on"},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
      "--decimal-separator .", TForm::Separator},
+    {"--language", "", "ru|en", TSection::Setting,
+     "the language of the messages and the log for the whole call (the\n"
+     "default: the environment's, LANGUAGE or LC_MESSAGES)\n",
+     "--language en", TForm::Language},
     {"--date-text", "", "TEXT", TSection::Setting,
      "the date-time line of the exports for the whole call, for\nreproducible files\n",
      R"(--date-text "30.12.2026 12:00:00")", TForm::DateText},
@@ -391,6 +396,13 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
         if (!in.Value(out.dateText)) return false;
         out.hasDateText = true;
         return true;
+    case TForm::Language: {
+        std::string v;
+        if (!in.Value(v)) return false;
+        if (v != "ru" && v != "en") return in.Fail("takes ru|en, not '" + Shown(v) + "'");
+        out.language = v;
+        return true;
+    }
     }
     out.steps.push_back(std::move(step));
     return true;

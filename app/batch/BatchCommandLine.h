@@ -63,6 +63,7 @@ struct TBatchStep {
 struct TBatchCommandLine {
     std::vector<TBatchStep> steps;
     char decimalSeparator = 0;  // 0: the system's
+    std::string language;       // "ru" or "en"; "": the environment's
     bool hasDateText = false;
     std::string dateText;
     bool help = false;

@@ -24,6 +24,7 @@
 #include "numtext/FieldRead.h"
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
+#include "platform/Language.h"
 #include "platform/MemoryRoom.h"
 #include "platform/qt/DateText.h"
 #include "poly/CoeffList.h"
@@ -111,7 +112,11 @@ private:
 // The separator and the export date of the call, put back when the call ends.
 class TCallSettings {
 public:
-    explicit TCallSettings(const TBatchCommandLine& cl) : separator_(DecimalSeparator()), dated_(cl.hasDateText) {
+    explicit TCallSettings(const TBatchCommandLine& cl)
+        : separator_(DecimalSeparator()), language_(CurrentLanguage()), dated_(cl.hasDateText) {
+        TLanguage language = LanguageFromEnvironment();
+        if (!cl.language.empty()) LanguageFromName(cl.language, language);
+        SetLanguage(language);
         ReadSystemDecimalSeparator();
         if (cl.decimalSeparator) SetDecimalSeparator(cl.decimalSeparator);
         if (dated_) SetDateTimeTextOverride(&cl.dateText);
@@ -119,12 +124,14 @@ public:
     ~TCallSettings() {
         if (dated_) SetDateTimeTextOverride(nullptr);
         SetDecimalSeparator(separator_);
+        SetLanguage(language_);
     }
     TCallSettings(const TCallSettings&) = delete;
     TCallSettings& operator=(const TCallSettings&) = delete;
 
 private:
     char separator_;
+    TLanguage language_;
     bool dated_;
 };
 

@@ -32,6 +32,9 @@ another name is refused, here as when it is dropped on the window.
 Options:
   -h, --help     show this text and exit
   -v, --version  show the version and exit
+  --language ru|en
+                 the language of the window and its texts (the default: the
+                 environment's, LANGUAGE or LC_MESSAGES; Russian unless English)
   --             every argument after it is a file name, even one that starts with "-"
 
 The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) are taken too.
