@@ -37,7 +37,7 @@ trap cleanup EXIT
 # Starts the program afresh and finds its window.
 start_program() {
     [ -n "$PID" ] && { kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; }
-    "$PROGRAM" &
+    "$PROGRAM" --language ru &
     PID=$!
     WID=""
     for _ in $(seq 1 100); do

@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 require_x_tools xvfb-run xauth xdotool import convert
 enter_own_x_server "$PROGRAM" "$SHOT"
 
-"$PROGRAM" &
+"$PROGRAM" --language ru &
 PID=$!
 cleanup() { kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; }
 trap cleanup EXIT

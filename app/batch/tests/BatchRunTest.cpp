@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <thread>
@@ -81,6 +82,9 @@ TBatchResult Batch(const TArgs& args, const QProcessEnvironment& env = QProcessE
     process.setProcessEnvironment(env);
     if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder));
     QStringList list;
+    // The bytes these tests compare are the Russian ones, whatever language the environment
+    // of the machine asks for; a test of the language names its own.
+    if (std::find(args.begin(), args.end(), "--language") == args.end()) list << QStringLiteral("--language") << QStringLiteral("ru");
     for (const std::string& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(DTF_BATCH_EXE), list);
     TBatchResult r;
@@ -1540,3 +1544,29 @@ TEST(BatchRun, ExactCoefficientsBesideTheQuadratures) {
                      "коэффициентов.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("exact.csv")));
 }
+
+// --language: the log and the boxes in English, nothing Russian left; an unknown language is a
+// bad option. The exports' formats and the CSV headers are the same in either language.
+TEST(BatchRun, TheLanguageOfTheLogAndTheBoxes) {
+    const auto cyrillic = [](const std::string& text) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) == 0xD0 || static_cast<unsigned char>(c) == 0xD1) return true;
+        return false;
+    };
+    const TBatchResult english = Batch({"--language", "en", "-n", "33", "--run", "--print-log", "-n", "x", "--run"});
+    EXPECT_EQ(english.status, 1);
+    EXPECT_GT(english.out.size(), 1000u);
+    EXPECT_FALSE(cyrillic(english.out)) << english.out.substr(0, 400);
+    EXPECT_FALSE(english.err.empty());
+    EXPECT_FALSE(cyrillic(english.err)) << english.err;
+    const TBatchResult russian = Batch({"--language", "ru", "-n", "33", "--run", "--print-log"});
+    EXPECT_EQ(russian.out.substr(0, russian.out.find('\n')), "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===");
+    TTempDir dir;
+    const TBatchResult csv = Batch({"--language", "en", "-n", "33", "--run", "--export-csv", dir.File("t.csv")});
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_EQ(ReadAllBytes(dir.File("t.csv")).substr(0, 19), "i,x,y,series,error\n");
+    const TBatchResult bad = Batch({"--language", "de"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "dtf-batch: --language takes ru|en, not 'de'\nTry 'dtf-batch --help'.\n");
+}
+
