@@ -142,9 +142,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     FormCreate();
     BindExtraActions();
     BindCoefficientListEditing();
-    // In English, every text of the window now, and of each window and box as it shows.
-    TranslateWidgets(this);
-    TranslateWindowsAsTheyShow(this);
     // The session items, before the last separator of the menu "Файлы".
     QAction* last = nullptr;
     for (QAction* action : ui->N1->actions())
@@ -163,6 +160,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
         connect(action, &QAction::triggered, this, item.handler);
         ui->N1->insertAction(last, action);
     }
+    // In English, every text of the window now, and of each window and box as it shows.
+    TranslateWidgets(this);
+    TranslateWindowsAsTheyShow(this);
 }
 
 TForm1::~TForm1() {

@@ -1567,6 +1567,6 @@ TEST(BatchRun, TheLanguageOfTheLogAndTheBoxes) {
     EXPECT_EQ(ReadAllBytes(dir.File("t.csv")).substr(0, 19), "i,x,y,series,error\n");
     const TBatchResult bad = Batch({"--language", "de"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.err, "dtf-batch: --language takes ru|en, not 'de'\nTry 'dtf-batch --help'.\n");
+    EXPECT_EQ(bad.err, "dtf-batch: option --language takes ru|en, not 'de'\nTry 'dtf-batch --help'.\n");
 }
 
