@@ -37,6 +37,13 @@ constinit const char* const kExactColumnTitles[] = {"n", "An точный", "Bn 
 constinit const char kConvergenceLegend[] =
     "Красный: макс.абс.ошибка, синий: ср.кв.ошибка; средние Фейера: оранжевый и зеленый; множители Ланцоша: "
     "лиловый и голубой; приподнятый косинус: коричневый и серый.";
+constinit const char kPlayAnimationText[] = "Показать сборку ряда";
+constinit const char kStopAnimationText[] = "Остановить показ";
+constinit const char kSaveAnimationText[] = "Сохранить сборку ряда...";
+constinit const char kAnimationFileFilter[] = "GIF (*.gif)|*.gif|PNG, кадры по номерам (*.png)|*.png";
+constinit const char kAnimationNoFramesMessage[] =
+    "Нет кадров: сборка ряда показывается после расчёта, для K от 1 до M";
+constinit const char kAnimationMemoryMessage[] = "Недостаточно памяти для кадров анимации";
 constinit const char kSourceMenuText[] = "Источник таблицы...";
 constinit const char kSourceWindowTitle[] = "Источник таблицы";
 constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";
