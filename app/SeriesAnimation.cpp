@@ -134,7 +134,7 @@ void SaveSeriesAnimation(TFileDialogParams& dialog, TGraphXY& graph, const std::
                          TSeriesKind kind, int Factor, const TSeriesChoice& previous,
                          const std::function<void(const TSeriesChoice&)>& apply) {
     if (Ks.empty()) {
-        MessageDlg(kAnimationNoFramesMessage, mtInformation, {mbOK}, 0);
+        MessageDlg(kAnimationNoFramesMessage, mtError, {mbOK});
         return;
     }
     dialog.Filter = kAnimationFileFilter;
