@@ -66,6 +66,8 @@ public:
     // The K the frames step through: the grid of the view's M.
     std::vector<int32_t> AnimationHarmonics() const;
     void PlayAnimation();
+    // The timer's tick: the next frame, or the end once the last one has stood its delay.
+    void AnimationStep();
     // Ends the play; the choice before it comes back unless keepChoice.
     void StopAnimation(bool keepChoice = false);
     // The label drawn over the animation graph while it plays (null otherwise).
@@ -91,7 +93,6 @@ private:
     void ShowLines();
     void ShowExact();
     void ApplyAnimationChoice(const TSeriesChoice& choice);
-    void AnimationStep();
     void SaveAnimation();
     void hideEvent(QHideEvent* event) override;
 
