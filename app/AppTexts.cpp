@@ -41,6 +41,13 @@ constinit const char kUnsavedLogQuestion[] =
     "Журнал операций изменен вручную и не сохранен.\r\nСохранить его перед выходом?";
 constinit const char kOpenSessionMenuText[] = "Открыть сеанс…";
 constinit const char kSaveSessionMenuText[] = "Сохранить сеанс…";
+constinit const char kPlayAnimationText[] = "Показать сборку ряда";
+constinit const char kStopAnimationText[] = "Остановить показ";
+constinit const char kSaveAnimationText[] = "Сохранить сборку ряда...";
+constinit const char kAnimationFileFilter[] = "GIF (*.gif)|*.gif|PNG, кадры по номерам (*.png)|*.png";
+constinit const char kAnimationNoFramesMessage[] =
+    "Нет кадров: сборка ряда показывается после расчёта, для K от 1 до M";
+constinit const char kAnimationMemoryMessage[] = "Недостаточно памяти для кадров анимации";
 constinit const char kSourceMenuText[] = "Источник таблицы...";
 constinit const char kSourceWindowTitle[] = "Источник таблицы";
 constinit const char kSourceCoefficientsText[] = "Список коэффициентов полинома P(X)";

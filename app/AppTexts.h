@@ -44,6 +44,15 @@ extern const char kExactWindowTitle[];
 extern const char kExactGraphTitle[];
 extern const char* const kExactColumnTitles[];
 extern const char kConvergenceLegend[];
+// The series building up (SeriesAnimation): the play button and its text while it plays, the
+// save button, the save dialog's filter (the GIF, then the numbered PNG files), and why
+// nothing was saved.
+extern const char kPlayAnimationText[];
+extern const char kStopAnimationText[];
+extern const char kSaveAnimationText[];
+extern const char kAnimationFileFilter[];
+extern const char kAnimationNoFramesMessage[];
+extern const char kAnimationMemoryMessage[];
 
 // Asked when the window closes with a log edited by hand and not saved (Yes, No, Cancel).
 extern const char kUnsavedLogQuestion[];

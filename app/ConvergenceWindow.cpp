@@ -7,10 +7,13 @@
 #include <QFrame>
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <new>
@@ -18,6 +21,7 @@
 
 #include "app/AppTexts.h"
 #include "app/RunGraphs.h"
+#include "app/SeriesAnimation.h"
 #include "graph/GraphTexts.h"
 #include "graph/GraphXY.h"
 #include "numtext/NumberText.h"
@@ -27,13 +31,15 @@
 namespace {
 
 // Places in pixels: two graph hosts of the main window's size side by side under a row of
-// controls, the legend and the rates below them across the window.
+// controls, the legend and the rates below them across the window, and the buttons of the
+// series building up under them.
 constexpr int kHostWidth = kGraphHostWidth;
 constexpr int kHostHeight = kGraphHostHeight;
 constexpr int kMargin = 8;
 constexpr int kTop = 40;
 constexpr int kWidth = 2 * kHostWidth + 3 * kMargin;
-constexpr int kHeight = kTop + kHostHeight + 67;
+constexpr int kButtonsTop = kTop + kHostHeight + 67;
+constexpr int kHeight = kButtonsTop + 30;
 
 QFrame* Host(QWidget* parent, const char* name, int left) {
     auto* host = new QFrame(parent);
@@ -157,6 +163,26 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     gibbs_->setObjectName(QStringLiteral("LabelGibbs"));
     gibbs_->setGeometry(kMargin, kTop + kHostHeight + 44, kWidth - 2 * kMargin, 17);
 
+    playButton_ = new QPushButton(QString::fromUtf8(kPlayAnimationText), this);
+    playButton_->setObjectName(QStringLiteral("ButtonPlay"));
+    playButton_->setGeometry(kMargin, kButtonsTop, 190, 24);
+    playButton_->setEnabled(false);
+    saveAnimationButton_ = new QPushButton(QString::fromUtf8(kSaveAnimationText), this);
+    saveAnimationButton_->setObjectName(QStringLiteral("ButtonSaveAnimation"));
+    saveAnimationButton_->setGeometry(2 * kMargin + 190, kButtonsTop, 190, 24);
+    saveAnimationButton_->setEnabled(false);
+    animationTimer_ = new QTimer(this);
+    animationTimer_->setObjectName(QStringLiteral("TimerAnimation"));
+    animationTimer_->setInterval(kAnimationDelayCentiseconds * 10);
+    connect(animationTimer_, &QTimer::timeout, this, [this] { AnimationStep(); });
+    connect(playButton_, &QPushButton::clicked, this, [this] {
+        if (playing_)
+            StopAnimation();
+        else
+            PlayAnimation();
+    });
+    connect(saveAnimationButton_, &QPushButton::clicked, this, [this] { SaveAnimation(); });
+
     graphS_ = TGraphXY::Create(Host(this, "PanelS", kMargin));
     graphS_->SetTitle(kSpectrumGraphTitle);
     graphC_ = TGraphXY::Create(Host(this, "PanelC", 2 * kMargin + kHostWidth));
@@ -174,6 +200,10 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 TConvergenceForm::~TConvergenceForm() {
+    // Nothing is told any more: the main window goes with this window.
+    animationTimer_->stop();
+    playing_ = false;
+    if (animationLabel_) delete animationLabel_.data();
     graphS_->Destroy();
     graphC_->Destroy();
     if (graphE_) graphE_->Destroy();
@@ -239,7 +269,11 @@ void TConvergenceForm::SetChoice(const TSeriesChoice& choice) {
 }
 
 void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choice) {
+    StopAnimation();
     view_ = std::move(view);
+    const bool frames = view_.Valid && view_.M >= 1;
+    playButton_->setEnabled(frames);
+    saveAnimationButton_->setEnabled(frames);
     quiet_ = true;
     harmonics_->setMaximum(std::max(view_.M, 0));
     quiet_ = false;
@@ -275,7 +309,80 @@ void TConvergenceForm::Redraw() {
 
 void TConvergenceForm::ChoiceChanged() {
     if (quiet_) return;
+    StopAnimation(true);  // the user's own choice stays
     DrawGraphs(false);
     ShowLines();
     if (OnChoiceChanged) OnChoiceChanged(Choice());
+}
+
+// ---- The series building up -------------------------------------------------------------
+
+std::vector<int32_t> TConvergenceForm::AnimationHarmonics() const {
+    return view_.Valid ? ::AnimationHarmonics(view_.M) : std::vector<int32_t>{};
+}
+
+void TConvergenceForm::ApplyAnimationChoice(const TSeriesChoice& choice) {
+    SetChoice(choice);
+    if (OnChoiceChanged) OnChoiceChanged(choice);
+}
+
+void TConvergenceForm::PlayAnimation() {
+    if (playing_ || !animationGraph_) return;
+    animationKs_ = AnimationHarmonics();
+    if (animationKs_.empty()) {
+        MessageDlg(kAnimationNoFramesMessage, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
+        return;
+    }
+    animationPrevious_ = Choice();
+    animationAt_ = 0;
+    playing_ = true;
+    playButton_->setText(QString::fromUtf8(kStopAnimationText));
+    AnimationStep();  // the first frame at once, each next one a delay later
+    if (playing_) animationTimer_->start();
+}
+
+// The next frame, or the end after the last one has stood its delay.
+void TConvergenceForm::AnimationStep() {
+    if (!playing_ || applying_) return;
+    if (animationAt_ >= animationKs_.size() || !animationGraph_ || !animationGraph_->Image()) {
+        StopAnimation();
+        return;
+    }
+    const TSeriesChoice choice{animationKs_[animationAt_++], animationPrevious_.Kind};
+    applying_ = true;
+    ApplyAnimationChoice(choice);
+    applying_ = false;
+    if (!playing_ || !animationGraph_->Image()) return;
+    // The frame's label over the picture, its pixels those of the saved frames.
+    const std::string label = ::AnimationLabel(choice);
+    if (!animationLabel_) {
+        animationLabel_ = new QLabel(animationGraph_->Image());
+        animationLabel_->setObjectName(QStringLiteral("LabelAnimation"));
+    }
+    animationLabel_->setPixmap(QPixmap::fromImage(AnimationLabelImage(label)));
+    animationLabel_->setGeometry(AnimationLabelRect(label));
+    animationLabel_->show();
+    animationLabel_->raise();
+}
+
+void TConvergenceForm::StopAnimation(bool keepChoice) {
+    if (!playing_) return;
+    playing_ = false;
+    animationTimer_->stop();
+    if (animationLabel_) animationLabel_->hide();
+    playButton_->setText(QString::fromUtf8(kPlayAnimationText));
+    if (!keepChoice) ApplyAnimationChoice(animationPrevious_);
+}
+
+void TConvergenceForm::SaveAnimation() {
+    StopAnimation();
+    if (!animationGraph_) return;
+    const TSeriesChoice previous = Choice();
+    SaveSeriesAnimation(animationDialog_, *animationGraph_, AnimationHarmonics(), previous.Kind, 1, previous,
+                        [this](const TSeriesChoice& choice) { ApplyAnimationChoice(choice); });
+}
+
+void TConvergenceForm::hideEvent(QHideEvent* event) {
+    StopAnimation();
+    QWidget::hideEvent(event);
 }

@@ -7,18 +7,24 @@
 // and the fitted rates with the Gibbs figures. Two graphs of the fixed size of
 // the main window's graphs do not fit one of its tabs, hence a window of its own.
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/Convergence.h"
+#include "platform/Dialogs.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QTimer;
 class TGraphXY;
 
 class TConvergenceForm : public QWidget {
@@ -46,6 +52,29 @@ public:
     QTableView* ExactTable() const { return exactTable_; }
     TGraphXY* GraphE() const { return graphE_; }
 
+    // The series building up (SeriesAnimation): "Показать сборку ряда" plays the frames of the
+    // kind shown at each K of the convergence grid in the animation graph (the main window's
+    // GraphI), one every kAnimationDelayCentiseconds, through OnChoiceChanged, with the frame's
+    // label over the graph's picture; at the end, or when stopped (the button again, a change
+    // of K or of the kind, a new view, the window closed), the choice in force before comes
+    // back (a change of the user's own stays). "Сохранить сборку ряда..." saves the same frames.
+    void SetAnimationGraph(TGraphXY* graph) { animationGraph_ = graph; }
+    QPushButton* PlayButton() const { return playButton_; }
+    QPushButton* SaveAnimationButton() const { return saveAnimationButton_; }
+    QTimer* AnimationTimer() const { return animationTimer_; }
+    bool Playing() const { return playing_; }
+    // The K the frames step through: the grid of the view's M.
+    std::vector<int32_t> AnimationHarmonics() const;
+    void PlayAnimation();
+    // The timer's tick: the next frame, or the end once the last one has stood its delay.
+    void AnimationStep();
+    // Ends the play; the choice before it comes back unless keepChoice.
+    void StopAnimation(bool keepChoice = false);
+    // The label drawn over the animation graph while it plays (null otherwise).
+    QLabel* AnimationLabel() const { return animationLabel_.data(); }
+    // The save dialog's settings of the animation.
+    TFileDialogParams& AnimationDialog() { return animationDialog_; }
+
     // Shows a new view (after a run) with the choice the window holds; M bounds the control.
     void ShowView(TConvergenceView view, const TSeriesChoice& choice);
     // Sets the controls without telling anyone.
@@ -63,6 +92,9 @@ private:
     void DrawGraphs(bool spectrum);
     void ShowLines();
     void ShowExact();
+    void ApplyAnimationChoice(const TSeriesChoice& choice);
+    void SaveAnimation();
+    void hideEvent(QHideEvent* event) override;
 
     TGraphXY* graphS_ = nullptr;
     TGraphXY* graphC_ = nullptr;
@@ -78,4 +110,15 @@ private:
     TGraphXY* graphE_ = nullptr;
     TConvergenceView view_;
     bool quiet_ = false;
+    TGraphXY* animationGraph_ = nullptr;
+    QPushButton* playButton_ = nullptr;
+    QPushButton* saveAnimationButton_ = nullptr;
+    QTimer* animationTimer_ = nullptr;
+    QPointer<QLabel> animationLabel_;  // a child of the graph's picture
+    bool playing_ = false;
+    bool applying_ = false;  // the animation's own change of the choice
+    std::vector<int32_t> animationKs_;
+    size_t animationAt_ = 0;
+    TSeriesChoice animationPrevious_;
+    TFileDialogParams animationDialog_;
 };

@@ -394,6 +394,8 @@ void TForm1::SetFFTMode(TDTFFFTMode mode) {
 
 void TForm1::SpButCalcDTFClick() {
     if (source_.Source == TTableSource::Coefficients && ui->ListBoxCoeff->count() == 0) return;
+    // A run uses the choice in force, not a frame of the series building up.
+    if (convergence_) convergence_->StopAnimation();
     TRunInputs in;
     // A data file's points are its own count: the field of N is not read for it.
     if (source_.Source != TTableSource::Data && !ReadNumber(ui->EditNumP, in.Nx)) return;
@@ -447,6 +449,7 @@ TConvergenceForm* TForm1::ConvergenceForm() {
         for (TGraphXY* graph : {convergence_->GraphS(), convergence_->GraphC()})
             graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
         convergence_->OnChoiceChanged = [this](const TSeriesChoice& choice) { SetSeriesChoice(choice); };
+        convergence_->SetAnimationGraph(graphI_);
     }
     return convergence_;
 }

@@ -20,6 +20,7 @@ enum class TForm {
     File,       // a file name that is not empty
     Graph,      // p, i, d, s or c, then a file name
     Harmonics,  // all, or a whole number of at least 1
+    Frames,     // grid, or K1..K2: whole numbers with 1 <= K1 <= K2, at most kMaxFrames of them
     Function,   // a Maclaurin function number 0 to 8
     Separator,  // the decimal separator for the whole call
     DateText,   // the date-time line of the exports for the whole call
@@ -45,6 +46,9 @@ struct TBatchOption {
     Kind kind = Kind::Run;          // the step the option adds, for the forms that add one
     std::string_view choices = {};  // Choice: the names in item order, '|' between them
 };
+
+// The most frames --frames takes (SeriesAnimation's kMaxAnimationFrames).
+constexpr long long kMaxFrames = 1000;
 
 constexpr TBatchOption kOptions[] = {
     // settings
@@ -93,6 +97,11 @@ constexpr TBatchOption kOptions[] = {
      "--series lanczos", TForm::Choice, Kind::Series, "partial|fejer|lanczos|cosine"},
     {"--fejer", "", "on|off", TSection::Setting, "the same as --series fejer (on) or --series partial (off)\n",
      "--fejer on", TForm::Choice, Kind::Fejer, "off|on"},
+    {"--frames", "", "K1..K2|grid", TSection::Setting,
+     "the frames of --save-animation: each K of K1 .. K2 up to the\n"
+     "run's M (at most 1000 of them), or the K of the convergence\n"
+     "grid (the default)",
+     "--frames 1..50", TForm::Frames, Kind::Frames},
     {"--decimal-separator", "", "C", TSection::Setting, "the decimal separator for the whole call\n",
      "--decimal-separator .", TForm::Separator},
     {"--language", "", "ru|en", TSection::Setting,
@@ -130,6 +139,12 @@ constexpr TBatchOption kOptions[] = {
      "save the exact Fourier coefficients of the polynomial beside the\n"
      "quadrature's and their differences (\".csv\")\n",
      "--export-exact exact.csv", TForm::File, Kind::ExportExact},
+    {"--save-animation", "", "FILE", TSection::Action,
+     "save the series building up: a frame a K (see --frames), the\n"
+     "PNG picture of the approximation graph with the kind and K in\n"
+     "its corner; FILE.gif an animated GIF (\".gif\" added to a name\n"
+     "without it), FILE.png the files FILE-0001.png, FILE-0002.png...\n",
+     "--save-animation sum.gif", TForm::File, Kind::SaveAnimation},
     {"--load-coeffs", "", "FILE", TSection::Action, "load a coefficient file (*.lbx)", "--load-coeffs c.lbx",
      TForm::File, Kind::LoadCoeffs},
     {"--save-coeffs", "", "FILE", TSection::Action, "save the coefficient list (*.lbx)", "--save-coeffs c.lbx",
@@ -268,6 +283,17 @@ bool PickName(std::string_view value, std::string_view names, int& index) {
     }
 }
 
+// A whole number of digits only, capped beyond any M; false for anything else.
+bool ReadWhole(std::string_view text, long long& value) {
+    if (text.empty()) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = std::min<long long>(value * 10 + (c - '0'), std::numeric_limits<int>::max());
+    }
+    return true;
+}
+
 // An argument as shown in a one-line error message: control characters as \xNN.
 std::string Shown(std::string_view text) {
     static const char* const kHex = "0123456789ABCDEF";
@@ -376,6 +402,20 @@ bool ReadOption(const TBatchOption& option, TArgReader& in, TBatchCommandLine& o
         if (!digits || K < 1)
             return in.Fail("takes all or a whole number of at least 1, not '" + Shown(step.text) + "'");
         step.index = static_cast<int>(K);
+        break;
+    }
+    case TForm::Frames: {
+        if (!in.Value(step.text)) return false;
+        if (step.text == "grid") break;  // index and last 0
+        const size_t dots = step.text.find("..");
+        long long first = 0, last = 0;
+        if (dots == std::string::npos || !ReadWhole(std::string_view(step.text).substr(0, dots), first) ||
+            !ReadWhole(std::string_view(step.text).substr(dots + 2), last) || first < 1 || last < first)
+            return in.Fail("takes K1..K2 (whole numbers, 1 <= K1 <= K2) or grid, not '" + Shown(step.text) + "'");
+        if (last - first + 1 > kMaxFrames)
+            return in.Fail("takes at most " + std::to_string(kMaxFrames) + " frames, not '" + Shown(step.text) + "'");
+        step.index = static_cast<int>(first);
+        step.last = static_cast<int>(last);
         break;
     }
     case TForm::Function:

@@ -46,13 +46,16 @@ struct TBatchStep {
         Extension,
         LoadSession,
         SaveSession,
+        Frames,
+        SaveAnimation,
     };
     TBatchStep(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 
     Kind kind;
     std::string text;               // the setting's text, or the action's file name
     int index = 0;                  // Method/Degrees/CoeffStyle/Report/FFT/Maclaurin/GraphScale/Fejer/Series/Source: item index or state;
-                                    // Harmonics: K, 0 for all
+                                    // Harmonics: K, 0 for all; Frames: K1, 0 for the grid
+    int last = 0;                   // Frames: K2, 0 for the grid
     char graph = 0;                 // SaveGraph, SaveGraphPng: 'p', 'i', 'd', 's' (spectrum) or 'c' (convergence)
     std::vector<std::string> list;  // Coeffs: the list texts
     bool action = false;            // an action (a button or a menu item), else a setting

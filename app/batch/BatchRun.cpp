@@ -18,6 +18,7 @@
 
 #include "app/ConvergenceWindow.h"
 #include "app/RunGraphs.h"
+#include "app/SeriesAnimation.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/StandardOutput.h"
 #include "graph/GraphXY.h"
@@ -307,6 +308,7 @@ struct TBatchState {
     TCoeffStyle coeffStyle = TCoeffStyle::CnPn;
     TReportStyle reportStyle = TReportStyle::Errors;
     int graphScale = 1;  // the size factor of the PNG pictures
+    int framesFirst = 0, framesLast = 0;  // the frames' K1 .. K2 of an animation; 0: the grid
     std::unique_ptr<TBatchPictures> pictures;
     TConvergenceView view;  // the convergence view of the last run, once formed
 
@@ -576,6 +578,26 @@ void DoStep(TBatchState& state, TBatchDialogs& dialogs, const TBatchStep& step, 
             if (state.UpdateView()) session.ExportExactCsv(state.view);
         });
         break;
+    case Kind::Frames:
+        state.framesFirst = step.index;
+        state.framesLast = step.last;
+        break;
+    case Kind::SaveAnimation:
+        if (!state.pictures) break;
+        withFile([&] {
+            // The K of the run's harmonics: those of the last run (none before one).
+            const int32_t M = session.HasRun() && session.Run().DTFEngine
+                                  ? EffectiveHarmonics(*session.Run().DTFEngine, kAllHarmonics)
+                                  : 0;
+            const std::vector<int32_t> Ks = state.framesLast > 0
+                                                ? AnimationHarmonics(M, state.framesFirst, state.framesLast)
+                                                : AnimationHarmonics(M);
+            TFileDialogParams dialog;  // the GIF filter: a name without ".png" is the GIF's
+            const TSeriesChoice previous = session.Series();
+            SaveSeriesAnimation(dialog, *state.pictures->Graph(TGraphId::I), Ks, previous.Kind, state.graphScale,
+                                previous, [&](const TSeriesChoice& choice) { SetSeriesChoice(state, choice); });
+        });
+        break;
     case Kind::LoadCoeffs:
         if (step.text == "-") {
             LoadCoefficientsFromInput(state, std::cin);
@@ -622,7 +644,8 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
         case Kind::LoadSession:  // its series choice, as --harmonics
         case Kind::SaveGraph:
         case Kind::SaveGraphPng:
-        case Kind::ExportConvergence: return true;
+        case Kind::ExportConvergence:
+        case Kind::SaveAnimation: return true;
         default: break;
         }
     }

@@ -84,6 +84,14 @@ inline const std::string kHarmonicsOfAnotherTableMessage =
     "ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.\r\nФайл гармоник записан без строк: вычислите DTF для этой таблицы.";
 inline const std::string kGraphPngFilter = "PNG (*.png)|*.png";
 
+// ---- The series building up ----
+inline const std::string kPlayAnimation = "Показать сборку ряда";
+inline const std::string kStopAnimation = "Остановить показ";
+inline const std::string kSaveAnimation = "Сохранить сборку ряда...";
+inline const std::string kAnimationFilter = "GIF (*.gif)|*.gif|PNG, кадры по номерам (*.png)|*.png";
+inline const std::string kAnimationNoFrames = "Нет кадров: сборка ряда показывается после расчёта, для K от 1 до M";
+inline const std::string kAnimationMemory = "Недостаточно памяти для кадров анимации";
+
 // A message as dtf-batch writes it on one line: each line break becomes " / ".
 inline std::string OneLine(std::string text) {
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 3))

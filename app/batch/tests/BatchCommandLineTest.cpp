@@ -134,6 +134,64 @@ TEST(BatchCommandLine, HarmonicsFejerAndConvergenceOptions) {
     EXPECT_EQ(cl.steps[7].text, "c.csv");
 }
 
+// --frames: a range K1..K2 of at most 1000 frames, or the grid; --save-animation its file.
+TEST(BatchCommandLine, AnimationOptions) {
+    TBatchCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseBatchCommandLine({"--frames", "1..50", "--frames", "7..7", "--frames", "grid", "--frames",
+                                       "0001..1000", "--frames", "99999999999999..99999999999999", "--save-animation",
+                                       "s.gif"},
+                                      cl, error))
+        << error;
+    const struct {
+        Kind kind;
+        int first, last;
+        bool action;
+    } want[] = {
+        {Kind::Frames, 1, 50, false},
+        {Kind::Frames, 7, 7, false},
+        {Kind::Frames, 0, 0, false},
+        {Kind::Frames, 1, 1000, false},
+        {Kind::Frames, 2147483647, 2147483647, false},  // beyond any M: no frames
+        {Kind::SaveAnimation, 0, 0, true},
+    };
+    ASSERT_EQ(cl.steps.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(cl.steps[i].kind, want[i].kind) << i;
+        EXPECT_EQ(cl.steps[i].index, want[i].first) << i;
+        EXPECT_EQ(cl.steps[i].last, want[i].last) << i;
+        EXPECT_EQ(cl.steps[i].IsAction(), want[i].action) << i;
+    }
+    EXPECT_EQ(cl.steps.back().text, "s.gif");
+    const std::string range = "option --frames takes K1..K2 (whole numbers, 1 <= K1 <= K2) or grid, not '";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", ""}, range + "'"},
+        {{"--frames", "5"}, range + "5'"},
+        {{"--frames", "0..5"}, range + "0..5'"},
+        {{"--frames", "5..4"}, range + "5..4'"},
+        {{"--frames", "1.."}, range + "1..'"},
+        {{"--frames", "..5"}, range + "..5'"},
+        {{"--frames", "1...5"}, range + "1...5'"},
+        {{"--frames", "-1..5"}, range + "-1..5'"},
+        {{"--frames", "1..5 "}, range + "1..5 '"},
+        {{"--frames", "a..b"}, range + "a..b'"},
+        {{"--frames", "Grid"}, range + "Grid'"},
+        {{"--frames", "1..\n"}, range + "1..\\x0A'"},
+        {{"--frames", "1..1001"}, "option --frames takes at most 1000 frames, not '1..1001'"},
+        {{"--frames", "5..99999999999"}, "option --frames takes at most 1000 frames, not '5..99999999999'"},
+        {{"--save-animation"}, "option --save-animation needs a value"},
+        {{"--save-animation", ""}, "option --save-animation needs a file name"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(ParseBatchCommandLine(c.args, cl, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(BatchCommandLine, RefusedArguments) {
     struct {
         std::vector<std::string> args;

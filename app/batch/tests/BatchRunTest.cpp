@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
@@ -43,6 +44,7 @@
 #include "run/SpectrumExport.h"
 #include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
+#include "app/SeriesAnimation.h"
 #include "app/SourceWindow.h"
 #include "app/batch/BatchCommandLine.h"
 #include "app/batch/BatchRun.h"
@@ -989,6 +991,74 @@ TEST(BatchRun, SeriesWithTheFirstKHarmonics) {
         const bool same = std::equal(whole.begin(), whole.end(), lines.begin());
         EXPECT_EQ(same, std::string(c.line).find("задано") != std::string::npos);
     }
+}
+
+// --save-animation: the window's frames byte for byte (the numbered PNG files of its save
+// button), each frame the PNG save of the approximation graph at its K with the label; the
+// GIF beside them; the log and the exit as without it; no frames without a run or beyond M.
+TEST(BatchRun, SaveAnimationIsTheWindowsFrames) {
+    TTempDir dir;
+    TWindow w;
+    w.Set("EditNumP", "128");
+    w.Run();
+    TConvergenceForm* window = w.form->ConvergenceForm();
+    ASSERT_TRUE(w.form->UpdateConvergenceView());
+    window->Kind()->setCurrentIndex(1);  // Fejer's means
+    w.File(dir.File("w.png"));
+    window->SaveAnimationButton()->click();
+    const size_t frames = window->AnimationHarmonics().size();
+    ASSERT_EQ(frames, 31u);
+
+    const TArgs head = Comma({"-n", "128", "--series", "fejer", "--run"});
+    TArgs args = head;
+    args.insert(args.end(), {"--frames", "1..5", "--save-animation", dir.File("b.png"), "--frames", "grid",
+                             "--save-animation", dir.File("b"), "--frames", "30..40", "--save-animation",
+                             dir.File("r.png"), "--harmonics", "3", "--save-graph-png", "i", dir.File("i3.png"),
+                             "--harmonics", "all", "--print-log"});
+    const TBatchResult r = Batch(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    TArgs plain = head;
+    plain.insert(plain.end(), {"--harmonics", "3", "--harmonics", "all", "--print-log"});
+    EXPECT_EQ(r.out, Batch(plain).out);  // the choice before came back
+    for (size_t k = 1; k <= 5; ++k)
+        EXPECT_EQ(ReadAllBytes(dir.File("b-000" + std::to_string(k) + ".png")),
+                  ReadAllBytes(dir.File("w-000" + std::to_string(k) + ".png")))
+            << k;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b-0006.png")));
+    EXPECT_EQ(ReadAllBytes(dir.File("r-0001.png")), ReadAllBytes(dir.File("w-0030.png")));
+    EXPECT_EQ(ReadAllBytes(dir.File("r-0002.png")), ReadAllBytes(dir.File("w-0031.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("r-0003.png")));
+    // Frame 3 is the approximation graph's PNG at K = 3 outside the label's box.
+    const QImage frame = QImage(QString::fromStdString(dir.File("b-0003.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage graph = QImage(QString::fromStdString(dir.File("i3.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), graph.size());
+    const QRect box = AnimationLabelRect("Фейер, K = 3");
+    int differences = 0;
+    for (int y = 0; y < graph.height(); ++y)
+        for (int x = 0; x < graph.width(); ++x)
+            if (!box.contains(x, y) && frame.pixel(x, y) != graph.pixel(x, y)) ++differences;
+    EXPECT_EQ(differences, 0);
+    EXPECT_NE(frame.copy(box), graph.copy(box));
+    // The GIF: ".gif" added, one image a frame of the grid.
+    const std::string gif = ReadAllBytes(dir.File("b.gif"));
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+
+    // No frames: before a run, or K1 beyond M; nothing written, the error said.
+    const std::string noFrames = "error: " + expected::kAnimationNoFrames + "\n";
+    for (const TArgs& none : {TArgs{"--save-animation", dir.File("none.gif")},
+                              Comma({"-n", "128", "--run", "--frames", "32..40", "--save-animation", dir.File("none")})}) {
+        const TBatchResult n = Batch(none);
+        EXPECT_EQ(n.status, 1);
+        EXPECT_EQ(n.err, noFrames);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("none.gif")));
+    }
+    // At --graph-scale 2 the frames are twice the size.
+    const TBatchResult big = Batch(Comma({"-n", "128", "--run", "--graph-scale", "2", "--frames", "2..2",
+                                          "--save-animation", dir.File("big.png")}));
+    EXPECT_EQ(big.status, 0);
+    const QImage bigFrame(QString::fromStdString(dir.File("big-0001.png")));
+    EXPECT_EQ(bigFrame.size(), graph.size() * 2);
 }
 
 TEST(BatchRun, ConvergenceTableAndPictures) {
