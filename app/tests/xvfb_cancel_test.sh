@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real window under Xvfb with a window manager: a run of 6000001 points (long enough
-# that its progress window shows, half a second in) is cancelled from that window, by
+# The real window under Xvfb with a window manager: a run of 5999994 points (N - 1 is a
+# prime, whose transform takes FFTW's whole plan: some seconds, long enough that its progress
+# window shows, half a second in, on any machine) is cancelled from that window, by
 # Escape and by the Cancel button, and must leave the window
 # as it was; then a run goes to its end and a key typed into its long log brings up the
 # progress window, whose Escape leaves the view as it was.
@@ -13,7 +14,7 @@ PROGRAM="${1:?path to dtf-approx}"
 SHOTS="${2:?folder for screenshots}"
 CAPTION_TAIL='Ver\.3\.3\.$'
 PROGRESS_TITLE='Аппроксимация рядом Фурье'
-POINTS=6000001
+POINTS=5999994
 LOG_FILL_TITLE='Журнал операций'
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
