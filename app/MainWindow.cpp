@@ -420,7 +420,12 @@ void TForm1::SpButCalcDTFClick() {
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible()) progress = std::make_unique<TProgressWindow>(this);
     session_.Calculate(std::move(in), graphs.Graphs(), progress.get());
-    if (convergence_ && convergence_->isVisible()) UpdateConvergenceView();
+    TitleSeriesGraph(graphI_, session_.Series(), Run().DTFEngine.get());
+    if (convergence_ && convergence_->isVisible()) {
+        // The window of the convergence comes to the front with the new run's view.
+        UpdateConvergenceView();
+        convergence_->raise();
+    }
 }
 
 // ---- The series' harmonics and the convergence window ------------------------------
@@ -433,6 +438,7 @@ void TForm1::SetSeriesChoice(const TSeriesChoice& choice) {
     std::unique_ptr<TProgressWindow> progress;
     if (isVisible() && session_.HasRun()) progress = std::make_unique<TProgressWindow>(this);
     session_.SetSeriesChoice(choice, graphs.Graphs(), progress.get());
+    if (session_.HasRun()) TitleSeriesGraph(graphI_, session_.Series(), Run().DTFEngine.get());
 }
 
 TConvergenceForm* TForm1::ConvergenceForm() {
@@ -470,10 +476,25 @@ bool TForm1::UpdateConvergenceView() {
 void TForm1::Convergence1Click() {
     TConvergenceForm* form = ConvergenceForm();
     if (!form) return;
+    if (!form->isVisible()) PlaceBeside(form);
     form->show();
     form->raise();
     form->activateWindow();
     UpdateConvergenceView();
+}
+
+void TForm1::PlaceBeside(QWidget* window) const {
+    // To the right of the main window where the screen has the room, else at the screen's
+    // right edge; never above its top or off its bottom.
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect main = frameGeometry();
+    const QSize size = window->frameGeometry().size().isEmpty() ? window->size() : window->frameGeometry().size();
+    int x = main.right() + 1;
+    if (x + size.width() > area.right() + 1) x = std::max(area.left(), area.right() + 1 - size.width());
+    const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    window->move(x, y);
 }
 
 void TForm1::SetSource(const TSourceChoice& choice) {

@@ -162,6 +162,8 @@ protected:
 
 private:
     void FinishForm();  // what the form description cannot say in Qt terms
+    // Moves another window of the program beside this one, within the screen.
+    void PlaceBeside(QWidget* window) const;
     void BindEvents();
     void BindLog();
     void MultiplyInterval(bool byPi);

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <exception>
+#include <string>
 
 #include "app/AppTexts.h"
+#include "run/RunTexts.h"
 #include "graph/GraphXY.h"
 #include "platform/Dialogs.h"
 
@@ -60,6 +62,19 @@ void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& 
 
 void TitleTableGraph(TGraphXY* graphP, TTableSource source) {
     if (graphP) graphP->SetTitle(kGraphPTitles[static_cast<int>(source)]);
+}
+
+void TitleSeriesGraph(TGraphXY* graphI, const TSeriesChoice& series, const TDTF03* engine) {
+    if (!graphI) return;
+    std::string title = kGraphITitle;
+    if (engine && !engine->Harmonics.empty()) {
+        const int32_t K = EffectiveHarmonics(*engine, series.Harmonics);
+        const bool whole = series.Kind == TSeriesKind::Partial && K == engine->MaxHarmonic;
+        if (!whole)
+            title += std::string(" (") + kSeriesKindShortNames[SeriesKindIndex(series.Kind)] + ", K = " +
+                     std::to_string(K) + ")";
+    }
+    graphI->SetTitle(title);
 }
 
 TRunGraphAdapters::TRunGraphAdapters(TGraphXY* p, TGraphXY* i, TGraphXY* d)

@@ -35,6 +35,11 @@ void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& 
 // formula's or the data file's).
 void TitleTableGraph(TGraphXY* graphP, TTableSource source);
 
+// The title of the approximation graph for the series it shows: its own title for the whole
+// series; with a K below M or another kind, the title and which series it is, e.g.
+// "График DTF (S_K, K = 5)".
+void TitleSeriesGraph(TGraphXY* graphI, const TSeriesChoice& series, const TDTF03* engine);
+
 // The run's view of up to three graph panels (a null graph: none).
 class TRunGraphAdapters {
 public:

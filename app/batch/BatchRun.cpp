@@ -402,6 +402,8 @@ void Calculate(TBatchState& state, TBatchDialogs& dialogs) {
     in.Extension = state.extension;
     if (state.pictures) TitleTableGraph(state.pictures->Graph(TGraphId::P), in.Source);
     state.session.Calculate(std::move(in), state.RunGraphs());
+    if (state.pictures)
+        TitleSeriesGraph(state.pictures->Graph(TGraphId::I), state.session.Series(), state.session.Run().DTFEngine.get());
 }
 
 void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
@@ -409,6 +411,8 @@ void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
     if (state.pictures)
         if (TConvergenceForm* form = state.pictures->ExistingConvergence()) form->SetChoice(choice);
     state.session.SetSeriesChoice(choice, state.SeriesGraphs());
+    if (state.pictures && state.session.HasRun())
+        TitleSeriesGraph(state.pictures->Graph(TGraphId::I), state.session.Series(), state.session.Run().DTFEngine.get());
 }
 
 // --load-coeffs -: the list from the standard input, read whole first, by the rules of a

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <charconv>
@@ -334,4 +335,36 @@ TEST_F(ConvergenceTest, ExactCoefficientsOfThePolynomialInTheirWindow) {
               FloatToStr(exact.Bn[4] - exact.Series.Harmonics[4].Bn));
     EXPECT_EQ(window->GraphE()->Curve(), &exact.DifferenceCurve);
     EXPECT_EQ(exact.DifferenceCurve.size(), 32u);
+}
+
+// While the approximation graph shows less than the whole series, its title says which
+// series it is; the whole series keeps the graph's own title. The convergence window opens
+// beside the main window, on the screen.
+TEST_F(ConvergenceTest, TheApproximationGraphSaysWhichSeriesItShows) {
+    Run();
+    EXPECT_EQ(form->GraphI()->Title(), "График DTF");
+    const struct {
+        TSeriesChoice choice;
+        const char* title;
+    } cases[] = {
+        {{5, TSeriesKind::Partial}, "График DTF (S_K, K = 5)"},
+        {{12, TSeriesKind::Fejer}, "График DTF (Фейер, K = 12)"},
+        {{kAllHarmonics, TSeriesKind::Lanczos}, "График DTF (Ланцош, K = 31)"},
+        {{40, TSeriesKind::Partial}, "График DTF"},  // beyond M: the whole series
+        {{kAllHarmonics, TSeriesKind::Partial}, "График DTF"},
+    };
+    for (const auto& c : cases) {
+        form->SetSeriesChoice(c.choice);
+        EXPECT_EQ(form->GraphI()->Title(), c.title);
+    }
+    form->SetSeriesChoice({7, TSeriesKind::Partial});
+    Run();  // a run keeps the choice, and the title says it
+    EXPECT_EQ(form->GraphI()->Title(), "График DTF (S_K, K = 7)");
+
+    form->Convergence1Click();
+    TConvergenceForm* window = form->ConvergenceForm();
+    ASSERT_NE(window, nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry().topLeft())) << window->x() << "," << window->y();
+    EXPECT_TRUE(window->x() > form->x() || window->frameGeometry().right() >= area.right() - 1);
 }
