@@ -72,3 +72,6 @@ constinit const char* const kExtensionItems[] = {"по периоду табли
                                                  "по косинусам: четное продолжение, период 2*(Xe - Xb)",
                                                  "по синусам: нечетное продолжение, период 2*(Xe - Xb)"};
 constinit const char* const kExtensionShownTexts[] = {"", ", ряд по косинусам", ", ряд по синусам"};
+constinit const char kSaveConvergenceCsvText[] = "Сохранить таблицу сходимости (CSV)…";
+constinit const char kSpectrumEmptyText[] =
+    "Спектр пуст: меньше двух гармоник n ≥ 1 с амплитудой выше порога 1E-12, который отсекает шум округления.";

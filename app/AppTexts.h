@@ -84,3 +84,6 @@ extern const char* const kGraphPTitles[];
 extern const char kExtensionLabel[];
 extern const char* const kExtensionItems[];
 extern const char* const kExtensionShownTexts[];
+// The convergence window: its button that saves the table, and why the spectrum is empty.
+extern const char kSaveConvergenceCsvText[];
+extern const char kSpectrumEmptyText[];

@@ -171,6 +171,13 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     saveAnimationButton_->setObjectName(QStringLiteral("ButtonSaveAnimation"));
     saveAnimationButton_->setGeometry(2 * kMargin + 190, kButtonsTop, 190, 24);
     saveAnimationButton_->setEnabled(false);
+    saveCsvButton_ = new QPushButton(QString::fromUtf8(kSaveConvergenceCsvText), this);
+    saveCsvButton_->setObjectName(QStringLiteral("ButtonSaveConvergenceCsv"));
+    saveCsvButton_->setGeometry(3 * kMargin + 380, kButtonsTop, 250, 24);
+    saveCsvButton_->setEnabled(false);
+    connect(saveCsvButton_, &QPushButton::clicked, this, [this] {
+        if (OnSaveTable) OnSaveTable();
+    });
     animationTimer_ = new QTimer(this);
     animationTimer_->setObjectName(QStringLiteral("TimerAnimation"));
     animationTimer_->setInterval(kAnimationDelayCentiseconds * 10);
@@ -183,7 +190,15 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     });
     connect(saveAnimationButton_, &QPushButton::clicked, this, [this] { SaveAnimation(); });
 
-    graphS_ = TGraphXY::Create(Host(this, "PanelS", kMargin));
+    QFrame* spectrumHost = Host(this, "PanelS", kMargin);
+    graphS_ = TGraphXY::Create(spectrumHost);
+    // Why the spectrum shows nothing, where it does not.
+    spectrumNote_ = new QLabel(QString::fromUtf8(kSpectrumEmptyText), spectrumHost);
+    spectrumNote_->setObjectName(QStringLiteral("LabelSpectrumEmpty"));
+    spectrumNote_->setWordWrap(true);
+    spectrumNote_->setAlignment(Qt::AlignCenter);
+    spectrumNote_->setGeometry(40, kHostHeight / 2 - 30, kHostWidth - 80, 60);
+    spectrumNote_->hide();
     graphS_->SetTitle(kSpectrumGraphTitle);
     graphC_ = TGraphXY::Create(Host(this, "PanelC", 2 * kMargin + kHostWidth));
     graphC_->SetTitle(kConvergenceGraphTitle);
@@ -274,6 +289,9 @@ void TConvergenceForm::ShowView(TConvergenceView view, const TSeriesChoice& choi
     const bool frames = view_.Valid && view_.M >= 1;
     playButton_->setEnabled(frames);
     saveAnimationButton_->setEnabled(frames);
+    saveCsvButton_->setEnabled(view_.Valid);
+    spectrumNote_->setVisible(view_.Valid && view_.Spectrum.size() < 2);
+    if (spectrumNote_->isVisible()) spectrumNote_->raise();
     quiet_ = true;
     harmonics_->setMaximum(std::max(view_.M, 0));
     quiet_ = false;

@@ -86,6 +86,12 @@ public:
 
     // Told when the user changes K or the kind.
     std::function<void(const TSeriesChoice& choice)> OnChoiceChanged;
+    // Told when the user asks to save the table of the convergence ("Сохранить таблицу
+    // сходимости (CSV)…").
+    std::function<void()> OnSaveTable;
+    QPushButton* SaveTableButton() const { return saveCsvButton_; }
+    // The line that says why the spectrum is empty, shown only then.
+    QLabel* SpectrumNote() const { return spectrumNote_; }
 
 private:
     void ChoiceChanged();
@@ -113,6 +119,8 @@ private:
     TGraphXY* animationGraph_ = nullptr;
     QPushButton* playButton_ = nullptr;
     QPushButton* saveAnimationButton_ = nullptr;
+    QPushButton* saveCsvButton_ = nullptr;
+    QLabel* spectrumNote_ = nullptr;
     QTimer* animationTimer_ = nullptr;
     QPointer<QLabel> animationLabel_;  // a child of the graph's picture
     bool playing_ = false;

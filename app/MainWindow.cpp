@@ -455,6 +455,7 @@ TConvergenceForm* TForm1::ConvergenceForm() {
         for (TGraphXY* graph : {convergence_->GraphS(), convergence_->GraphC()})
             graph->OnSavePngHook = [this](TGraphXY* g, int factor) { SaveGraphPng(g, factor); };
         convergence_->OnChoiceChanged = [this](const TSeriesChoice& choice) { SetSeriesChoice(choice); };
+        convergence_->OnSaveTable = [this] { ExportConvergenceCsv(); };
         convergence_->SetAnimationGraph(graphI_);
     }
     return convergence_;

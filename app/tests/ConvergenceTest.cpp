@@ -368,3 +368,26 @@ TEST_F(ConvergenceTest, TheApproximationGraphSaysWhichSeriesItShows) {
     EXPECT_TRUE(area.contains(window->frameGeometry().topLeft())) << window->x() << "," << window->y();
     EXPECT_TRUE(window->x() > form->x() || window->frameGeometry().right() >= area.right() - 1);
 }
+
+// The convergence window says why its spectrum is empty when it is (a constant has no
+// harmonic above the cut), and saves its table from its own button.
+TEST_F(ConvergenceTest, AnEmptySpectrumSaysWhyAndTheTableSavesFromTheWindow) {
+    TTempDir dir;
+    Run();
+    ASSERT_TRUE(form->UpdateConvergenceView());
+    TConvergenceForm* window = form->ConvergenceForm();
+    EXPECT_FALSE(window->SpectrumNote()->isVisibleTo(window));
+    ASSERT_TRUE(window->SaveTableButton()->isEnabled());
+    dialogs.QueueFileName(dir.File("table"));
+    window->SaveTableButton()->click();
+    EXPECT_EQ(ReadAllBytes(dir.File("table.csv")), ConvergenceCsvText(window->View()));
+
+    SetList({"1"});
+    Run();
+    ASSERT_TRUE(form->UpdateConvergenceView());
+    EXPECT_TRUE(window->View().Valid);
+    EXPECT_TRUE(window->SpectrumNote()->isVisibleTo(window));
+    EXPECT_EQ(window->SpectrumNote()->text().toStdString(),
+              "Спектр пуст: меньше двух гармоник n ≥ 1 с амплитудой выше порога 1E-12, который отсекает шум "
+              "округления.");
+}
