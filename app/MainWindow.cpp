@@ -253,6 +253,8 @@ void TForm1::FinishForm() {
 }
 
 void TForm1::BindLog() {
+    // A first edit too long or too large to make asks first, and may save the log instead.
+    ui->MemoReport->OnSaveInstead = [this] { session_.SaveLog(); };
     Log().SetOnChange([this] {
         if (syncingLog_) return;  // the memo already shows these lines
         ui->MemoReport->ShowLines(Log().Snapshot());

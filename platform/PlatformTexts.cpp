@@ -22,3 +22,14 @@ constinit const char kLeftBackupHead[] = "Сохранение файла\r\n";
 constinit const char kLeftBackupMiddle[] =
     "\r\nбыло прервано, файл может быть записан не полностью.\r\nЕго прежнее содержимое сохранено в файле\r\n";
 constinit const char kFilesRestoredNote[] = "Уже записанные файлы возвращены к прежнему содержимому.";
+constinit const char kLongLogHead[] = "ЖУРНАЛ ИЗ ";
+constinit const char kLongLogLinesText[] = " СТРОК.\r\n";
+constinit const char kLongLogTimeHead[] = "Первое изменение займет около ";
+constinit const char kLongLogTimeMiddle[] = " с и ";
+constinit const char kLongLogTimeTail[] = " МБ памяти.\r\n";
+constinit const char kLongLogNoRoomHead[] = "Для его изменения нужно около ";
+constinit const char kLongLogNoRoomTail[] = " МБ памяти, а их нет.\r\n";
+constinit const char kLongLogSaveQuestion[] =
+    "Сохранить журнал в файл вместо изменения? (Да: сохранить, Нет: изменять, Отмена: ничего)";
+constinit const char kLongLogSaveOnlyQuestion[] = "Сохранить журнал в файл? (Да: сохранить, Отмена: ничего)";
+

@@ -31,6 +31,18 @@ extern const char kSaveFailureHint[];
 extern const char kLogFillTitle[];
 extern const char kLogFillText[];
 extern const char kLogMemoryMessage[];
+// Before a long first edit: "ЖУРНАЛ ИЗ <N> СТРОК." and the time and memory it takes
+// ("Первое изменение займет около <T> с и <M> МБ памяти.") or the memory that is not there,
+// then the question.
+extern const char kLongLogHead[];
+extern const char kLongLogLinesText[];
+extern const char kLongLogTimeHead[];
+extern const char kLongLogTimeMiddle[];
+extern const char kLongLogTimeTail[];
+extern const char kLongLogNoRoomHead[];
+extern const char kLongLogNoRoomTail[];
+extern const char kLongLogSaveQuestion[];
+extern const char kLongLogSaveOnlyQuestion[];
 
 // A backup left by an in-place save that was killed: the head, the file, the middle, the backup.
 extern const char kLeftBackupHead[];

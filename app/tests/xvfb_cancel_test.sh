@@ -4,8 +4,9 @@
 # prime, whose transform takes FFTW's whole plan: some seconds, long enough that its progress
 # window shows, half a second in, on any machine) is cancelled from that window, by
 # Escape and by the Cancel button, and must leave the window
-# as it was; then a run goes to its end and a key typed into its long log brings up the
-# progress window, whose Escape leaves the view as it was.
+# as it was; then a run goes to its end and a key typed into its long log (some 18 million
+# lines) brings up the question whether to save the log instead, whose Escape (Cancel) leaves
+# the view as it was.
 #   xvfb_cancel_test.sh <path to dtf-approx> <folder for screenshots>
 # Exit code 77 (skipped) when the X tools are missing.
 set -u
@@ -15,7 +16,7 @@ SHOTS="${2:?folder for screenshots}"
 CAPTION_TAIL='Ver\.3\.3\.$'
 PROGRESS_TITLE='Аппроксимация рядом Фурье'
 POINTS=5999994
-LOG_FILL_TITLE='Журнал операций'
+LONG_EDIT_TITLE='Подтверждение'
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 require_x_tools xvfb-run xauth xdotool import compare openbox
@@ -146,20 +147,20 @@ xdotool mousemove 0 0
 sleep 0.5
 shot ran
 t0=$(now)
-TITLE=$LOG_FILL_TITLE
+TITLE=$LONG_EDIT_TITLE
 xdotool type x
 P=$(wait_progress 500)
 t1=$(now)
 if [ -z "$P" ]; then
-    fail "a key in the long log: no progress window"
+    fail "a key in the long log: no question"
 else
-    echo "a key in the long log: the progress window after $(((t1 - t0) / 1000000)) ms"
+    echo "a key in the long log: the question after $(((t1 - t0) / 1000000)) ms"
     xdotool key Escape
     for _ in $(seq 1 100); do [ -z "$(progress_window)" ] && break; sleep 0.05; done
     xdotool mousemove 0 0
     sleep 0.5
     shot edit-cancelled
-    same_as ran edit-cancelled "Escape of the log's progress window"
+    same_as ran edit-cancelled "Escape of the question before a long edit"
 fi
 kill -0 "$PID" 2>/dev/null || fail "the program ended"
 [ "$FAILURES" -eq 0 ] && { echo PASS; exit 0; }

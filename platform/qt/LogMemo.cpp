@@ -506,6 +506,8 @@ namespace {
 
 size_t gDocumentLineLimit = TLogMemo::kDocumentLines;
 size_t gProgressLineLimit = TLogMemo::kProgressLines;
+size_t gLongEditLineLimit = TLogMemo::kLongEditLines;
+constexpr long double kFillSecondsPerLine = 3.5e-6L;
 long double gDocumentRoomForTests = -1;
 
 // What the editor's document takes: its blocks (a block a line, with its layout) and the
@@ -673,10 +675,50 @@ bool TLogMemo::FillFromLines(const TLogLines& lines) {
     return complete;
 }
 
+void TLogMemo::SetLongEditLineLimit(size_t lines) { gLongEditLineLimit = lines; }
+
+bool TLogMemo::AskBeforeALongEdit(const TLogLines& lines) {
+    const size_t count = lines.Count();
+    const size_t characters = TextBytesBound(lines);
+    const bool fits = DocumentFits(count, characters);
+    if (fits && count < gLongEditLineLimit) return true;
+    // What the first edit takes: about 3.5 microseconds and the document's bytes a line.
+    const long double seconds = static_cast<long double>(count) * kFillSecondsPerLine;
+    const long double bytes = static_cast<long double>(count) * kDocumentBytesPerLine +
+                              static_cast<long double>(characters) * kDocumentBytesPerCharacter;
+    const std::string text = LongEditMessage(count, seconds, bytes, fits);
+    const TModalResult answer = fits ? MessageDlg(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo,
+                                                                                     TMsgDlgBtn::mbCancel})
+                                     : MessageDlg(text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbCancel});
+    if (answer == TModalResult::mrYes) {
+        if (OnSaveInstead) OnSaveInstead();
+        return false;
+    }
+    return fits && answer == TModalResult::mrNo;
+}
+
+std::string LongEditMessage(size_t lines, long double seconds, long double bytes, bool fits) {
+    std::string text = kLongLogHead + std::to_string(lines) + kLongLogLinesText;
+    if (fits) {
+        text += kLongLogTimeHead + std::to_string(static_cast<long long>(std::ceil(seconds))) + kLongLogTimeMiddle +
+                std::to_string(static_cast<long long>(std::ceil(bytes / (1024.0L * 1024.0L)))) + kLongLogTimeTail;
+        text += kLongLogSaveQuestion;
+    } else {
+        text += kLongLogNoRoomHead + std::to_string(static_cast<long long>(std::ceil(bytes / (1024.0L * 1024.0L)))) +
+                kLongLogNoRoomTail;
+        text += kLongLogSaveOnlyQuestion;
+    }
+    return text;
+}
+
 bool TLogMemo::FillDocument() {
     if (!view_->Lines()) return true;
     const bool focused = view_->hasFocus();
     const std::shared_ptr<const TLogLines> lines = view_->Lines();
+    if (!AskBeforeALongEdit(*lines)) {
+        if (focused) view_->setFocus();
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool filled = FillFromLines(*lines);
     QApplication::restoreOverrideCursor();

@@ -13,6 +13,7 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ public:
     static void SetProgressLineLimit(size_t lines);
     static constexpr const char* kProgressObjectName = "ProgressWindowLog";
 
+    // From this many lines on (about three and a half seconds of filling), or where the
+    // document's memory is not there, the first edit asks first: Yes saves the log instead
+    // (OnSaveInstead), No edits all the same (only with the memory for it), Cancel leaves the
+    // view as it was. Tests lower the limit.
+    static constexpr size_t kLongEditLines = 1000000;
+    static void SetLongEditLineLimit(size_t lines);
+    std::function<void()> OnSaveInstead;
+
     // Whether the memory for a document of this many lines and UTF-16 characters is there
     // (tests set the room in bytes; negative: the process's own limits decide).
     static bool DocumentFits(size_t lines, size_t characters);
@@ -67,6 +76,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool AskBeforeALongEdit(const TLogLines& lines);
     bool SetDocumentText(const QString& text);
     bool FillFromLines(const TLogLines& lines);
     void CloseView();
@@ -81,4 +91,7 @@ private:
 // The log's lines as the memo's text (lines joined by LF), and a memo's text as log lines
 // (a break at the very end does not begin a further line).
 QString LogText(const std::vector<std::string>& lines);
+// The question before a long first edit: the lines, the time and the memory it takes (or the
+// memory it would take, where it is not there), and whether to save the log instead.
+std::string LongEditMessage(size_t lines, long double seconds, long double bytes, bool fits);
 std::vector<std::string> MemoLines(const QString& text);

@@ -301,10 +301,12 @@ TEST_F(LogMemoTest, AWindowOffTheScreenFillsNoDocument) {
     EXPECT_FALSE(hidden->Edited());
 }
 
-// Without the memory for the document, a short log stays with the view and an edit of a
-// long one is refused with the memory message, the view as it was.
+// Without the memory for the document, a short log stays with the view, and an edit of a
+// long one says so before starting and offers to save the log instead (Cancel here): the
+// view as it was.
 TEST_F(LogMemoTest, NoDocumentWithoutTheMemoryForIt) {
     TScriptedDialogs dialogs;
+    dialogs.QueueAnswer(TModalResult::mrCancel);
     const auto lines = SampleLines(21);
     TLogMemo::SetDocumentRoomForTests(21 * 1024);  // the blocks alone, without their text
     memo->ShowLines(lines);
@@ -313,7 +315,9 @@ TEST_F(LogMemoTest, NoDocumentWithoutTheMemoryForIt) {
     View()->setFocus();
     Key(View(), Qt::Key_Down);
     Key(View(), Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
-    EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{expected::kLogMemoryMessage}));
+    EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{"ЖУРНАЛ ИЗ 21 СТРОК.\r\nДля его изменения нужно около 1 МБ "
+                                                             "памяти, а их нет.\r\nСохранить журнал в файл? (Да: "
+                                                             "сохранить, Отмена: ничего)"}));
     EXPECT_TRUE(memo->DrawsLines());
     EXPECT_FALSE(memo->Edited());
     EXPECT_EQ(memo->Lines(), *lines);
@@ -360,3 +364,30 @@ TEST_F(LogMemoTest, FirstEditOfALongLogShowsItsProgressAndCancels) {
 }
 
 }  // namespace
+
+// A first edit of a log long enough to take seconds asks first: Cancel leaves the view as it
+// was, Yes saves the log instead (and leaves the view), No edits it.
+TEST_F(LogMemoTest, ALongFirstEditAsksFirst) {
+    const auto lines = SampleLines(60);
+    TLogMemo::SetLongEditLineLimit(50);
+    int saves = 0;
+    memo->OnSaveInstead = [&saves] { ++saves; };
+    for (const TModalResult answer : {TModalResult::mrCancel, TModalResult::mrYes, TModalResult::mrNo}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        TScriptedDialogs dialogs;
+        dialogs.QueueAnswer(answer);
+        ShowAsView(lines);
+        View()->setFocus();
+        Key(View(), Qt::Key_Exclam, Qt::NoModifier, QStringLiteral("!"));
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        const std::string head = "ЖУРНАЛ ИЗ 60 СТРОК.\r\nПервое изменение займет около 1 с и ";
+        EXPECT_EQ(dialogs.Messages()[0].substr(0, head.size()), head);
+        EXPECT_NE(dialogs.Messages()[0].find("Сохранить журнал в файл вместо изменения?"), std::string::npos);
+        EXPECT_EQ(saves, answer == TModalResult::mrYes ? 1 : 0);
+        EXPECT_EQ(memo->DrawsLines(), answer != TModalResult::mrNo);
+        EXPECT_EQ(memo->Edited(), answer == TModalResult::mrNo);
+        saves = 0;
+    }
+    TLogMemo::SetLongEditLineLimit(TLogMemo::kLongEditLines);
+}
+
