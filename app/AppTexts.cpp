@@ -75,3 +75,8 @@ constinit const char* const kExtensionShownTexts[] = {"", ", ряд по кос�
 constinit const char kSaveConvergenceCsvText[] = "Сохранить таблицу сходимости (CSV)…";
 constinit const char kSpectrumEmptyText[] =
     "Спектр пуст: меньше двух гармоник n ≥ 1 с амплитудой выше порога 1E-12, который отсекает шум округления.";
+constinit const char kSpectrumAxesNote[] = "X: n, Y: lg Cn";
+constinit const char kConvergenceAxesNote[] = "X: lg K, Y: lg ошибки";
+constinit const char kGibbsAxesNote[] = "X: lg K, Y: выброс Гиббса, %";
+constinit const char kLegendMaxText[] = ": макс.абс.ошибка";
+constinit const char kLegendRmsText[] = ": ср.кв.ошибка";

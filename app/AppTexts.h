@@ -87,3 +87,10 @@ extern const char* const kExtensionShownTexts[];
 // The convergence window: its button that saves the table, and why the spectrum is empty.
 extern const char kSaveConvergenceCsvText[];
 extern const char kSpectrumEmptyText[];
+// Written on the convergence window's pictures: the axes' titles, and the legend's words
+// after each kind's name.
+extern const char kSpectrumAxesNote[];
+extern const char kConvergenceAxesNote[];
+extern const char kGibbsAxesNote[];
+extern const char kLegendMaxText[];
+extern const char kLegendRmsText[];

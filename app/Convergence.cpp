@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Convergence.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "graph/GraphXY.h"
+#include "run/RunTexts.h"
 
 void DrawSpectrum(TGraphXY& graph, TConvergenceView& view) {
     graph.ClearGraph();
-    if (view.Spectrum.size() > 1) graph.PlotCurve(view.Spectrum, kSpectrumColor);
+    if (view.Spectrum.size() < 2) return;
+    graph.PlotCurve(view.Spectrum, kSpectrumColor);
+    graph.DrawNote(kSpectrumAxesNote, clBlack);
 }
 
 void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind first, TSeriesKind kind,
-                     TConvergencePlot plot) {
+                     TConvergencePlot plot, int32_t markK) {
     graph.ClearGraph();
     // The read-out follows the last curve drawn: the largest error (or the Gibbs figure) of
     // the kind shown first.
@@ -35,6 +41,19 @@ void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind first,
     graph.FitScales(all);
     for (const auto& [curve, color] : curves)
         if (curve->size() > 1) graph.DrawCurve(*curve, color);
+    // The K the approximation shows, then the axes' titles and the legend.
+    if (markK >= 1) graph.DrawMark(std::log10(static_cast<Extended>(markK)), kMarkColor, "K = " + std::to_string(markK));
+    graph.DrawNote(plot == TConvergencePlot::Gibbs ? kGibbsAxesNote : kConvergenceAxesNote, clBlack);
+    for (TSeriesKind shown : shownKinds) {
+        const TKindColors& colors = kKindColors[SeriesKindIndex(shown)];
+        const std::string name = kSeriesKindShortNames[SeriesKindIndex(shown)];
+        if (plot == TConvergencePlot::Gibbs) {
+            graph.DrawNote(name, colors.Max);
+        } else {
+            graph.DrawNote(name + kLegendMaxText, colors.Max);
+            graph.DrawNote(name + kLegendRmsText, colors.Rms);
+        }
+    }
 }
 
 void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind kind) {

@@ -25,11 +25,15 @@ inline constexpr TKindColors kKindColors[kSeriesKindCount] = {
 // What the convergence picture draws against lg K: the errors (lg), or the Gibbs figure (%).
 enum class TConvergencePlot : uint8_t { Errors, Gibbs };
 
+// The colour of the mark of the current K.
+inline constexpr TColor kMarkColor = RGB(255, 127, 0);
+
 // Draws the spectrum, and the error curves of first (with another kind, also those of that
 // kind) on one pair of scales fitted to all of them; the Gibbs figure of both in the colours
 // of their largest errors. An empty view clears the graph. The one-kind form draws the
-// partial sums first.
+// partial sums first. Each picture has its axes' titles and a legend of its curves written
+// on it, and with markK (1 ... M) the error curves mark that K.
 void DrawSpectrum(TGraphXY& graph, TConvergenceView& view);
 void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind first, TSeriesKind kind,
-                     TConvergencePlot plot = TConvergencePlot::Errors);
+                     TConvergencePlot plot = TConvergencePlot::Errors, int32_t markK = 0);
 void DrawConvergence(TGraphXY& graph, TConvergenceView& view, TSeriesKind kind);

@@ -307,8 +307,10 @@ void TConvergenceForm::DrawGraphs(bool spectrum) {
         if (spectrum) DrawSpectrum(*graphS_, view_);
         const bool gibbs = gibbsPlot_->isChecked();
         graphC_->SetTitle(gibbs ? kGibbsGraphTitle : kConvergenceGraphTitle);
+        // The K the approximation shows ("все": M) is marked on the curves.
+        const int32_t K = Choice().Harmonics == kAllHarmonics ? view_.M : std::min(Choice().Harmonics, view_.M);
         DrawConvergence(*graphC_, view_, ComparedKind(), Choice().Kind,
-                        gibbs ? TConvergencePlot::Gibbs : TConvergencePlot::Errors);
+                        gibbs ? TConvergencePlot::Gibbs : TConvergencePlot::Errors, K);
     } catch (const std::bad_alloc&) {
         ShowMessage(kMsgCannotDraw);
     }

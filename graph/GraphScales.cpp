@@ -3,6 +3,8 @@
 // pixel, and the grid, the axes and their labels.
 #include "graph/GraphXY.h"
 
+#include "platform/Language.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -121,7 +123,52 @@ void TGraphXY::ClearPicture() {
     canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
     gridDrawn_ = false;
     drawnCurves_.clear();
+    drawnNotes_.clear();
+    drawnMarks_.clear();
     Changed();
+}
+
+void TGraphXY::DrawNote(const std::string& Text, TColor Color) {
+    if (!hasImage_ || xScale_ <= 0 || yScale_ <= 0 || Text.empty()) return;
+    drawnNotes_.emplace_back(Translated(Text), Color);  // in the language the program speaks
+    WriteNote(drawnNotes_.size() - 1, drawnNotes_.back().first, Color);
+    ++contentVersion_;
+    Changed();
+}
+
+void TGraphXY::WriteNote(size_t Line, const std::string& Text, TColor Color) {
+    const TSize extent = canvas_.TextExtent(Text);
+    const std::int64_t column = BitmapWidth() - extent.cx - Px(6);
+    const std::int64_t row = Px(4) + static_cast<std::int64_t>(Line) * (extent.cy + Px(1));
+    if (column < 0 || row + extent.cy > BitmapHeight()) return;
+    // On the picture's background, so that the grid does not cross the text.
+    const TColor brush = canvas_.Brush.Color;
+    canvas_.Brush.Color = backColour_;
+    canvas_.FillRect({LimitToInt(column - Px(2)), LimitToInt(row), LimitToInt(column + extent.cx + Px(2)),
+                      LimitToInt(row + extent.cy)});
+    canvas_.Brush.Color = brush;
+    const TColor saved = canvas_.Font.Color;
+    canvas_.Font.Color = Color;
+    canvas_.TextOut(LimitToInt(column), LimitToInt(row), Text);
+    canvas_.Font.Color = saved;
+}
+
+void TGraphXY::DrawMark(Extended x, TColor Color, const std::string& Label) {
+    if (!hasImage_ || xScale_ <= 0 || yScale_ <= 0 || !std::isfinite(x)) return;
+    drawnMarks_.push_back({x, Color, Label});
+    WriteMark(drawnMarks_.back());
+    ++contentVersion_;
+    Changed();
+}
+
+void TGraphXY::WriteMark(const TMark& Mark) {
+    const TColor saved = canvas_.Pen.Color;
+    canvas_.Pen.Color = Mark.colour;
+    const std::int64_t px = XToPixel(Mark.x);
+    canvas_.MoveTo(px, 0);
+    canvas_.LineTo(px, BitmapHeight());
+    canvas_.Pen.Color = saved;
+    if (!Mark.label.empty()) DrawLabel(LimitToInt(px), Px(2), Mark.label, Mark.colour);
 }
 
 void TGraphXY::RedrawFrame() {

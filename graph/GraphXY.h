@@ -135,6 +135,13 @@ public:
     void KeyboardContextMenu();
     std::function<void(TGraphXY* Graph, int Factor)> OnSavePngHook;
 
+    // Notes written on the picture, one a line from its top right corner down (axis titles,
+    // a legend), each in its colour; and a vertical mark at x with its label (the value a
+    // picture points out). Both stay with the picture (its ×2 drawing, its files) until the
+    // next clear; nothing without scales.
+    void DrawNote(const std::string& Text, TColor Color);
+    void DrawMark(Extended x, TColor Color, const std::string& Label);
+
     // Value to pixel column / row (0 without the scale); limited to the 32-bit range.
     int XToPixel(Extended x) const;
     int YToPixel(Extended y) const;
@@ -242,6 +249,15 @@ private:
     int scale_ = 1;
     bool gridDrawn_ = false;
     std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
+    std::vector<std::pair<std::string, TColor>> drawnNotes_;
+    struct TMark {
+        Extended x;
+        TColor colour;
+        std::string label;
+    };
+    std::vector<TMark> drawnMarks_;
+    void WriteNote(size_t Line, const std::string& Text, TColor Color);
+    void WriteMark(const TMark& Mark);
     std::unique_ptr<QMenu> contextMenu_;
     // Counts the changes of the picture, and of what it holds besides the cursor line.
     unsigned long long pictureVersion_ = 0;

@@ -391,3 +391,35 @@ TEST_F(ConvergenceTest, AnEmptySpectrumSaysWhyAndTheTableSavesFromTheWindow) {
               "Спектр пуст: меньше двух гармоник n ≥ 1 с амплитудой выше порога 1E-12, который отсекает шум "
               "округления.");
 }
+
+// The pictures of the convergence window carry their axes' titles and legend, and the error
+// curves mark the K the approximation shows: in the picture and in its drawing at twice the
+// size that the PNG save writes.
+TEST_F(ConvergenceTest, ThePicturesHaveAxisTitlesALegendAndTheCurrentKMarked) {
+    Run();
+    form->SetSeriesChoice({8, TSeriesKind::Partial});
+    ASSERT_TRUE(form->UpdateConvergenceView());
+    TConvergenceForm* window = form->ConvergenceForm();
+    const auto count = [](const QImage& image, QRect area, QRgb colour) {
+        int n = 0;
+        area = area.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    const QRgb mark = qRgb(255, 127, 0), black = qRgb(0, 0, 0);
+    for (const int factor : {1, 2}) {
+        SCOPED_TRACE(factor);
+        const QImage c = window->GraphC()->RenderImage(factor);
+        const QImage s = window->GraphS()->RenderImage(factor);
+        ASSERT_FALSE(c.isNull());
+        EXPECT_GT(count(c, c.rect(), mark), 100 * factor);  // a line across the picture
+        const QRect corner(c.width() - 160 * factor, 0, 160 * factor, 16 * factor);
+        EXPECT_GT(count(c, corner, black), 20);  // "X: lg K, Y: lg ошибки"
+        EXPECT_GT(count(s, QRect(s.width() - 120 * factor, 0, 120 * factor, 16 * factor), black), 20);
+        // The legend's lines in the curves' colours below the titles.
+        const QRect legend(c.width() - 200 * factor, 14 * factor, 200 * factor, 40 * factor);
+        EXPECT_GT(count(c, legend, qRgb(127, 0, 0)), 10);
+        EXPECT_GT(count(c, legend, qRgb(0, 0, 127)), 10);
+    }
+}
