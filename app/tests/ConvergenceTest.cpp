@@ -367,6 +367,9 @@ TEST_F(ConvergenceTest, TheApproximationGraphSaysWhichSeriesItShows) {
     const QRect area = window->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window->frameGeometry().topLeft())) << window->x() << "," << window->y();
     EXPECT_TRUE(window->x() > form->x() || window->frameGeometry().right() >= area.right() - 1);
+    // It fits a screen of 1366 x 768 with a title bar and a task bar (about 70 pixels).
+    EXPECT_LE(window->width(), 1366);
+    EXPECT_LE(window->height() + 70, 768);
 }
 
 // The convergence window says why its spectrum is empty when it is (a constant has no
