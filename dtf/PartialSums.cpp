@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "dtf/EngineTexts.h"
@@ -52,7 +53,7 @@ bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
 // weight: S_k = Im sum c_n e^(2 pi i n k / L), c_n = Cn e^(i (Pn + phi_n)), as the engine
 // forms its series by transform.
 std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
-                                               bool& complete) {
+                                               bool& complete, int stage = kStageSeries) {
     std::vector<TComplexExt> X(count);
     const TGridTurns turns(e.XBegin, e.XEnd, L);
     complete = ParallelFor(
@@ -66,7 +67,7 @@ std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, in
             const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
             X[n] = TComplexExt(phase.Sin, -phase.Cos);
         },
-        progress, kStageSeries);
+        progress, stage);
     return X;
 }
 
@@ -235,7 +236,146 @@ constexpr size_t kKindStats = kSeriesKindCount * kStats;
 // point (their cost grows as K squared); a transform per K above.
 constexpr size_t kWeightedSumsUpTo = 24;
 
+// The root-mean-square error of every kind at every K of the grid, on the table's grid
+// x_k = x_0 + k h, k = 0 ... N - 1, with L = N - 1 distinct points: x_(N-1) = x_0 + (Xe - Xb)
+// is x_0 one period later. There the series is
+//   s_k = Re X_0 + 2 Re sum over n = 1 .. K of X_n e^(2 pi i n k / L),  X_n = w_n Cn/2 u_n,
+// u_n of TransformCoefficients, w_n the kind's weight. For any real e_k, the discrete
+// orthogonality of e^(2 pi i n k / L) over k < L (Parseval's identity of the transform) gives
+//   sum over k < L of e_k^2 = (|E_0|^2 + 2 sum over 0 < n < L/2 of |E_n|^2 + |E_(L/2)|^2) / L,
+// E_n = sum over k < L of e_k e^(-2 pi i n k / L), the last term for even L only. For
+// e = s - y with K <= M <= (L - 1) / 2, the series' own transform is L X_n up to K and 0
+// above, so E_n = L X_n - Y_n (n <= K) and -Y_n (n > K), Y the table's transform. The point
+// x_(N-1) adds (s_0 - y_(N-1))^2 on its own. Every term is a square, so nothing cancels; the
+// tail, the sum of |Y_n|^2 over n > K, is summed once from the top down. O(M) for every K of
+// the grid (its K grow geometrically), one forward transform of the table; the sums of a K
+// run in its order, so the bits do not depend on the number of threads.
+bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::span<const Extended> y,
+                 TConvergence& result, IProgress* progress) {
+    const size_t N = y.size();
+    const size_t L = N - 1;
+    const size_t M = unit.size() - 1;
+    const size_t H = (L - 1) / 2;  // the last n below L/2
+    std::vector<TComplexExt> Y;
+    {
+        std::vector<Extended> f(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(L));
+        if (!RealForwardTransform(f, Y)) throw std::bad_alloc();
+    }
+    const auto length = static_cast<Extended>(L);
+    std::vector<TComplexExt> LX(M + 1);  // L X_n at weight 1
+    LX[0] = TComplexExt(length * unit[0].real(), 0);
+    for (size_t n = 1; n <= M; ++n) LX[n] = (length * e.Harmonics[n].Cn / 2) * unit[n];
+    const Extended nyquist = L % 2 == 0 ? std::norm(Y[L / 2]) : Extended{0};
+    std::vector<Extended> tail(M + 2, 0);  // tail[n]: |Y_m|^2 summed over m = n ... H
+    Extended t = 0;
+    for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
+    tail[M + 1] = t;
+    for (size_t n = M; n >= 1; --n) tail[n] = tail[n + 1] + std::norm(Y[n]);
+    const Extended mean = std::norm(LX[0] - Y[0]);
+    const Extended yEnd = y[N - 1];
+    const auto rms = [&](size_t K, Extended squares, Extended real) {
+        const Extended s0 = (LX[0].real() + 2 * real) / length;
+        const Extended end = s0 - yEnd;
+        const Extended sum = (mean + 2 * (squares + tail[K + 1]) + nyquist) / length + end * end;
+        return std::sqrt(sum / static_cast<Extended>(N));
+    };
+    const std::vector<int32_t>& grid = result.K;
+    // The partial sums by running sums over n.
+    {
+        Extended squares = 0, real = 0;
+        size_t n = 0;
+        for (size_t g = 0; g < grid.size(); ++g) {
+            const auto K = static_cast<size_t>(grid[g]);
+            for (; n < K; ) {
+                ++n;
+                squares += std::norm(LX[n] - Y[n]);
+                real += LX[n].real();
+            }
+            result.Of(TSeriesKind::Partial).Rms[g] = rms(K, squares, real);
+        }
+    }
+    // The other kinds, each K a weighted sum of its own; the weights of Lanczos and the raised
+    // cosine by the rotation of angle pi/(K + 1), started again every kReseedEvery terms.
+    constexpr TSeriesKind kWeighted[] = {TSeriesKind::Fejer, TSeriesKind::Lanczos, TSeriesKind::Cosine};
+    constexpr size_t kinds = std::size(kWeighted);
+    double meanK = 0;
+    for (int32_t K : grid) meanK += K;
+    meanK /= static_cast<double>(grid.size());
+    return ParallelFor(
+        grid.size() * kinds, meanK * 4,
+        [&](size_t item) {
+            const size_t g = item / kinds;
+            const TSeriesKind kind = kWeighted[item % kinds];
+            const auto K = static_cast<size_t>(grid[g]);
+            const Extended step = kPi / static_cast<Extended>(K + 1);
+            Extended s1 = 0, c1 = 0, sn = 0, cn = 1;
+            SinCosExt(step, s1, c1);
+            Extended squares = 0, real = 0;
+            for (size_t n = 1; n <= K; ++n) {
+                Extended weight = 0;
+                if (kind == TSeriesKind::Fejer) {
+                    weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                } else {
+                    if ((n - 1) % kReseedEvery == 0) {
+                        SinCosExt(static_cast<Extended>(n) * step, sn, cn);
+                    } else {
+                        const Extended c2 = cn * c1 - sn * s1;
+                        sn = sn * c1 + cn * s1;
+                        cn = c2;
+                    }
+                    weight = kind == TSeriesKind::Lanczos ? sn / (static_cast<Extended>(n) * step) : (1 + cn) / 2;
+                }
+                const TComplexExt d = weight * LX[n] - Y[n];
+                squares += std::norm(d);
+                real += weight * LX[n].real();
+            }
+            result.Of(kind).Rms[g] = rms(K, squares, real);
+        },
+        progress, kStageConvergence);
+}
+
 }  // namespace
+
+TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N) {
+    TMaxCurveGrid plan;
+    if (grid.empty()) return plan;
+    const int32_t M = grid.back();
+    const int64_t D = std::min(M, kDenseConvergenceK);
+    const int64_t w = std::min<int64_t>(D, kWeightedSumsUpTo);
+    const auto points = static_cast<long double>(N);
+    const int64_t transforms = 2 * (D - w) + 4 * (static_cast<int64_t>(grid.size()) - D);
+    const long double work = points * static_cast<long double>(D + w * w) +
+                             points * kTransformTermsPerPoint * static_cast<long double>(transforms);
+    plan.DenseK = static_cast<int32_t>(D);
+    plan.WeightedK = static_cast<int32_t>(w);
+    if (work <= static_cast<long double>(kMaxCurveWork)) return plan;
+    plan.Full = false;
+    const auto n = static_cast<int64_t>(std::max<size_t>(N, 1));
+    const int64_t perPoint = kMaxCurveWork / (4 * n);
+    plan.DenseK = static_cast<int32_t>(std::clamp<int64_t>(perPoint, std::min<int64_t>(16, D), D));
+    plan.WeightedK = static_cast<int32_t>(std::min<int64_t>(
+        {w, plan.DenseK, std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(perPoint))))}));
+    const int64_t T = std::max<int64_t>(1, kMaxCurveWork / (8 * n * kTransformTermsPerPoint));
+    if (plan.DenseK >= M) return plan;
+    const double lgFrom = std::log(static_cast<double>(plan.DenseK));
+    const double lgTo = std::log(static_cast<double>(M));
+    for (int64_t j = 1; j <= T; ++j) {
+        const double target = lgFrom + (lgTo - lgFrom) * static_cast<double>(j) / static_cast<double>(T);
+        size_t best = grid.size() - 1;
+        if (j < T) {
+            double distance = HUGE_VAL;
+            for (size_t g = static_cast<size_t>(plan.DenseK); g < grid.size(); ++g) {
+                const double d = std::fabs(std::log(static_cast<double>(grid[g])) - target);
+                if (d < distance) {
+                    distance = d;
+                    best = g;
+                }
+            }
+        }
+        if (plan.Transforms.empty() || plan.Transforms.back() < best) plan.Transforms.push_back(best);
+    }
+    return plan;
+}
 
 bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::span<const Extended> y,
                        TConvergence& out, IProgress* progress) {
@@ -252,10 +392,18 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const Extended w = Frequency(probe);
     result.K = ConvergenceGrid(M);
     const size_t G = result.K.size();
+    // On the table's grid, with no harmonic at or above half the points, the root-mean-square
+    // errors come from the coefficients (ParsevalRms), and a large table takes the thinner
+    // grid of the largest errors.
+    const bool grid = OnGrid(engine, xs.first(N));
+    const bool parseval = grid && 2 * static_cast<size_t>(M) < N - 1;
+    TMaxCurveGrid plan = MaxCurveGrid(result.K, N);
+    if (!parseval) plan = TMaxCurveGrid{};
+    const Extended unformed = plan.Full ? Extended{0} : std::numeric_limits<Extended>::quiet_NaN();
     for (TSeriesCurves& c : result.Curves) {
-        c.MaxAbs.assign(G, 0);
+        c.MaxAbs.assign(G, unformed);
         c.Rms.assign(G, 0);
-        c.Gibbs.assign(G, 0);
+        c.Gibbs.assign(G, unformed);
     }
     const Extended yMax = *std::max_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
     const Extended yMin = *std::min_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
@@ -264,7 +412,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then. The
     // partial sums and Fejér's means follow by one running sum; every other kind is, per K,
     // the weighted sum of the same terms.
-    const auto D = static_cast<size_t>(std::min(M, kDenseConvergenceK));
+    const auto D = static_cast<size_t>(plan.Full ? std::min(M, kDenseConvergenceK) : plan.DenseK);
     std::vector<Extended> a(D + 1), b(D + 1);  // Cn cos Pn, Cn sin Pn
     for (size_t n = 0; n <= D; ++n) {
         const TDTFHarmonic& h = engine.Harmonics[n];
@@ -287,10 +435,11 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             for (size_t n = 1; n <= K; ++n)
                 weights[g * triangle + (K - 1) * K / 2 + n - 1] =
                     SeriesWeight(weighted[g], static_cast<int32_t>(n), static_cast<int32_t>(K));
-    // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below).
-    const bool grid = OnGrid(engine, xs.first(N));
-    const bool weightedByTransform = grid && D > kWeightedSumsUpTo;
-    const size_t weightedUpTo = weightedByTransform ? kWeightedSumsUpTo : D;
+    // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below);
+    // on the thinner grid they stop at its WeightedK.
+    const bool weightedByTransform = plan.Full && grid && D > kWeightedSumsUpTo;
+    const size_t weightedUpTo =
+        plan.Full ? (weightedByTransform ? kWeightedSumsUpTo : D) : static_cast<size_t>(plan.WeightedK);
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
     // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
     // (the table of the curves prints them to their last digit).
@@ -386,14 +535,19 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     if (weightedByTransform)
         for (size_t g = kWeightedSumsUpTo; g < D; ++g)
             for (TSeriesKind kind : weighted) transforms.push_back({g, kind});
-    for (size_t g = D; g < G; ++g)
-        for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    if (plan.Full) {
+        for (size_t g = D; g < G; ++g)
+            for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    } else {
+        for (size_t g : plan.Transforms)
+            for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    }
     const size_t tasks = transforms.size();
     std::vector<TComplexExt> unit;
-    if (grid && tasks > 0) {
+    if (grid && (tasks > 0 || parseval)) {
         bool complete = false;
         unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
-                                     complete);
+                                     complete, kStageConvergence);
         if (!complete) return false;
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
@@ -436,7 +590,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             else
                 denseBlock(item - tasks);
         },
-        progress, kStageSeries);
+        progress, kStageConvergence);
     // The calling thread lives on: its work arrays go (the workers' go with them).
     std::vector<Extended>().swap(tWorkSums);
     std::vector<TComplexExt>().swap(tWorkCoefficients);
@@ -458,6 +612,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
     }
+    if (parseval && !ParsevalRms(unit, engine, y.first(N), result, progress)) return false;
     out = std::move(result);
     return true;
 }

@@ -71,6 +71,18 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
 inline constexpr int32_t kDenseConvergenceK = 256;
 inline constexpr int kConvergenceStepsPerOctave = 4;
 
+// The root-mean-square error of every kind comes, on the table's grid, from the coefficients
+// and the table's own transform (the discrete orthogonality of the N - 1 distinct points):
+// O(M) for all K of the grid. The largest error and the Gibbs figure need the series at every
+// point, and a large table gets them on a thinner grid of K (see MaxCurveGrid): elsewhere
+// MaxAbs and Gibbs hold NaN, "not formed at this K".
+//
+// The work of the largest-error curves, in terms of the series at one point (a term of the
+// running sums costs about one, a backward transform kTransformTermsPerPoint a point). A
+// table whose whole grid costs more takes the thinner grid.
+inline constexpr int64_t kMaxCurveWork = int64_t{1} << 31;
+inline constexpr int64_t kTransformTermsPerPoint = 64;
+
 // The largest and the root-mean-square error of one kind's series for each K of the grid,
 // and its Gibbs figure: the larger of the series' excess over the table's largest value and
 // its shortfall under the smallest, in per cent of the table's range (0 when it stays within).
@@ -90,6 +102,22 @@ struct TConvergence {
 };
 
 std::vector<int32_t> ConvergenceGrid(int32_t M);
+
+// Where a table of N points on the engine's grid gets its largest-error and Gibbs curves, for
+// the grid of ConvergenceGrid(M): Partial and Fejer at every K up to DenseK, Lanczos and Cosine
+// up to WeightedK, and all four kinds at the grid's indices in Transforms (one backward
+// transform each). Full: the whole grid, as its work is within kMaxCurveWork. Otherwise (a
+// large table) a quarter of the work goes to the running sums, DenseK = W / (4 N) between 16
+// and 256; a quarter to the weighted kinds' dense sums (K terms per K and kind),
+// WeightedK = sqrt(W / (4 N)) at most 24; half to T = W / (8 N kTransformTermsPerPoint)
+// transforms' K, at least one: the grid's K nearest to DenseK (M / DenseK)^(j / T),
+// j = 1 ... T, the last M itself.
+struct TMaxCurveGrid {
+    bool Full = true;
+    int32_t DenseK = 0, WeightedK = 0;
+    std::vector<size_t> Transforms;  // grid indices above DenseK
+};
+TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N);
 
 // The Gibbs figure of a series whose values at the table points lie in [seriesMin, seriesMax]
 // for a table in [tableMin, tableMax]: max(seriesMax - tableMax, tableMin - seriesMin, 0) as a
