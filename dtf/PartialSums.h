@@ -77,11 +77,16 @@ inline constexpr int kConvergenceStepsPerOctave = 4;
 // point, and a large table gets them on a thinner grid of K (see MaxCurveGrid): elsewhere
 // MaxAbs and Gibbs hold NaN, "not formed at this K".
 //
-// The work of the largest-error curves, in terms of the series at one point (a term of the
-// running sums costs about one, a backward transform kTransformTermsPerPoint a point). A
-// table whose whole grid costs more takes the thinner grid.
-inline constexpr int64_t kMaxCurveWork = int64_t{1} << 31;
-inline constexpr int64_t kTransformTermsPerPoint = 64;
+// The work of the largest-error curves, in units of one K of the running sums at one point
+// (about 3 ns on the machine's cores; a backward transform costs kTransformTermsPerPoint a
+// point, measured at 2 10^6 and 6 10^6 points). A table of kThinGridPoints or more whose
+// whole grid costs more than kMaxCurveWork takes a thinner grid, on a budget of
+// P = max(kMaxCurveWork / N, kRunWorkPerPoint) a point: the run's own work is about
+// kRunWorkPerPoint a point, so at N >= 10^6 these curves stay within the run's own time.
+inline constexpr int64_t kMaxCurveWork = int64_t{1} << 26;
+inline constexpr int64_t kTransformTermsPerPoint = 8;
+inline constexpr int64_t kRunWorkPerPoint = 32;
+inline constexpr size_t kThinGridPoints = size_t{1} << 17;
 
 // The largest and the root-mean-square error of one kind's series for each K of the grid,
 // and its Gibbs figure: the larger of the series' excess over the table's largest value and
@@ -106,12 +111,13 @@ std::vector<int32_t> ConvergenceGrid(int32_t M);
 // Where a table of N points on the engine's grid gets its largest-error and Gibbs curves, for
 // the grid of ConvergenceGrid(M): Partial and Fejer at every K up to DenseK, Lanczos and Cosine
 // up to WeightedK, and all four kinds at the grid's indices in Transforms (one backward
-// transform each). Full: the whole grid, as its work is within kMaxCurveWork. Otherwise (a
-// large table) a quarter of the work goes to the running sums, DenseK = W / (4 N) between 16
-// and 256; a quarter to the weighted kinds' dense sums (K terms per K and kind),
-// WeightedK = sqrt(W / (4 N)) at most 24; half to T = W / (8 N kTransformTermsPerPoint)
-// transforms' K, at least one: the grid's K nearest to DenseK (M / DenseK)^(j / T),
-// j = 1 ... T, the last M itself.
+// transform each). Full: the whole grid. Otherwise (see kMaxCurveWork) a quarter of the budget
+// P goes to the running sums, DenseK = P / 4 between 16 and 256; a quarter to the weighted
+// kinds' dense sums (K terms per K and kind), WeightedK = sqrt(P / 4) at most 24; half to
+// T = P / (8 kTransformTermsPerPoint) transforms' K (four transforms each, one per kind),
+// none when that is below one: the grid's K nearest to DenseK (M / DenseK)^(j / T),
+// j = 1 ... T, the last M itself. With the constants: N = 2 10^5 takes K = 1 ... 83 (the
+// weighted kinds 1 ... 9) and none above; N >= 2.1 10^6 K = 1 ... 16 (1 ... 2).
 struct TMaxCurveGrid {
     bool Full = true;
     int32_t DenseK = 0, WeightedK = 0;
