@@ -117,7 +117,7 @@ std::vector<int32_t> ConvergenceGrid(int32_t M);
 // T = P / (8 kTransformTermsPerPoint) transforms' K (four transforms each, one per kind),
 // none when that is below one: the grid's K nearest to DenseK (M / DenseK)^(j / T),
 // j = 1 ... T, the last M itself. With the constants: N = 2 10^5 takes K = 1 ... 83 (the
-// weighted kinds 1 ... 9) and none above; N >= 2.1 10^6 K = 1 ... 16 (1 ... 2).
+// weighted kinds 1 ... 9) and five K above; N >= 2.1 10^6 K = 1 ... 16 (1 ... 2).
 struct TMaxCurveGrid {
     bool Full = true;
     int32_t DenseK = 0, WeightedK = 0;
