@@ -49,7 +49,8 @@ bool FormExactView(const TRunState& state, const TDTF03& engine, TExactView& exa
     }
     TExactSeries series;
     const int32_t M = std::min({engine.MaxHarmonic, kExactHarmonicLimit, static_cast<int32_t>(engine.Harmonics.size()) - 1});
-    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress))
+    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress,
+                           kStageConvergence))
         return false;
     exact.Series = std::move(series);
     const TDTFHarmonicArr& h = exact.Series.Harmonics;

@@ -312,3 +312,17 @@ TEST_F(ProgressTest, HiddenWindowShowsNoProgress) {
     EXPECT_FALSE(seen);
     EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 500);
 }
+
+TEST(ProgressBar, TheConvergenceCurvesTakeTheWholeBarOfTheirOwnWindow) {
+    // They are formed after the run, in a window of their own, named by their stage: the bar
+    // goes from 0 to the end, never from a run's 100 % back to the series' share.
+    struct {
+        int64_t done, total;
+        int value;
+    } cases[] = {{0, 10, 0}, {5, 10, 500}, {10, 10, 1000}, {0, 0, 0}, {20, 10, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TProgressWindow::BarValue(kStageConvergence, c.done, c.total), c.value) << c.done << "/" << c.total;
+    EXPECT_EQ(TProgressWindow::BarValue(kStageReport, 0, 1), 950);
+    EXPECT_EQ(std::string(kRunStageNames[kStageConvergence]), "convergence");
+    EXPECT_EQ(expected::kProgressConvergenceStage, "Сходимость ряда...");
+}
