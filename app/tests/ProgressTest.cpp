@@ -326,3 +326,28 @@ TEST(ProgressBar, TheConvergenceCurvesTakeTheWholeBarOfTheirOwnWindow) {
     EXPECT_EQ(std::string(kRunStageNames[kStageConvergence]), "convergence");
     EXPECT_EQ(expected::kProgressConvergenceStage, "Сходимость ряда...");
 }
+
+TEST_F(ProgressTest, TheConvergenceWindowAfterARunNamesItsOwnStage) {
+    // Opening the convergence window after a run forms its curves in a progress box of their
+    // own: "Сходимость ряда...", Cancel available, the bar from the start up, never the run's
+    // "Вывод результатов..." at 100 % and then back to the series at 90 %.
+    form->show();
+    Set("EditNumP", "20001");
+    RunButton()->click();
+    std::vector<int> values;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* box = Box();
+        if (!box || !box->isVisible()) return;
+        stages.push_back(box->labelText().toStdString());
+        values.push_back(box->value());
+        EXPECT_TRUE(box->findChild<QPushButton*>()->isEnabled());
+    });
+    poll.start(0);
+    form->Convergence1Click();
+    poll.stop();
+    ASSERT_FALSE(stages.empty());
+    for (const std::string& text : stages) EXPECT_EQ(text, expected::kProgressConvergenceStage);
+    EXPECT_LT(values.front(), TProgressWindow::kBarMaximum);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
