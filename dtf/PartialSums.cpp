@@ -571,13 +571,22 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                     Extended* q = p + n * kKindStats + k * kStats;
                     Extended m = q[0], sq = q[1], hi = q[2], lo = q[3];
                     const Extended* in = &values[n * kDenseChunk * kSeriesKindCount + k];
-                    for (size_t j = 0; j < count; ++j) {
-                        const Extended s = in[j * kSeriesKindCount];
-                        const Extended e = s - y[first + j];
-                        m = std::max(m, std::fabs(e));
-                        sq = sq + e * e;
-                        hi = std::max(hi, s);
-                        lo = std::min(lo, s);
+                    if (parseval) {  // the sums of squares come from ParsevalRms
+                        for (size_t j = 0; j < count; ++j) {
+                            const Extended s = in[j * kSeriesKindCount];
+                            m = std::max(m, std::fabs(s - y[first + j]));
+                            hi = std::max(hi, s);
+                            lo = std::min(lo, s);
+                        }
+                    } else {
+                        for (size_t j = 0; j < count; ++j) {
+                            const Extended s = in[j * kSeriesKindCount];
+                            const Extended e = s - y[first + j];
+                            m = std::max(m, std::fabs(e));
+                            sq = sq + e * e;
+                            hi = std::max(hi, s);
+                            lo = std::min(lo, s);
+                        }
                     }
                     q[0] = m;
                     q[1] = sq;
