@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numtext/NumberText.h"
+#include "platform/Parallel.h"
 #include "run/ConvergenceView.h"
 #include "run/Run.h"
 #include "run/TableExport.h"
@@ -106,7 +107,10 @@ TEST_F(ConvergenceViewTest, ALargeTableGetsItsCurvesInTheirOwnStageOnTheThinnerG
 }
 
 TEST_F(ConvergenceViewTest, ACancelOfTheCurvesLeavesTheViewAsItWas) {
-    TRun run(200001);
+    // On one thread the reports come at the same points every time: counted first, then a
+    // no at the first, a middle and the last report.
+    TRun run(140001);
+    SetThreadCount(1);
     TStages count;
     TConvergenceView view;
     ASSERT_TRUE(FormConvergenceView(run.state, view, &count));
@@ -122,4 +126,5 @@ TEST_F(ConvergenceViewTest, ACancelOfTheCurvesLeavesTheViewAsItWas) {
         EXPECT_EQ(kept.M, 42);
         EXPECT_FALSE(kept.Valid);
     }
+    SetThreadCount(0);
 }
