@@ -17,6 +17,7 @@ constinit const char kProgressPrepareStage[] = "Подготовка вычис�
 constinit const char kProgressTabulateStage[] = "Табулирование полинома...";
 constinit const char kProgressHandOverStage[] = "Передача результатов...";
 constinit const char kProgressReportStage[] = "Вывод результатов...";
+constinit const char kProgressConvergenceStage[] = "Сходимость ряда...";
 constinit const char* const kProgressCancelText = kCancelButtonText;
 constinit const char kConvergenceMenuText[] = "Сходимость ряда и спектр...";
 constinit const char kConvergenceWindowTitle[] = "Сходимость ряда Фурье";

@@ -24,6 +24,7 @@ extern const char kProgressPrepareStage[];
 extern const char kProgressTabulateStage[];
 extern const char kProgressHandOverStage[];
 extern const char kProgressReportStage[];
+extern const char kProgressConvergenceStage[];
 extern const char* const kProgressCancelText;
 extern const char kConvergenceMenuText[];
 extern const char kConvergenceWindowTitle[];

@@ -21,7 +21,8 @@ std::atomic<int> gShowDelayMs{500};
 constexpr int kTitleBarRoom = 160;
 
 // The stages in the order a run goes through them, each with its text and the part of the
-// bar it takes (up to its end, out of TProgressWindow::kBarMaximum).
+// bar it takes (up to its end, out of TProgressWindow::kBarMaximum). The convergence curves
+// come after the run, in a window of their own: their stage takes the whole bar.
 struct TStageRow {
     int stage;
     const char* text;
@@ -31,6 +32,7 @@ constexpr TStageRow kStageRows[] = {
     {kStagePrepare, kProgressPrepareStage, 20},     {kStageTabulate, kProgressTabulateStage, 100},
     {kStageHarmonics, kProgressHarmonicsStage, 550}, {kStageSeries, kProgressSeriesStage, 900},
     {kStageHandOver, kProgressHandOverStage, 950},   {kStageReport, kProgressReportStage, 1000},
+    {kStageConvergence, kProgressConvergenceStage, 1000},
 };
 
 const TStageRow& Row(int stage) {
@@ -51,7 +53,7 @@ void TProgressWindow::SetShowDelayMs(int ms) { gShowDelayMs = ms; }
 
 int TProgressWindow::BarValue(int stage, int64_t done, int64_t total) {
     const TStageRow& row = Row(stage);
-    const int begin = &row == kStageRows ? 0 : (&row - 1)->barEnd;
+    const int begin = &row == kStageRows || stage == kStageConvergence ? 0 : (&row - 1)->barEnd;
     if (total <= 0) return begin;
     const int64_t part = std::clamp<int64_t>(done, 0, total);
     return begin + static_cast<int>(static_cast<long double>(part) * (row.barEnd - begin) / total);

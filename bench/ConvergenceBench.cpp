@@ -4,6 +4,7 @@
 // run's end), and a change of the series' harmonics K (the series at the table points
 // again, GraphI and GraphD drawn again, the approximation report put in the place of the
 // log's). Argument: N, and for the change K. The window is not shown, as dtf-batch drives it.
+// And a run with the convergence window open against one with it closed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -49,6 +50,15 @@ void BM_ConvergenceCurvesOfARun(benchmark::State& state) {
     }
 }
 
+// A run with the convergence window open (its curves formed after the run) or closed.
+// Arguments: N, and 1 for the window open.
+void BM_RunWithTheWindow(benchmark::State& state) {
+    const auto form = RunForm(static_cast<int>(state.range(0)));
+    if (state.range(1) != 0) form->Convergence1Click();
+    for (auto _ : state) form->SpButCalcDTFClick();
+    state.counters["open"] = static_cast<double>(state.range(1));
+}
+
 void BM_ChangeHarmonics(benchmark::State& state) {
     const auto form = RunForm(static_cast<int>(state.range(0)));
     const auto K = static_cast<int32_t>(state.range(1));
@@ -66,11 +76,22 @@ void BM_ChangeHarmonics(benchmark::State& state) {
 BENCHMARK(BM_ConvergenceView)
     ->Arg(20001)
     ->Arg(200001)
+    ->Arg(2000001)
+    ->Arg(6000001)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(5);
 BENCHMARK(BM_ConvergenceCurvesOfARun)->Arg(200001)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RunWithTheWindow)
+    ->Args({6000001, 0})
+    ->Args({6000001, 1})
+    ->Args({2000001, 0})
+    ->Args({2000001, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 BENCHMARK(BM_ChangeHarmonics)
     ->Args({200001, 10})
     ->Args({200001, 1000})

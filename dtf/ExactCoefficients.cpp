@@ -235,7 +235,7 @@ TDTFHarmonic TExactFourier::Harmonic(int32_t n) const {
 }
 
 bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExtension extension, int32_t M,
-                       TExactSeries& out, IProgress* progress) {
+                       TExactSeries& out, IProgress* progress, int stage) {
     if (M < 0) return false;
     TExactFourier exact;
     if (!exact.Prepare(coeffs, Xb, Xe, extension)) return false;
@@ -249,14 +249,14 @@ bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExte
     const double itemCost = 1 + static_cast<double>(exact.Degree()) / 4;
     const int64_t total = static_cast<int64_t>(M) + 1;
     // The observer is asked once before any work, then as the pool reports.
-    if (progress && !progress->Continue(kStageHarmonics, 0, total)) return false;
+    if (progress && !progress->Continue(stage, 0, total)) return false;
     result.Harmonics.resize(static_cast<size_t>(total));
     const bool done = ParallelForBlocks(
         result.Harmonics.size(), 1024, itemCost,
         [&](size_t begin, size_t end) {
             for (size_t n = begin; n < end; ++n) result.Harmonics[n] = exact.Harmonic(static_cast<int32_t>(n));
         },
-        progress);
+        progress, stage);
     if (!done) return false;
     out = std::move(result);
     return true;

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "dtf/FourierEngine.h"
+#include "platform/Progress.h"
 #include "platform/Types.h"
 
 // TDTFExtension, the series of the full period or of a half-range extension: dtf/FourierEngine.h.
@@ -98,7 +99,7 @@ private:
 // The exact harmonics 0 .. M of P on [Xb, Xe] under the extension, into out, side by side
 // on the machine's cores (the same bits on any number of threads). False, with out
 // untouched, when Xb < Xe does not hold, M < 0 or the progress observer cancelled (it is
-// asked before the first harmonic, then as the work goes on). Throws
+// asked before the first harmonic, then as the work goes on, in stage). Throws
 // EDTFMathError as TExactFourier does (or std::bad_alloc); out is then untouched.
 bool ExactCoefficients(const TD1ArrA& coeffs, Extended Xb, Extended Xe, TDTFExtension extension, int32_t M,
-                       TExactSeries& out, IProgress* progress = nullptr);
+                       TExactSeries& out, IProgress* progress = nullptr, int stage = kStageHarmonics);

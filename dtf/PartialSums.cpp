@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "dtf/EngineTexts.h"
@@ -29,13 +30,27 @@ constexpr size_t kDenseChunk = 16;
 // pi as the compiler rounds it to 80-bit, for the weights' arguments.
 constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 
-// Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind.
-std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind) {
+// Points or harmonics of one block of the loops that run on every core for one long
+// transform (the same blocks whatever the number of threads).
+constexpr size_t kWideBlock = size_t{1} << 16;
+
+// Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind; wide: side by
+// side on the machine's cores (the same bits).
+std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind, bool wide = false) {
     std::vector<Extended> c(static_cast<size_t>(K) + 1);
-    for (int32_t n = 0; n <= K; ++n) {
-        const Extended cn = e.Harmonics[static_cast<size_t>(n)].Cn;
-        c[static_cast<size_t>(n)] = (kind == TSeriesKind::Partial || n == 0) ? cn : cn * SeriesWeight(kind, n, K);
-    }
+    const auto fill = [&](size_t begin, size_t end) {
+        for (size_t n = begin; n < end; ++n) {
+            const Extended cn = e.Harmonics[n].Cn;
+            c[n] = (kind == TSeriesKind::Partial || n == 0) ? cn
+                                                            : cn * SeriesWeight(kind, static_cast<int32_t>(n), K);
+        }
+    };
+    if (wide)
+        ParallelFor((c.size() + kWideBlock - 1) / kWideBlock, static_cast<double>(kWideBlock) * 20, [&](size_t b) {
+            fill(b * kWideBlock, std::min(c.size(), (b + 1) * kWideBlock));
+        });
+    else
+        fill(0, c.size());
     return c;
 }
 
@@ -52,7 +67,7 @@ bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
 // weight: S_k = Im sum c_n e^(2 pi i n k / L), c_n = Cn e^(i (Pn + phi_n)), as the engine
 // forms its series by transform.
 std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
-                                               bool& complete) {
+                                               bool& complete, int stage = kStageSeries) {
     std::vector<TComplexExt> X(count);
     const TGridTurns turns(e.XBegin, e.XEnd, L);
     complete = ParallelFor(
@@ -66,7 +81,7 @@ std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, in
             const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
             X[n] = TComplexExt(phase.Sin, -phase.Cos);
         },
-        progress, kStageSeries);
+        progress, stage);
     return X;
 }
 
@@ -79,14 +94,22 @@ thread_local std::vector<TComplexExt> tWorkCoefficients;
 // backward transform; unit holds the coefficients of TransformCoefficients. X is work
 // space (a thread's own, kept from one K to the next: its pages are not mapped again).
 void TransformPartialSum(const std::vector<TComplexExt>& unit, const std::vector<Extended>& c, int32_t K,
-                         std::span<Extended> s, std::vector<TComplexExt>& X) {
+                         std::span<Extended> s, std::vector<TComplexExt>& X, bool wide = false) {
     const size_t L = s.size() - 1;
     X.resize(static_cast<size_t>(K) + 1);
     X[0] = TComplexExt(unit[0].real(), 0);  // the mean, weight 1 in both
-    for (size_t n = 1; n < X.size(); ++n) {
-        const Extended half = c[n] / 2;
-        X[n] = TComplexExt(half * unit[n].real(), half * unit[n].imag());
-    }
+    const auto fill = [&](size_t begin, size_t end) {
+        for (size_t n = std::max<size_t>(begin, 1); n < end; ++n) {
+            const Extended half = c[n] / 2;
+            X[n] = TComplexExt(half * unit[n].real(), half * unit[n].imag());
+        }
+    };
+    if (wide)
+        ParallelFor((X.size() + kWideBlock - 1) / kWideBlock, static_cast<double>(kWideBlock), [&](size_t b) {
+            fill(b * kWideBlock, std::min(X.size(), (b + 1) * kWideBlock));
+        });
+    else
+        fill(0, X.size());
     if (!RealBackwardTransform(X, s.first(L))) throw std::bad_alloc();
     s[L] = s[0];  // x_(N-1) is x_0 one period later
 }
@@ -235,7 +258,172 @@ constexpr size_t kKindStats = kSeriesKindCount * kStats;
 // point (their cost grows as K squared); a transform per K above.
 constexpr size_t kWeightedSumsUpTo = 24;
 
+// The root-mean-square error of every kind at every K of the grid, on the table's grid
+// x_k = x_0 + k h, k = 0 ... N - 1, with L = N - 1 distinct points: x_(N-1) = x_0 + (Xe - Xb)
+// is x_0 one period later. There the series is
+//   s_k = Re X_0 + 2 Re sum over n = 1 .. K of X_n e^(2 pi i n k / L),  X_n = w_n Cn/2 u_n,
+// u_n of TransformCoefficients, w_n the kind's weight. For any real e_k, the discrete
+// orthogonality of e^(2 pi i n k / L) over k < L (Parseval's identity of the transform) gives
+//   sum over k < L of e_k^2 = (|E_0|^2 + 2 sum over 0 < n < L/2 of |E_n|^2 + |E_(L/2)|^2) / L,
+// E_n = sum over k < L of e_k e^(-2 pi i n k / L), the last term for even L only. For
+// e = s - y with K <= M <= (L - 1) / 2, the series' own transform is L X_n up to K and 0
+// above, so E_n = L X_n - Y_n (n <= K) and -Y_n (n > K), Y the table's transform. The point
+// x_(N-1) adds (s_0 - y_(N-1))^2 on its own. Every term is a square, so nothing cancels; the
+// tail, the sum of |Y_n|^2 over n > K, is summed once from the top down. O(M) for every K of
+// the grid (its K grow geometrically), one forward transform of the table; the sums of a K
+// run in its order, so the bits do not depend on the number of threads.
+bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::span<const Extended> y,
+                 TConvergence& result, IProgress* progress) {
+    const size_t N = y.size();
+    const size_t L = N - 1;
+    const size_t M = unit.size() - 1;
+    const size_t H = (L - 1) / 2;  // the last n below L/2
+    std::vector<TComplexExt> Y;
+    {
+        std::vector<Extended> f(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(L));
+        if (!RealForwardTransform(f, Y)) throw std::bad_alloc();
+    }
+    const auto length = static_cast<Extended>(L);
+    std::vector<TComplexExt> LX(M + 1);  // L X_n at weight 1
+    LX[0] = TComplexExt(length * unit[0].real(), 0);
+    std::vector<Extended> tail(M + 2, 0);  // tail[n]: |Y_m|^2 summed over m = n ... H
+    std::vector<Extended> partial(M + 1, 0);  // |L X_n - Y_n|^2
+    ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock) * 4, [&](size_t b) {
+        for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n) {
+            LX[n] = (length * e.Harmonics[n].Cn / 2) * unit[n];
+            tail[n] = std::norm(Y[n]);
+            partial[n] = std::norm(LX[n] - Y[n]);
+        }
+    });
+    const Extended nyquist = L % 2 == 0 ? std::norm(Y[L / 2]) : Extended{0};
+    Extended t = 0;
+    for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
+    tail[M + 1] = t;
+    for (size_t n = M; n >= 1; --n) tail[n] = tail[n + 1] + tail[n];
+    const Extended mean = std::norm(LX[0] - Y[0]);
+    const Extended yEnd = y[N - 1];
+    const auto rms = [&](size_t K, Extended squares, Extended real) {
+        const Extended s0 = (LX[0].real() + 2 * real) / length;
+        const Extended end = s0 - yEnd;
+        const Extended sum = (mean + 2 * (squares + tail[K + 1]) + nyquist) / length + end * end;
+        return std::sqrt(sum / static_cast<Extended>(N));
+    };
+    const std::vector<int32_t>& grid = result.K;
+    // The partial sums by running sums over n.
+    {
+        Extended squares = 0, real = 0;
+        size_t n = 0;
+        for (size_t g = 0; g < grid.size(); ++g) {
+            const auto K = static_cast<size_t>(grid[g]);
+            for (; n < K; ) {
+                ++n;
+                squares += partial[n];
+                real += LX[n].real();
+            }
+            result.Of(TSeriesKind::Partial).Rms[g] = rms(K, squares, real);
+        }
+    }
+    // The other kinds, each K a weighted sum of its own; the weights of Lanczos and the raised
+    // cosine by the rotation of angle pi/(K + 1), started again every kReseedEvery terms. The
+    // terms of a K go in blocks of kWideBlock side by side, added in block order after.
+    constexpr TSeriesKind kWeighted[] = {TSeriesKind::Fejer, TSeriesKind::Lanczos, TSeriesKind::Cosine};
+    constexpr size_t kinds = std::size(kWeighted);
+    struct TPiece {
+        size_t g, first, last;  // grid index, terms first ... last
+    };
+    std::vector<TPiece> pieces;
+    for (size_t g = 0; g < grid.size(); ++g)
+        for (size_t first = 1; first <= static_cast<size_t>(grid[g]); first += kWideBlock)
+            pieces.push_back({g, first, std::min(static_cast<size_t>(grid[g]), first + kWideBlock - 1)});
+    std::vector<std::array<Extended, 2>> sums(pieces.size() * kinds);
+    const bool complete = ParallelFor(
+        pieces.size() * kinds, static_cast<double>(kWideBlock),
+        [&](size_t item) {
+            const TPiece& piece = pieces[item / kinds];
+            const TSeriesKind kind = kWeighted[item % kinds];
+            const auto K = static_cast<size_t>(grid[piece.g]);
+            const Extended step = kPi / static_cast<Extended>(K + 1);
+            Extended s1 = 0, c1 = 0, sn = 0, cn = 1;
+            SinCosExt(step, s1, c1);
+            Extended squares = 0, real = 0;
+            for (size_t n = piece.first; n <= piece.last; ++n) {
+                Extended weight = 0;
+                if (kind == TSeriesKind::Fejer) {
+                    weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                } else {
+                    if ((n - 1) % kReseedEvery == 0) {  // the first of a piece too
+                        SinCosExt(static_cast<Extended>(n) * step, sn, cn);
+                    } else {
+                        const Extended c2 = cn * c1 - sn * s1;
+                        sn = sn * c1 + cn * s1;
+                        cn = c2;
+                    }
+                    weight = kind == TSeriesKind::Lanczos ? sn / (static_cast<Extended>(n) * step) : (1 + cn) / 2;
+                }
+                const TComplexExt d = weight * LX[n] - Y[n];
+                squares += std::norm(d);
+                real += weight * LX[n].real();
+            }
+            sums[item] = {squares, real};
+        },
+        progress, kStageConvergence);
+    if (!complete) return false;
+    for (size_t k = 0; k < kinds; ++k) {
+        Extended squares = 0, real = 0;
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            if (p > 0 && pieces[p].g != pieces[p - 1].g) squares = real = 0;
+            squares += sums[p * kinds + k][0];
+            real += sums[p * kinds + k][1];
+            if (p + 1 == pieces.size() || pieces[p + 1].g != pieces[p].g)
+                result.Of(kWeighted[k]).Rms[pieces[p].g] = rms(static_cast<size_t>(grid[pieces[p].g]), squares, real);
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N) {
+    TMaxCurveGrid plan;
+    if (grid.empty()) return plan;
+    const int32_t M = grid.back();
+    const int64_t D = std::min(M, kDenseConvergenceK);
+    const int64_t w = std::min<int64_t>(D, kWeightedSumsUpTo);
+    const auto points = static_cast<long double>(N);
+    const int64_t transforms = 2 * (D - w) + 4 * (static_cast<int64_t>(grid.size()) - D);
+    const long double work = points * static_cast<long double>(D + w * w) +
+                             points * kTransformTermsPerPoint * static_cast<long double>(transforms);
+    plan.DenseK = static_cast<int32_t>(D);
+    plan.WeightedK = static_cast<int32_t>(w);
+    if (N < kThinGridPoints || work <= static_cast<long double>(kMaxCurveWork)) return plan;
+    plan.Full = false;
+    const auto n = static_cast<int64_t>(N);
+    const int64_t budget = std::max(kMaxCurveWork / n, kRunWorkPerPoint);
+    const int64_t perPoint = budget / 4;
+    plan.DenseK = static_cast<int32_t>(std::clamp<int64_t>(perPoint, std::min<int64_t>(16, D), D));
+    plan.WeightedK = static_cast<int32_t>(std::min<int64_t>(
+        {w, plan.DenseK, std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(perPoint))))}));
+    const int64_t T = budget / (8 * kTransformTermsPerPoint);
+    if (plan.DenseK >= M) return plan;
+    const double lgFrom = std::log(static_cast<double>(plan.DenseK));
+    const double lgTo = std::log(static_cast<double>(M));
+    for (int64_t j = 1; j <= T; ++j) {
+        const double target = lgFrom + (lgTo - lgFrom) * static_cast<double>(j) / static_cast<double>(T);
+        size_t best = grid.size() - 1;
+        if (j < T) {
+            double distance = HUGE_VAL;
+            for (size_t g = static_cast<size_t>(plan.DenseK); g < grid.size(); ++g) {
+                const double d = std::fabs(std::log(static_cast<double>(grid[g])) - target);
+                if (d < distance) {
+                    distance = d;
+                    best = g;
+                }
+            }
+        }
+        if (plan.Transforms.empty() || plan.Transforms.back() < best) plan.Transforms.push_back(best);
+    }
+    return plan;
+}
 
 bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::span<const Extended> y,
                        TConvergence& out, IProgress* progress) {
@@ -252,10 +440,18 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const Extended w = Frequency(probe);
     result.K = ConvergenceGrid(M);
     const size_t G = result.K.size();
+    // On the table's grid, with no harmonic at or above half the points, the root-mean-square
+    // errors come from the coefficients (ParsevalRms), and a large table takes the thinner
+    // grid of the largest errors.
+    const bool grid = OnGrid(engine, xs.first(N));
+    const bool parseval = grid && 2 * static_cast<size_t>(M) < N - 1;
+    TMaxCurveGrid plan = MaxCurveGrid(result.K, N);
+    if (!parseval) plan = TMaxCurveGrid{};
+    const Extended unformed = plan.Full ? Extended{0} : std::numeric_limits<Extended>::quiet_NaN();
     for (TSeriesCurves& c : result.Curves) {
-        c.MaxAbs.assign(G, 0);
+        c.MaxAbs.assign(G, unformed);
         c.Rms.assign(G, 0);
-        c.Gibbs.assign(G, 0);
+        c.Gibbs.assign(G, unformed);
     }
     const Extended yMax = *std::max_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
     const Extended yMin = *std::min_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
@@ -264,7 +460,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then. The
     // partial sums and Fejér's means follow by one running sum; every other kind is, per K,
     // the weighted sum of the same terms.
-    const auto D = static_cast<size_t>(std::min(M, kDenseConvergenceK));
+    const auto D = static_cast<size_t>(plan.Full ? std::min(M, kDenseConvergenceK) : plan.DenseK);
     std::vector<Extended> a(D + 1), b(D + 1);  // Cn cos Pn, Cn sin Pn
     for (size_t n = 0; n <= D; ++n) {
         const TDTFHarmonic& h = engine.Harmonics[n];
@@ -287,10 +483,11 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             for (size_t n = 1; n <= K; ++n)
                 weights[g * triangle + (K - 1) * K / 2 + n - 1] =
                     SeriesWeight(weighted[g], static_cast<int32_t>(n), static_cast<int32_t>(K));
-    // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below).
-    const bool grid = OnGrid(engine, xs.first(N));
-    const bool weightedByTransform = grid && D > kWeightedSumsUpTo;
-    const size_t weightedUpTo = weightedByTransform ? kWeightedSumsUpTo : D;
+    // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below);
+    // on the thinner grid they stop at its WeightedK.
+    const bool weightedByTransform = plan.Full && grid && D > kWeightedSumsUpTo;
+    const size_t weightedUpTo =
+        plan.Full ? (weightedByTransform ? kWeightedSumsUpTo : D) : static_cast<size_t>(plan.WeightedK);
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
     // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
     // (the table of the curves prints them to their last digit).
@@ -303,6 +500,11 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     // A block goes in chunks of kDenseChunk points: each point's series for every K and kind
     // into a buffer, then per K and kind the chunk's points in order into the block's sums,
     // which stay in registers across the chunk (80-bit numbers are slow to store one by one).
+    // On the thinner grid (a large table) the angle w x of a point is the one before turned by
+    // w h, started again at every chunk: one sine a chunk rather than a point (a few ulps more).
+    const bool rotatePoints = !plan.Full;
+    Extended stepSin = 0, stepCos = 1;
+    if (rotatePoints) SinCosExt(w * ((engine.XEnd - engine.XBegin) / static_cast<Extended>(N - 1)), stepSin, stepCos);
     auto denseBlock = [&](size_t blk) {
         Extended* p = &partial[blk * D * kKindStats];
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
@@ -311,16 +513,25 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         std::vector<Extended> terms(D + 1);
         for (size_t first = blk * kConvergenceBlock; first < end; first += kDenseChunk) {
             const size_t count = std::min(kDenseChunk, end - first);
+            Extended s1 = 0, c1 = 0;
             for (size_t j = 0; j < count; ++j) {
                 const size_t i = first + j;
                 const Extended x = xs[i];
-                Extended s1 = 0, c1 = 0;
-                SinCosExt(w * x, s1, c1);
+                if (rotatePoints && j > 0) {
+                    const Extended c2 = c1 * stepCos - s1 * stepSin;
+                    s1 = s1 * stepCos + c1 * stepSin;
+                    c1 = c2;
+                } else {
+                    SinCosExt(w * x, s1, c1);
+                }
                 Extended sn = 0, cn = 1;
                 Extended S = mean, T = 0;
                 Extended* v = &values[j * kSeriesKindCount];
                 for (size_t n = 1; n <= D; ++n) {
-                    if ((n - 1) % kReseedEvery == 0) {
+                    if (n == 1) {  // the same argument as the step's: (1 w) x is w x
+                        sn = s1;
+                        cn = c1;
+                    } else if ((n - 1) % kReseedEvery == 0) {
                         SinCosExt((static_cast<Extended>(n) * w) * x, sn, cn);
                     } else {
                         const Extended c2 = cn * c1 - sn * s1;
@@ -360,13 +571,22 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
                     Extended* q = p + n * kKindStats + k * kStats;
                     Extended m = q[0], sq = q[1], hi = q[2], lo = q[3];
                     const Extended* in = &values[n * kDenseChunk * kSeriesKindCount + k];
-                    for (size_t j = 0; j < count; ++j) {
-                        const Extended s = in[j * kSeriesKindCount];
-                        const Extended e = s - y[first + j];
-                        m = std::max(m, std::fabs(e));
-                        sq = sq + e * e;
-                        hi = std::max(hi, s);
-                        lo = std::min(lo, s);
+                    if (parseval) {  // the sums of squares come from ParsevalRms
+                        for (size_t j = 0; j < count; ++j) {
+                            const Extended s = in[j * kSeriesKindCount];
+                            m = std::max(m, std::fabs(s - y[first + j]));
+                            hi = std::max(hi, s);
+                            lo = std::min(lo, s);
+                        }
+                    } else {
+                        for (size_t j = 0; j < count; ++j) {
+                            const Extended s = in[j * kSeriesKindCount];
+                            const Extended e = s - y[first + j];
+                            m = std::max(m, std::fabs(e));
+                            sq = sq + e * e;
+                            hi = std::max(hi, s);
+                            lo = std::min(lo, s);
+                        }
                     }
                     q[0] = m;
                     q[1] = sq;
@@ -386,26 +606,36 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     if (weightedByTransform)
         for (size_t g = kWeightedSumsUpTo; g < D; ++g)
             for (TSeriesKind kind : weighted) transforms.push_back({g, kind});
-    for (size_t g = D; g < G; ++g)
-        for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    if (plan.Full) {
+        for (size_t g = D; g < G; ++g)
+            for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    } else {
+        for (size_t g : plan.Transforms)
+            for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
+    }
     const size_t tasks = transforms.size();
     std::vector<TComplexExt> unit;
-    if (grid && tasks > 0) {
+    if (grid && (tasks > 0 || parseval)) {
         bool complete = false;
         unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
-                                     complete);
+                                     complete, kStageConvergence);
         if (!complete) return false;
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
+    // A long transform runs on every core by itself (its four steps): those go one after
+    // another, each with the whole machine (wide), their other loops too; shorter ones side by
+    // side with the dense blocks.
+    const bool oneByOne = grid && TransformsInFourSteps(N - 1);
     auto geometricK = [&](size_t t) {
         const auto [g, kind] = transforms[t];
         const int32_t K = result.K[g];
-        const std::vector<Extended> c = Amplitudes(engine, K, kind);
+        const bool wide = oneByOne;
+        const std::vector<Extended> c = Amplitudes(engine, K, kind, wide);
         std::vector<Extended>& s = tWorkSums;
         std::vector<TComplexExt>& work = tWorkCoefficients;
         s.resize(N);
         if (grid) {
-            TransformPartialSum(unit, c, K, s, work);
+            TransformPartialSum(unit, c, K, s, work, wide);
         } else {
             for (size_t i = 0; i < N; ++i) {
                 Extended total = c[0] * std::sin(engine.Harmonics[0].Pn);
@@ -415,12 +645,33 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             }
         }
         Extended m = 0, sq = 0, hi = s[0], lo = s[0];
-        for (size_t i = 0; i < N; ++i) {
-            const Extended e = s[i] - y[i];
-            m = std::max(m, std::fabs(e));
-            sq = sq + e * e;
-            hi = std::max(hi, s[i]);
-            lo = std::min(lo, s[i]);
+        const auto statistics = [&](size_t begin, size_t end, Extended& bm, Extended& bsq, Extended& bhi,
+                                    Extended& blo) {
+            for (size_t i = begin; i < end; ++i) {
+                const Extended e = s[i] - y[i];
+                bm = std::max(bm, std::fabs(e));
+                bsq = bsq + e * e;
+                bhi = std::max(bhi, s[i]);
+                blo = std::min(blo, s[i]);
+            }
+        };
+        if (wide) {
+            // Per block of points, then the blocks in their order.
+            const size_t count = (N + kWideBlock - 1) / kWideBlock;
+            std::vector<std::array<Extended, 4>> parts(count);
+            ParallelFor(count, static_cast<double>(kWideBlock) * 4, [&](size_t b) {
+                std::array<Extended, 4>& q = parts[b];
+                q = {0, 0, s[b * kWideBlock], s[b * kWideBlock]};
+                statistics(b * kWideBlock, std::min(N, (b + 1) * kWideBlock), q[0], q[1], q[2], q[3]);
+            });
+            for (const std::array<Extended, 4>& q : parts) {
+                m = std::max(m, q[0]);
+                sq = sq + q[1];
+                hi = std::max(hi, q[2]);
+                lo = std::min(lo, q[3]);
+            }
+        } else {
+            statistics(0, N, m, sq, hi, lo);
         }
         result.Of(kind).MaxAbs[g] = m;
         result.Of(kind).Rms[g] = rootMean(sq);
@@ -428,15 +679,27 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     };
     const double denseCost =
         static_cast<double>(kConvergenceBlock * D) * (1 + static_cast<double>(weighted.size() * weightedUpTo) / 8);
-    const bool complete = ParallelFor(
-        tasks + blocks, denseCost,
-        [&](size_t item) {
-            if (item < tasks)
-                geometricK(item);
+    bool complete = true;
+    if (oneByOne) {
+        for (size_t t = 0; t < tasks && complete; ++t) {
+            if (progress && !progress->Continue(kStageConvergence, static_cast<int64_t>(t),
+                                                static_cast<int64_t>(tasks + 1)))
+                complete = false;
             else
-                denseBlock(item - tasks);
-        },
-        progress, kStageSeries);
+                geometricK(t);
+        }
+    }
+    const size_t parallelTasks = oneByOne ? 0 : tasks;
+    if (complete)
+        complete = ParallelFor(
+            parallelTasks + blocks, denseCost,
+            [&](size_t item) {
+                if (item < parallelTasks)
+                    geometricK(item);
+                else
+                    denseBlock(item - parallelTasks);
+            },
+            progress, kStageConvergence);
     // The calling thread lives on: its work arrays go (the workers' go with them).
     std::vector<Extended>().swap(tWorkSums);
     std::vector<TComplexExt>().swap(tWorkCoefficients);
@@ -458,6 +721,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
     }
+    if (parseval && !ParsevalRms(unit, engine, y.first(N), result, progress)) return false;
     out = std::move(result);
     return true;
 }

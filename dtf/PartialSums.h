@@ -71,6 +71,23 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
 inline constexpr int32_t kDenseConvergenceK = 256;
 inline constexpr int kConvergenceStepsPerOctave = 4;
 
+// The root-mean-square error of every kind comes, on the table's grid, from the coefficients
+// and the table's own transform (the discrete orthogonality of the N - 1 distinct points):
+// O(M) for all K of the grid. The largest error and the Gibbs figure need the series at every
+// point, and a large table gets them on a thinner grid of K (see MaxCurveGrid): elsewhere
+// MaxAbs and Gibbs hold NaN, "not formed at this K".
+//
+// The work of the largest-error curves, in units of one K of the running sums at one point
+// (about 3 ns on the machine's cores; a backward transform costs kTransformTermsPerPoint a
+// point, measured at 2 10^6 and 6 10^6 points). A table of kThinGridPoints or more whose
+// whole grid costs more than kMaxCurveWork takes a thinner grid, on a budget of
+// P = max(kMaxCurveWork / N, kRunWorkPerPoint) a point: the run's own work is about
+// kRunWorkPerPoint a point, so at N >= 10^6 these curves stay within the run's own time.
+inline constexpr int64_t kMaxCurveWork = int64_t{1} << 26;
+inline constexpr int64_t kTransformTermsPerPoint = 8;
+inline constexpr int64_t kRunWorkPerPoint = 32;
+inline constexpr size_t kThinGridPoints = size_t{1} << 17;
+
 // The largest and the root-mean-square error of one kind's series for each K of the grid,
 // and its Gibbs figure: the larger of the series' excess over the table's largest value and
 // its shortfall under the smallest, in per cent of the table's range (0 when it stays within).
@@ -90,6 +107,23 @@ struct TConvergence {
 };
 
 std::vector<int32_t> ConvergenceGrid(int32_t M);
+
+// Where a table of N points on the engine's grid gets its largest-error and Gibbs curves, for
+// the grid of ConvergenceGrid(M): Partial and Fejer at every K up to DenseK, Lanczos and Cosine
+// up to WeightedK, and all four kinds at the grid's indices in Transforms (one backward
+// transform each). Full: the whole grid. Otherwise (see kMaxCurveWork) a quarter of the budget
+// P goes to the running sums, DenseK = P / 4 between 16 and 256; a quarter to the weighted
+// kinds' dense sums (K terms per K and kind), WeightedK = sqrt(P / 4) at most 24; half to
+// T = P / (8 kTransformTermsPerPoint) transforms' K (four transforms each, one per kind),
+// none when that is below one: the grid's K nearest to DenseK (M / DenseK)^(j / T),
+// j = 1 ... T, the last M itself. With the constants: N = 2 10^5 takes K = 1 ... 83 (the
+// weighted kinds 1 ... 9) and five K above; N >= 2.1 10^6 K = 1 ... 16 (1 ... 2).
+struct TMaxCurveGrid {
+    bool Full = true;
+    int32_t DenseK = 0, WeightedK = 0;
+    std::vector<size_t> Transforms;  // grid indices above DenseK
+};
+TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N);
 
 // The Gibbs figure of a series whose values at the table points lie in [seriesMin, seriesMax]
 // for a table in [tableMin, tableMax]: max(seriesMax - tableMax, tableMin - seriesMin, 0) as a

@@ -24,8 +24,10 @@ enum TRunStage : int {
     kStageSeries,
     kStageHandOver,
     kStageReport,
+    kStageConvergence,  // the convergence window's curves, formed after the run
 };
-inline constexpr int kRunStageCount = kStageReport + 1;
+inline constexpr int kRunStageCount = kStageConvergence + 1;
 // The stages' names in the order of their values, for diagnostics and tests.
 inline constexpr const char* kRunStageNames[kRunStageCount] = {"prepare", "tabulate", "harmonics",
-                                                               "series",  "hand-over", "report"};
+                                                               "series",  "hand-over", "report",
+                                                               "convergence"};

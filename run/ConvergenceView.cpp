@@ -50,7 +50,8 @@ bool FormExactView(const TRunState& state, const TDTF03& engine, TExactView& exa
     }
     TExactSeries series;
     const int32_t M = std::min({engine.MaxHarmonic, kExactHarmonicLimit, static_cast<int32_t>(engine.Harmonics.size()) - 1});
-    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress))
+    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress,
+                           kStageConvergence))
         return false;
     exact.Series = std::move(series);
     const TDTFHarmonicArr& h = exact.Series.Harmonics;
@@ -109,7 +110,7 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
             AddLogPoints(kind.RmsCurve, v.Curves.K, c.Rms);
             kind.GibbsCurve.clear();
             for (size_t i = 0; i < v.Curves.K.size() && i < c.Gibbs.size(); ++i)
-                kind.GibbsCurve.push_back({std::log10(static_cast<Extended>(v.Curves.K[i])), c.Gibbs[i]});
+                if (std::isfinite(c.Gibbs[i])) kind.GibbsCurve.push_back({std::log10(static_cast<Extended>(v.Curves.K[i])), c.Gibbs[i]});
             kind.MaxRate = FitConvergenceRate(v.Curves.K, c.MaxAbs, v.M);
             kind.RmsRate = FitConvergenceRate(v.Curves.K, c.Rms, v.M);
         }
@@ -152,9 +153,19 @@ int32_t GridHarmonics(const TConvergenceView& view, int32_t K) {
 }
 
 std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first, TSeriesKind kind) {
-    const int32_t k = GridHarmonics(view, K);
+    int32_t k = GridHarmonics(view, K);
     if (k == 0) return {};
-    const auto at = static_cast<size_t>(std::find(view.Curves.K.begin(), view.Curves.K.end(), k) - view.Curves.K.begin());
+    auto at = static_cast<size_t>(std::find(view.Curves.K.begin(), view.Curves.K.end(), k) - view.Curves.K.begin());
+    // A large table has the figure on a thinner grid: the nearest K below where it is formed.
+    const auto formed = [&](size_t i) {
+        for (TSeriesKind shown : {first, kind}) {
+            const std::vector<Extended>& gibbs = view.Curves.Of(shown).Gibbs;
+            if (i < gibbs.size() && !std::isfinite(gibbs[i])) return false;
+        }
+        return true;
+    };
+    while (at > 0 && at < view.Curves.K.size() && !formed(at)) --at;
+    if (at < view.Curves.K.size()) k = view.Curves.K[at];
     std::string line = kGibbsHead + IntToStr(k);
     bool firstItem = true;
     for (TSeriesKind shown : {first, kind}) {
@@ -176,11 +187,14 @@ std::string ConvergenceCsvText(const TConvergenceView& view) {
     constexpr TSeriesKind kErrorColumns[] = {TSeriesKind::Partial, TSeriesKind::Fejer, TSeriesKind::Lanczos,
                                              TSeriesKind::Cosine};
     static_assert(std::size(kErrorColumns) == kSeriesKindCount);
+    // A figure not formed at a K (a large table's thinner grid of the largest errors) is an
+    // empty field.
+    const auto number = [](Extended v) { return std::isnan(v) ? std::string() : CsvNumber(v); };
     for (size_t i = 0; i < c.K.size(); ++i) {
         text += std::to_string(c.K[i]);
         for (TSeriesKind kind : kErrorColumns)
-            text += ',' + CsvNumber(c.Of(kind).MaxAbs[i]) + ',' + CsvNumber(c.Of(kind).Rms[i]);
-        for (TSeriesKind kind : kErrorColumns) text += ',' + CsvNumber(c.Of(kind).Gibbs[i]);
+            text += ',' + number(c.Of(kind).MaxAbs[i]) + ',' + number(c.Of(kind).Rms[i]);
+        for (TSeriesKind kind : kErrorColumns) text += ',' + number(c.Of(kind).Gibbs[i]);
         text += '\n';
     }
     return text;

@@ -64,7 +64,8 @@ std::string GibbsLine(const TConvergenceView& view, int32_t K, TSeriesKind first
 
 // The error curves as CSV: K,max_abs_error,rms_error,fejer_max_abs_error,fejer_rms_error, the
 // two errors of the other kinds in their order, then the Gibbs figure of every kind, for
-// every K of the grid, in the number form of the other CSV tables (UTF-8, LF).
+// every K of the grid, in the number form of the other CSV tables (UTF-8, LF). A figure not
+// formed at a K (a large table's thinner grid of the largest errors) is an empty field.
 std::string ConvergenceCsvText(const TConvergenceView& view);
 // The exact coefficients beside the quadrature's as CSV:
 // n,An_exact,Bn_exact,An,Bn,An_difference,Bn_difference (differences: quadrature - exact),

@@ -312,3 +312,42 @@ TEST_F(ProgressTest, HiddenWindowShowsNoProgress) {
     EXPECT_FALSE(seen);
     EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 500);
 }
+
+TEST(ProgressBar, TheConvergenceCurvesTakeTheWholeBarOfTheirOwnWindow) {
+    // They are formed after the run, in a window of their own, named by their stage: the bar
+    // goes from 0 to the end, never from a run's 100 % back to the series' share.
+    struct {
+        int64_t done, total;
+        int value;
+    } cases[] = {{0, 10, 0}, {5, 10, 500}, {10, 10, 1000}, {0, 0, 0}, {20, 10, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TProgressWindow::BarValue(kStageConvergence, c.done, c.total), c.value) << c.done << "/" << c.total;
+    EXPECT_EQ(TProgressWindow::BarValue(kStageReport, 0, 1), 950);
+    EXPECT_EQ(std::string(kRunStageNames[kStageConvergence]), "convergence");
+    EXPECT_EQ(expected::kProgressConvergenceStage, "Сходимость ряда...");
+}
+
+TEST_F(ProgressTest, TheConvergenceWindowAfterARunNamesItsOwnStage) {
+    // Opening the convergence window after a run forms its curves in a progress box of their
+    // own: "Сходимость ряда...", Cancel available, the bar from the start up, never the run's
+    // "Вывод результатов..." at 100 % and then back to the series at 90 %.
+    form->show();
+    Set("EditNumP", "20001");
+    RunButton()->click();
+    std::vector<int> values;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* box = Box();
+        if (!box || !box->isVisible()) return;
+        stages.push_back(box->labelText().toStdString());
+        values.push_back(box->value());
+        EXPECT_TRUE(box->findChild<QPushButton*>()->isEnabled());
+    });
+    poll.start(0);
+    form->Convergence1Click();
+    poll.stop();
+    ASSERT_FALSE(stages.empty());
+    for (const std::string& text : stages) EXPECT_EQ(text, expected::kProgressConvergenceStage);
+    EXPECT_LT(values.front(), TProgressWindow::kBarMaximum);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}

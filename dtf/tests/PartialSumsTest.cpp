@@ -338,10 +338,12 @@ TEST(PartialSums, FejerMeansStayWithinTheTableWhileThePartialSumsOvershoot) {
 TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
     // On one thread the observer is asked after the first item: a no there cancels the
     // series (kernel and transform) and the curves, and their outputs stay as they were.
+    // The series report their own stage, the curves (formed after the run) theirs.
     struct TCancel : IProgress {
         int asked = 0;
+        int expected = kStageSeries;
         bool Continue(int stage, int64_t, int64_t) override {
-            EXPECT_EQ(stage, kStageSeries);
+            EXPECT_EQ(stage, expected);
             ++asked;
             return false;
         }
@@ -362,6 +364,7 @@ TEST(PartialSums, ACancelLeavesTheResultsAsTheyWere) {
     TConvergence c;
     c.K = {42};
     TCancel cancel;
+    cancel.expected = kStageConvergence;
     EXPECT_FALSE(ConvergenceCurves(e, xs, y, c, &cancel));
     SetThreadCount(0);
     EXPECT_EQ(c.K, std::vector<int32_t>{42});
@@ -480,4 +483,141 @@ TEST(PartialSums, GibbsFigureOfTheSawtooth) {
     EXPECT_EQ(GibbsFigure(1, -1.5L, 1, -1), 25);
     EXPECT_EQ(GibbsFigure(0.5L, -0.5L, 1, -1), 0);
     EXPECT_EQ(GibbsFigure(3, -3, 2, 2), 0);  // a table of one value
+}
+
+TEST(PartialSums, RootMeanSquareByOrthogonalityIsThatOfTheDirectSums) {
+    // The root-mean-square errors come from the coefficients and the table's transform
+    // (Parseval on the N - 1 distinct points, the end point apart): against the direct sums
+    // of PartialSeriesValues, to 1e-14 of their size or 1e-20 of the table's range (both
+    // carry the rounding of values of the table's size, a few ulps, and an error far below
+    // it keeps that much of it), for an even and an odd number of
+    // distinct points, both quadratures, a table whose ends differ and a smooth one, every
+    // harmonic or the first 100 only (the transform's terms above M then count in full).
+    struct TCase {
+        int N;
+        int method;
+        const std::vector<Extended>* polynomial;
+        int32_t M;  // 0: the engine's own
+    };
+    const TCase cases[] = {
+        {4097, 0, &kLine, 0},  {4098, 0, &kLine, 0}, {4097, 1, &kLine, 0},  {4098, 1, &kDefaultPolynomial, 0},
+        {4097, 0, &kBump, 100}, {4098, 1, &kLine, 100}, {1025, 1, &kDefaultPolynomial, 0},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(::testing::Message() << "N " << t.N << " method " << t.method << " M " << t.M);
+        TD1ArrExt xs, y;
+        Tabulate(*t.polynomial, t.N, xs, y);
+        TDTF03 e;
+        RunEngine(e, static_cast<uint8_t>(t.method), -1, 1, y);
+        if (t.M > 0) e.MaxHarmonic = t.M;
+        const Extended range = *std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end());
+        TConvergence c;
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
+        ASSERT_EQ(c.K.back(), e.MaxHarmonic);
+        for (size_t g : {size_t{0}, size_t{1}, size_t{9}, size_t{40}, c.K.size() / 2, c.K.size() - 2, c.K.size() - 1}) {
+            const int32_t K = c.K[g];
+            for (size_t k = 0; k < kSeriesKindCount; ++k) {
+                SCOPED_TRACE(::testing::Message() << kSeriesKindNames[k] << " K " << K);
+                std::vector<Extended> s(xs.size());
+                ASSERT_TRUE(PartialSeriesValues(e, xs, K, static_cast<TSeriesKind>(k), s));
+                Extended sq = 0;
+                for (size_t i = 0; i < xs.size(); ++i) sq += (s[i] - y[i]) * (s[i] - y[i]);
+                const Extended rms = std::sqrt(sq / static_cast<Extended>(xs.size()));
+                EXPECT_TRUE(Near(c.Curves[k].Rms[g], rms, rms * 1e-14L + range * 1e-20L));
+            }
+        }
+    }
+}
+
+TEST(PartialSums, LargeTablesTakeAThinnerGridOfTheLargestErrors) {
+    // The grid of the largest errors and Gibbs figures by the table's size: the whole grid
+    // below kThinGridPoints or within the work, then a budget per point.
+    struct TCase {
+        size_t N;
+        bool full;
+        int32_t dense, weighted;
+        size_t transforms;
+    };
+    const TCase cases[] = {
+        {20001, true, 256, 24, 0},      {131071, true, 256, 24, 0},  {131073, false, 127, 11, 7},
+        {200001, false, 83, 9, 5},       {2000001, false, 16, 2, 0}, {6000001, false, 16, 2, 0},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.N);
+        const std::vector<int32_t> grid = ConvergenceGrid(static_cast<int32_t>((t.N - 1) / 2));
+        const TMaxCurveGrid plan = MaxCurveGrid(grid, t.N);
+        EXPECT_EQ(plan.Full, t.full);
+        EXPECT_EQ(plan.DenseK, t.dense);
+        EXPECT_EQ(plan.WeightedK, t.weighted);
+        EXPECT_EQ(plan.Transforms.size(), t.transforms);
+        if (!plan.Transforms.empty()) EXPECT_EQ(plan.Transforms.back(), grid.size() - 1);
+        for (size_t i = 1; i < plan.Transforms.size(); ++i) EXPECT_LT(plan.Transforms[i - 1], plan.Transforms[i]);
+        if (!plan.Transforms.empty()) EXPECT_GE(plan.Transforms.front(), static_cast<size_t>(plan.DenseK));
+    }
+    // A table just above the limit: the largest errors and the Gibbs figures where the plan
+    // forms them, those of the direct sums there (the angle of a point turned from the one
+    // before: 1e-14 of the error), NaN elsewhere; the root-mean-square errors everywhere.
+    TD1ArrExt xs, y;
+    Tabulate(kLine, 131073, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    TConvergence c;
+    ASSERT_TRUE(ConvergenceCurves(e, xs, y, c));
+    const TMaxCurveGrid plan = MaxCurveGrid(c.K, xs.size());
+    ASSERT_FALSE(plan.Full);
+    const Extended hi = *std::max_element(y.begin(), y.end()), lo = *std::min_element(y.begin(), y.end());
+    for (size_t g = 0; g < c.K.size(); ++g) {
+        const int32_t K = c.K[g];
+        const bool transform = std::find(plan.Transforms.begin(), plan.Transforms.end(), g) != plan.Transforms.end();
+        for (size_t k = 0; k < kSeriesKindCount; ++k) {
+            SCOPED_TRACE(::testing::Message() << kSeriesKindNames[k] << " K " << K);
+            const bool running = k == SeriesKindIndex(TSeriesKind::Partial) || k == SeriesKindIndex(TSeriesKind::Fejer);
+            const bool formed = transform || K <= (running ? plan.DenseK : plan.WeightedK);
+            EXPECT_TRUE(std::isfinite(c.Curves[k].Rms[g]) && c.Curves[k].Rms[g] > 0);
+            if (!formed) {
+                EXPECT_TRUE(std::isnan(c.Curves[k].MaxAbs[g]) && std::isnan(c.Curves[k].Gibbs[g]));
+                continue;
+            }
+            if (K > 4 && !transform && K != plan.DenseK) continue;  // a few of the dense part
+            std::vector<Extended> s(xs.size());
+            ASSERT_TRUE(PartialSeriesValues(e, xs, K, static_cast<TSeriesKind>(k), s));
+            Extended m = 0;
+            for (size_t i = 0; i < xs.size(); ++i) m = std::max(m, std::fabs(s[i] - y[i]));
+            const Extended top = *std::max_element(s.begin(), s.end()), bottom = *std::min_element(s.begin(), s.end());
+            const Extended gibbs = std::max({top - hi, lo - bottom, Extended{0}}) / (hi - lo) * 100;
+            EXPECT_TRUE(Near(c.Curves[k].MaxAbs[g], m, m * 1e-14L)) << "max";
+            EXPECT_TRUE(Near(c.Curves[k].Gibbs[g], gibbs, 1e-11L)) << "Gibbs";
+        }
+    }
+}
+
+TEST(PartialSums, ACancelAtAnyReportOfTheCurvesLeavesThemAsTheyWere) {
+    // Counted first, then a no at each report in turn: the coefficients, the dense part and
+    // the root-mean-square sums each stop there, and the curves stay as they were.
+    struct TCount : IProgress {
+        int asked = 0, refuseAt = -1;
+        bool Continue(int stage, int64_t, int64_t) override {
+            EXPECT_EQ(stage, kStageConvergence);
+            return asked++ != refuseAt;
+        }
+    };
+    TD1ArrExt xs, y;
+    Tabulate(kLine, 4097, xs, y);
+    TDTF03 e;
+    RunEngine(e, 0, -1, 1, y);
+    SetThreadCount(1);
+    TCount count;
+    TConvergence c;
+    ASSERT_TRUE(ConvergenceCurves(e, xs, y, c, &count));
+    ASSERT_GT(count.asked, 2);
+    for (int at = 0; at < count.asked; at += std::max(1, count.asked / 16)) {
+        SCOPED_TRACE(at);
+        TCount cancel;
+        cancel.refuseAt = at;
+        TConvergence kept;
+        kept.K = {42};
+        EXPECT_FALSE(ConvergenceCurves(e, xs, y, kept, &cancel));
+        EXPECT_EQ(kept.K, std::vector<int32_t>{42});
+    }
+    SetThreadCount(0);
 }

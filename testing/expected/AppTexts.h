@@ -29,6 +29,7 @@ inline const std::string kProgressPrepareStage = "Подготовка вычи�
 inline const std::string kProgressTabulateStage = "Табулирование полинома...";
 inline const std::string kProgressHandOverStage = "Передача результатов...";
 inline const std::string kProgressReportStage = "Вывод результатов...";
+inline const std::string kProgressConvergenceStage = "Сходимость ряда...";
 
 // The messages with a value in them.
 inline std::string PointCountRangeMessage(const std::string& n) { return kPointCountRange + n + kPointCountRule; }
