@@ -148,7 +148,9 @@ TEST(PartialSums, AllHarmonicsIsTheEnginesSeriesBitForBit) {
         ASSERT_TRUE(PartialSeriesValues(e, xs, K, TSeriesKind::Partial, s));
         TDTF03 cut = e;
         for (size_t n = K + 1; n < cut.Harmonics.size(); ++n) cut.Harmonics[n].Cn = 0;
-        for (size_t i = 0; i < xs.size(); i += 7) EXPECT_TRUE(SameBits(s[i], cut.SeriesValue(xs[i]))) << i;
+        for (size_t i = 0; i < xs.size(); i += 7) {
+            EXPECT_TRUE(SameBits(s[i], cut.SeriesValue(xs[i]))) << i;
+        }
     }
 }
 
@@ -308,7 +310,9 @@ TEST(PartialSums, RatesFollowTheSmoothnessOfThePeriodicExtension) {
         EXPECT_TRUE(Near(max.Slope, c.maxSlope, 0.1L));
         EXPECT_TRUE(Near(rms.Slope, c.rmsSlope, 0.1L));
         if (c.maxSlope == 0) {
-            for (size_t g = 7; g < 256; ++g) EXPECT_TRUE(Near(conv.Of(TSeriesKind::Partial).MaxAbs[g], 1, 1e-3L)) << conv.K[g];
+            for (size_t g = 7; g < 256; ++g) {
+                EXPECT_TRUE(Near(conv.Of(TSeriesKind::Partial).MaxAbs[g], 1, 1e-3L)) << conv.K[g];
+            }
         }
     }
 }
@@ -550,9 +554,15 @@ TEST(PartialSums, LargeTablesTakeAThinnerGridOfTheLargestErrors) {
         EXPECT_EQ(plan.DenseK, t.dense);
         EXPECT_EQ(plan.WeightedK, t.weighted);
         EXPECT_EQ(plan.Transforms.size(), t.transforms);
-        if (!plan.Transforms.empty()) EXPECT_EQ(plan.Transforms.back(), grid.size() - 1);
-        for (size_t i = 1; i < plan.Transforms.size(); ++i) EXPECT_LT(plan.Transforms[i - 1], plan.Transforms[i]);
-        if (!plan.Transforms.empty()) EXPECT_GE(plan.Transforms.front(), static_cast<size_t>(plan.DenseK));
+        if (!plan.Transforms.empty()) {
+            EXPECT_EQ(plan.Transforms.back(), grid.size() - 1);
+        }
+        for (size_t i = 1; i < plan.Transforms.size(); ++i) {
+            EXPECT_LT(plan.Transforms[i - 1], plan.Transforms[i]);
+        }
+        if (!plan.Transforms.empty()) {
+            EXPECT_GE(plan.Transforms.front(), static_cast<size_t>(plan.DenseK));
+        }
     }
     // A table just above the limit: the largest errors and the Gibbs figures where the plan
     // forms them, those of the direct sums there (the angle of a point turned from the one
