@@ -603,11 +603,14 @@ TEST(PartialSums, LargeTablesTakeAThinnerGridOfTheLargestErrors) {
 
 TEST(PartialSums, ACancelAtAnyReportOfTheCurvesLeavesThemAsTheyWere) {
     // Counted first, then a no at each report in turn: the coefficients, the dense part and
-    // the root-mean-square sums each stop there, and the curves stay as they were.
+    // the root-mean-square sums each stop there, and the curves stay as they were. Only the
+    // reports every loop makes whatever its speed count: its first and its last (those between
+    // come by the clock).
     struct TCount : IProgress {
         int asked = 0, refuseAt = -1;
-        bool Continue(int stage, int64_t, int64_t) override {
+        bool Continue(int stage, int64_t done, int64_t total) override {
             EXPECT_EQ(stage, kStageConvergence);
+            if (done != 1 && done != total) return true;
             return asked++ != refuseAt;
         }
     };

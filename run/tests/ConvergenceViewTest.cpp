@@ -34,13 +34,16 @@ struct TRun {
     }
 };
 
-// Records the stages reported; refuses from the refuseAt-th report on (-1: never).
+// The stages reported; with refuseAt, a no at that report among those every loop makes
+// whatever its speed (its first and its last: those between come by the clock).
 struct TStages : IProgress {
     std::vector<int> stages;
     int refuseAt = -1;
-    bool Continue(int stage, int64_t, int64_t) override {
+    int sure = 0;
+    bool Continue(int stage, int64_t done, int64_t total) override {
         stages.push_back(stage);
-        return refuseAt < 0 || static_cast<int>(stages.size()) <= refuseAt;
+        if (done != 1 && done != total) return true;
+        return sure++ != refuseAt;
     }
 };
 
@@ -114,7 +117,7 @@ TEST_F(ConvergenceViewTest, ACancelOfTheCurvesLeavesTheViewAsItWas) {
     TStages count;
     TConvergenceView view;
     ASSERT_TRUE(FormConvergenceView(run.state, view, &count));
-    const size_t reports = count.stages.size();
+    const auto reports = static_cast<size_t>(count.sure);
     ASSERT_GT(reports, 2u);
     for (size_t at : {size_t{0}, reports / 2, reports - 1}) {
         SCOPED_TRACE(at);
