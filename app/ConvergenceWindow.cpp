@@ -50,24 +50,6 @@ QFrame* Host(QWidget* parent, const char* name, int left) {
     return host;
 }
 
-// Drops wheel events over a combo box that does not have the focus, as the main window's do.
-class TFocusedWheelOnly : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Wheel) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && !widget->hasFocus()) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 QComboBox* KindCombo(QWidget* parent, const char* name, QObject* wheelGuard) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));

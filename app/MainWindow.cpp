@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 #include "app/AppTexts.h"
+#include "platform/qt/ComboBoxIndex.h"
 #include "app/ProgressWindow.h"
 #include "app/ConvergenceWindow.h"
 
@@ -86,24 +87,6 @@ std::vector<std::string> ListTexts(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
     return texts;
 }
-
-// Drops wheel events over a combo box that does not have the focus.
-class TFocusedWheelOnly : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Wheel) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && !widget->hasFocus()) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The page tabs draw the style's focus frame inside the current tab while they have the
 // focus: the style draws none on tabs, and the focus starts there, where Left and Right

@@ -2,6 +2,8 @@
 #include "platform/qt/ComboBoxIndex.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QWidget>
 
 int ComboItemIndex(const QComboBox* combo) {
     const int current = combo->currentIndex();
@@ -9,4 +11,15 @@ int ComboItemIndex(const QComboBox* combo) {
     const QString text = combo->currentText();
     if (current >= 0 && combo->itemText(current) == text) return current;
     return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+bool TFocusedWheelOnly::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
