@@ -11,25 +11,9 @@
 
 #include "numtext/NumberText.h"
 #include "source/Formula.h"
+#include "source/tests/FormulaReference.h"
 
 namespace {
-
-struct TFormulaValueCase {
-    const char* text;
-    Extended x;
-    Extended exact;
-};
-struct TShapePoint {
-    Extended x, y;
-};
-struct TShapeCase {
-    const char* name;
-    const char* text;
-    Extended Xb, Xe;
-    int N;
-    const TShapePoint* points;
-};
-#include "source/tests/FormulaReference.inc"
 
 TEST(FormulaShapesTest, EachShapeMatchesItsExactValues) {
     for (const char sep : {'.', ','}) {

@@ -14,26 +14,10 @@
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "source/Formula.h"
+#include "source/tests/FormulaReference.h"
 #include "testing/expected/SourceTexts.h"
 
 namespace {
-
-struct TFormulaValueCase {
-    const char* text;
-    Extended x;
-    Extended exact;
-};
-struct TShapePoint {
-    Extended x, y;
-};
-struct TShapeCase {
-    const char* name;
-    const char* text;
-    Extended Xb, Xe;
-    int N;
-    const TShapePoint* points;
-};
-#include "source/tests/FormulaReference.inc"
 
 // Sets the separator for one test and puts "." back afterwards.
 class TSeparator {
