@@ -32,6 +32,35 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
 }
 
+constexpr Extended kPi = 3.14159265358979323846264338327950288L;
+
+// A half-range series is exact in the angle n w (x - Xb); the engine's harmonics, beside
+// which it is shown, are in n w x. So each harmonic turns by phi = n w Xb = n pi Xb / L:
+// Ah sin(t - phi) + Bh cos(t - phi) = (Ah cos phi + Bh sin phi) sin t + (Bh cos phi - Ah sin phi) cos t.
+// n Xb / L is formed in two parts and reduced modulo 2 before the angle, so phi costs no more
+// than the engine's own angles do.
+void ToAbsoluteAngles(TExactSeries& series, Extended Xb, Extended Xe) {
+    const Extended L = Xe - Xb;
+    const Extended q = Xb / L;
+    const Extended qLow = std::fma(-q, L, Xb) / L;  // Xb / L = q + qLow
+    for (size_t n = 1; n < series.Harmonics.size(); ++n) {
+        TDTFHarmonic& h = series.Harmonics[n];
+        const Extended nn = static_cast<Extended>(n);
+        const Extended high = nn * q;
+        const Extended t = std::fmod(high, Extended{2}) + (std::fma(nn, q, -high) + nn * qLow);
+        const Extended phi = kPi * t;
+        const Extended c = std::cos(phi), s = std::sin(phi);
+        const Extended a = h.An, b = h.Bn;
+        h.An = a * c + b * s;
+        h.Bn = b * c - a * s;
+        if (h.Cn != 0) {
+            Extended p = std::fmod(h.Pn - phi, 2 * kPi);
+            if (p < 0) p += 2 * kPi;
+            h.Pn = p;
+        }
+    }
+}
+
 // The exact coefficients of the run's polynomial when the table is its own: made from the
 // coefficient list, and the list still gives the table's values (a list changed after the
 // run gives none).
@@ -50,9 +79,14 @@ bool FormExactView(const TRunState& state, const TDTF03& engine, TExactView& exa
     }
     TExactSeries series;
     const int32_t M = std::min({engine.MaxHarmonic, kExactHarmonicLimit, static_cast<int32_t>(engine.Harmonics.size()) - 1});
-    if (!ExactCoefficients(state.ArrCoeff, engine.XBegin, engine.XEnd, TDTFExtension::Period, M, series, progress,
-                           kStageConvergence))
+    // A half-range series is that of the table's own interval: the engine sums the extended
+    // table, which is not the polynomial's beyond Xb.
+    const bool extended = state.Extension != TDTFExtension::Period;
+    const Extended Xb = extended ? state.ArrP.front().X : engine.XBegin;
+    const Extended Xe = extended ? state.ArrP.back().X : engine.XEnd;
+    if (!ExactCoefficients(state.ArrCoeff, Xb, Xe, state.Extension, M, series, progress, kStageConvergence))
         return false;
+    if (extended && Xb != 0) ToAbsoluteAngles(series, Xb, Xe);
     exact.Series = std::move(series);
     const TDTFHarmonicArr& h = exact.Series.Harmonics;
     exact.An.resize(h.size());

@@ -23,7 +23,8 @@ struct TKindView {
 };
 
 // The exact coefficients of the run's polynomial (the coefficient list as the table's source)
-// on its interval, full period, beside the quadrature's: the difference of harmonic n is
+// on its interval, beside the quadrature's, for the run's series: the full period, or the
+// half-range series of [Xb; Xe] turned into the engine's angle n w x. The difference of harmonic n is
 // |(An - exact An, Bn - exact Bn)|, drawn as (n, lg difference) where it is above 0. For
 // n = 0 ... min(M, kExactHarmonicLimit).
 inline constexpr int32_t kExactHarmonicLimit = 65536;

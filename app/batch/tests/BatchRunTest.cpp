@@ -1606,6 +1606,35 @@ TEST(BatchRun, ExactCoefficientsBesideTheQuadratures) {
         }
         EXPECT_NEAR(static_cast<double>(std::log10(difference[1] / difference[0]) / std::log10(4.0L)), slope, 0.05);
     }
+    // The half-range series on [Xb; 2]: the exact values are those of the polynomial on the
+    // table's own interval (the engine's extended table is not the polynomial beyond Xb), in
+    // the engine's angle n w x; the trapezoid's difference falls as h^2 again. At Xb = 0 the
+    // even series has no sines and the odd one no cosines.
+    for (const char* extension : {"even", "odd"}) {
+        for (const char* xb : {"0", "0.5"}) {
+            SCOPED_TRACE(std::string(extension) + " Xb = " + xb);
+            Extended difference[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                TTempDir dir;
+                const TBatchResult r = Batch({"-n", i == 0 ? "1025" : "4097", "--xb", xb, "--xe", "2", "--extension",
+                                              extension, "--method", "trapezoid", "--run", "--export-exact",
+                                              dir.File("exact.csv")});
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                const std::string csv = ReadAllBytes(dir.File("exact.csv"));
+                size_t at = header.size();
+                for (int k = 0; k < 4; ++k) at = csv.find('\n', at) + 1;
+                const std::string row = csv.substr(at, csv.find('\n', at) - at + 1);
+                ASSERT_EQ(row.substr(0, 2), "4,");
+                if (std::string(xb) == "0") {
+                    EXPECT_EQ(field(row, std::string(extension) == "even" ? 1 : 2), 0);
+                }
+                difference[i] = std::hypot(field(row, 5), field(row, 6));
+                EXPECT_LT(difference[i], 1e-4L * std::hypot(field(row, 1), field(row, 2)));
+            }
+            EXPECT_NEAR(static_cast<double>(std::log10(difference[1] / difference[0]) / std::log10(4.0L)), -2, 0.05);
+        }
+    }
     // A formula's table has none: the information, and no file.
     TTempDir dir;
     const TBatchResult r = Batch({"--formula", "X", "--run", "--export-exact", dir.File("exact.csv")});
