@@ -82,6 +82,21 @@ const std::string kOverflowTable = std::string(expected::kPointsCsvHeader) +
                                    "4,0,1e+4931,,\n5,0.25,1e+4931,,\n6,0.5,1e+4931,,\n7,0.75,1e+4931,,\n"
                                    "8,1,1e+4931,,\n";
 
+// The default polynomial, ready to run at N points on the ',' separator, its boxes scripted.
+struct TDefaultRun {
+    TScriptedDialogs dialogs;
+    TRunState state;
+    TLog log;
+    TRunInputs in;
+    explicit TDefaultRun(Extended N) {
+        SetDecimalSeparator(',');
+        state.DTFEngine = std::make_unique<TDTF03>();
+        in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
+        in.Nx = N;
+    }
+    void Run() { RunApproximation(in, state, {}, log); }
+};
+
 TEST(TableExportTest, TheSeriesStandsOnlyBesideTheTableItWasComputedFrom) {
     SetDecimalSeparator(',');
     SetThreadCount(1);  // a cancel falls at the first report
@@ -147,16 +162,10 @@ TEST(TableExportTest, TheSeriesStandsOnlyBesideTheTableItWasComputedFrom) {
 // from the harmonics the engine holds: the points file then has its series columns, while the
 // harmonics file stays empty of rows with the information box that says why.
 TEST(TableExportTest, ANewSeriesChoiceAfterAFaultedRunFillsTheSeriesColumns) {
-    SetDecimalSeparator(',');
     TTempDir dir;
-    TScriptedDialogs dialogs;
-    TRunState state;
-    state.DTFEngine = std::make_unique<TDTF03>();
-    TLog log;
-    TRunInputs in;
-    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
-    in.Nx = 9;
-    RunApproximation(in, state, {}, log);
+    TDefaultRun run(9);
+    auto& [dialogs, state, log, in] = run;
+    run.Run();
     in.Coefficients = {"0", "1E4000"};
     in.Xb = -1e900L;
     in.Xe = 1e900L;
@@ -178,15 +187,9 @@ TEST(TableExportTest, ANewSeriesChoiceAfterAFaultedRunFillsTheSeriesColumns) {
 
 TEST(TableExportTest, RowsFormattedSideBySideComeInOrderWithTheSameBytesOnAnyNumberOfThreads) {
     // 9001 points and 2251 harmonics: several blocks of rows each.
-    SetDecimalSeparator(',');
-    TScriptedDialogs dialogs;
-    TRunState state;
-    state.DTFEngine = std::make_unique<TDTF03>();
-    TLog log;
-    TRunInputs in;
-    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
-    in.Nx = 9001;
-    RunApproximation(in, state, {}, log);
+    TDefaultRun run(9001);
+    auto& [dialogs, state, log, in] = run;
+    run.Run();
     ASSERT_EQ(state.ArrP.size(), 9001u);
     std::string points[2], harmonics[2];
     for (int k = 0; k < 2; ++k) {
@@ -234,15 +237,9 @@ TEST(TableExportTest, ThePhaseIsInRadiansWhateverThePhaseUnit) {
 // file is taken away just before), the points file gets its old contents back, and the
 // error box names the harmonics file and says so.
 TEST(TableExportTest, ThePairIsSavedAsOne) {
-    SetDecimalSeparator(',');
-    TScriptedDialogs dialogs;
-    TRunState state;
-    state.DTFEngine = std::make_unique<TDTF03>();
-    TLog log;
-    TRunInputs in;
-    in.Coefficients = {"0,8", "1,2", "-3", "-0,8", "1", "-0,4"};
-    in.Nx = 9;
-    RunApproximation(in, state, {}, log, nullptr);
+    TDefaultRun run(9);
+    auto& [dialogs, state, log, in] = run;
+    run.Run();
     TTempDir dir;
     const std::string points = dir.File("t.csv"), harmonics = dir.File("t-harmonics.csv");
     WriteAllBytes(points, "old points");
