@@ -52,7 +52,6 @@
 #include "platform/TextFile.h"
 #include "platform/qt/DateText.h"
 #include "platform/qt/WidgetTexts.h"
-#include "run/SpectrumExport.h"
 #include "run/RunTexts.h"
 #include "platform/PlatformTexts.h"
 

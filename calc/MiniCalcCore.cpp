@@ -17,7 +17,6 @@ constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 constexpr Extended kNearEps = 1E-16L;
 
 // Each constant below is the Extended nearest to the exact value.
-constexpr Extended kPi = 3.14159265358979323846264338327950288419716939937510L;
 constexpr Extended kHalfPi = kPi / 2;  // halving is exact
 constexpr Extended kLog2E = 1.44269504088896340735992468100189213742664595415299L;
 constexpr Extended kLn2 = 0.69314718055994530941723212145817656807550013436026L;

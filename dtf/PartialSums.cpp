@@ -27,8 +27,6 @@ constexpr size_t kConvergenceBlock = 1024;
 constexpr int32_t kReseedEvery = 32;
 // Points whose errors for every K of the dense part are formed before they are summed.
 constexpr size_t kDenseChunk = 16;
-// pi as the compiler rounds it to 80-bit, for the weights' arguments.
-constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 
 // Points or harmonics of one block of the loops that run on every core for one long
 // transform (the same blocks whatever the number of threads).
@@ -472,22 +470,23 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const Extended mean = engine.Harmonics[0].Cn * std::sin(engine.Harmonics[0].Pn);
     std::vector<Extended> inverse(D + 1);  // 1/n for the means
     for (size_t n = 1; n <= D; ++n) inverse[n] = 1 / static_cast<Extended>(n);
-    // The weights of the other kinds, K = 1 ... D, n = 1 ... K at (K - 1) K / 2 + n - 1.
     std::vector<TSeriesKind> weighted;
     for (size_t k = 0; k < kSeriesKindCount; ++k)
         if (!RunningSumKind(static_cast<TSeriesKind>(k))) weighted.push_back(static_cast<TSeriesKind>(k));
-    const size_t triangle = D * (D + 1) / 2;
-    std::vector<Extended> weights(weighted.size() * triangle);
-    for (size_t g = 0; g < weighted.size(); ++g)
-        for (size_t K = 1; K <= D; ++K)
-            for (size_t n = 1; n <= K; ++n)
-                weights[g * triangle + (K - 1) * K / 2 + n - 1] =
-                    SeriesWeight(weighted[g], static_cast<int32_t>(n), static_cast<int32_t>(K));
     // On the table's grid the weighted kinds' K above kWeightedSumsUpTo go by transform (below);
     // on the thinner grid they stop at its WeightedK.
     const bool weightedByTransform = plan.Full && grid && D > kWeightedSumsUpTo;
-    const size_t weightedUpTo =
-        plan.Full ? (weightedByTransform ? kWeightedSumsUpTo : D) : static_cast<size_t>(plan.WeightedK);
+    const size_t weightedUpTo = std::min(
+        D, plan.Full ? (weightedByTransform ? kWeightedSumsUpTo : D) : static_cast<size_t>(plan.WeightedK));
+    // The weights of the other kinds for the K summed here, K = 1 ... weightedUpTo,
+    // n = 1 ... K at (K - 1) K / 2 + n - 1.
+    const size_t triangle = weightedUpTo * (weightedUpTo + 1) / 2;
+    std::vector<Extended> weights(weighted.size() * triangle);
+    for (size_t g = 0; g < weighted.size(); ++g)
+        for (size_t K = 1; K <= weightedUpTo; ++K)
+            for (size_t n = 1; n <= K; ++n)
+                weights[g * triangle + (K - 1) * K / 2 + n - 1] =
+                    SeriesWeight(weighted[g], static_cast<int32_t>(n), static_cast<int32_t>(K));
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
     // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
     // (the table of the curves prints them to their last digit).

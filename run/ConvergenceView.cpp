@@ -32,8 +32,6 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
 }
 
-constexpr Extended kPi = 3.14159265358979323846264338327950288L;
-
 // A half-range series is exact in the angle n w (x - Xb); the engine's harmonics, beside
 // which it is shown, are in n w x. So each harmonic turns by phi = n w Xb = n pi Xb / L:
 // Ah sin(t - phi) + Bh cos(t - phi) = (Ah cos phi + Bh sin phi) sin t + (Bh cos phi - Ah sin phi) cos t.

@@ -726,9 +726,9 @@ void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraph
 
     // A table the machine cannot hold changes nothing either.
     TRunArrays fresh;
-    const bool transform = TDTF03::UsesTransform(in.FFTMode, EnginePointCount(N, in.Extension));
     // A half-range series sums a table of about twice the points: the guard counts those.
-    const int32_t guarded = in.Extension == TDTFExtension::Period ? N : EnginePointCount(N, in.Extension);
+    const int32_t guarded = EnginePointCount(N, in.Extension);
+    const bool transform = TDTF03::UsesTransform(in.FFTMode, guarded);
     if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform) && ReserveRunArrays(fresh, N, &fresh.GraphArrDTF, &fresh.GraphArrErr))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});

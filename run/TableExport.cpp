@@ -179,7 +179,7 @@ bool WriteTablesCsv(const TRunState& state, const std::string& fileName, bool as
     }
     // A device (the standard output, a FIFO) takes both tables, the harmonics after the
     // points: a name beside it would be a file made in /dev.
-    if (textfile::IsDeviceName(fileName)) {
+    if (device) {
         std::string both = std::move(texts[0]);
         both += texts[1];
         if (!filesave::WriteFileReplacing(fileName, both)) {

@@ -15,23 +15,23 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CYRILLIC = re.compile("[\u0400-\u04FF]")
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+# One definition: its adjacent literals, which are one text.
+STATEMENT = re.compile(r'=\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[;,}]')
 
 
 def program_texts():
     texts = []
-    sources = [p for p in ROOT.glob("*/**/*Texts.cpp") if "tests" not in p.parts and not p.parts[-2].startswith("build")]
-    sources = [p for p in sources if not any(part.startswith("build") for part in p.relative_to(ROOT).parts)]
+    sources = [p for p in ROOT.glob("*/**/*Texts.cpp")
+               if "tests" not in p.parts and not any(part.startswith("build") for part in p.relative_to(ROOT).parts)]
     sources.append(ROOT / "app" / "SourceWindow.cpp")
     for path in sorted(sources):
         text = path.read_text(encoding="utf-8")
-        # Adjacent literals of one definition are one text.
-        statements = re.compile(r'=\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[;,}]')
-        for statement in statements.findall(text):
+        for statement in STATEMENT.findall(text):
             joined = "".join(LITERAL.findall(statement))
             if CYRILLIC.search(joined):
                 texts.append(joined)
         # The literals that stand alone (in arrays, tables), without the definitions above.
-        for literal in LITERAL.findall(statements.sub("", text)):
+        for literal in LITERAL.findall(STATEMENT.sub("", text)):
             if CYRILLIC.search(literal):
                 texts.append(literal)
     ui = (ROOT / "app" / "MainWindow.ui").read_text(encoding="utf-8")

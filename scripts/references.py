@@ -33,7 +33,6 @@ TABLES = [
     ("calc/tools/make_minicalc_reference.py", "calc/tests/MiniCalcReference.inc"),
     ("source/tools/make_formula_reference.py", "source/tests/FormulaReference.inc"),
     ("app/tools/make_run_reference.py", "app/tests/RunReference.inc"),
-    ("source/tools/make_formula_reference.py", "source/tests/FormulaReference.inc"),
     ("source/tools/make_example_data.py", "source/examples/noisy-sine.txt"),
     ("run/tools/make_source_reference.py", "run/tests/SourceReference.inc"),
 ]

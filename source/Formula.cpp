@@ -53,7 +53,6 @@ enum TFn : uint8_t {
 };
 
 // Each constant is the Extended nearest to the exact value.
-constexpr Extended kPi = 3.14159265358979323846264338327950288419716939937510L;
 constexpr Extended kE = 2.71828182845904523536028747135266249775724709369995L;
 
 enum class TKind : uint8_t { Fn1, Fn2, Min, Max, If };

@@ -19,9 +19,7 @@
 
 QString TranslatedText(const QString& text) {
     if (CurrentLanguage() == TLanguage::Russian || text.isEmpty()) return text;
-    std::string s = text.toStdString();
-    Translate(s);
-    return QString::fromStdString(s);
+    return QString::fromStdString(Translated(text.toStdString()));
 }
 
 void TranslateWidgets(QWidget* root) {
