@@ -22,8 +22,8 @@ class TGraphAdapter : public IRunGraph {
 public:
     explicit TGraphAdapter(TGraphXY* graph) : graph_(graph) {}
     void ClearGraph() override { graph_->ClearGraph(); }
-    void PlotCurve(TGraphArr& points, TColor color) override { graph_->PlotCurve(points, color); }
-    void DrawCurve(TGraphArr& points, TColor color) override { graph_->DrawCurve(points, color); }
+    TCurveView PlotCurve(const TCurveView& points, TColor color) override { return graph_->PlotCurve(points, color); }
+    void DrawCurve(const TCurveView& points, TColor color) override { graph_->DrawCurve(points, color); }
 
 private:
     TGraphXY* graph_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The table's own sources: the formula abs(sin(3*X)) tabulated into the run's three arrays
+// The table's own sources: the formula abs(sin(3*X)) tabulated into the run's two arrays
 // against the window's default polynomial (TabulatePolynomial) at N = 2*10^6, on one thread
 // and on every core; and the data file of 10^7 lines (two columns, X to 7 decimals, Y to 17
 // digits) read by ReadDataFile, the yardstick being numpy's loadtxt on the same file:
@@ -36,7 +36,7 @@ void BM_TabulatePolynomial(benchmark::State& state) {
     SetThreadCount(0);
 }
 
-// The same three arrays as the run fills, from the formula.
+// The same two arrays as the run fills, from the formula.
 void BM_TabulateFormula(benchmark::State& state) {
     SetThreadCount(static_cast<int>(state.range(1)));
     const auto N = static_cast<int32_t>(state.range(0));
@@ -48,14 +48,12 @@ void BM_TabulateFormula(benchmark::State& state) {
         const auto n = static_cast<size_t>(N);
         t.ArrY.resize(n);
         t.ArrP.resize(n);
-        t.GraphArrP.resize(n);
         size_t fault = 0;
         TabulateFormulaTo(
             f, N, -1, 1,
             [&t](size_t i, Extended x, Extended y) {
                 t.ArrY[i] = y;
                 t.ArrP[i] = {x, y};
-                t.GraphArrP[i] = {x, y};
             },
             nullptr, fault);
         benchmark::DoNotOptimize(t.ArrY.data());

@@ -55,7 +55,7 @@ TRunState Tabulated(int32_t N) {
     TRunState s;
     s.ArrY.swap(t.ArrY);
     s.ArrP = TSharedPoints(std::move(t.ArrP));
-    s.GraphArrP.swap(t.GraphArrP);
+    s.PlottedTable = s.ArrP.View();
     return s;
 }
 
@@ -84,13 +84,11 @@ std::unique_ptr<TDTF03> MadeUpEngine(int32_t N) {
 
 // The approximation: the table plus an error of the size a run leaves.
 void MadeUpApproximation(TRunState& s) {
-    s.GraphArrDTF.resize(s.ArrP.size());
-    s.GraphArrErr.resize(s.ArrP.size());
-    for (size_t i = 0; i < s.ArrP.size(); ++i) {
-        const Extended e = 1e-6L * std::sin(static_cast<Extended>(i) * 0.37L);
-        s.GraphArrDTF[i] = {s.ArrP[i].X, s.ArrP[i].Y + e};
-        s.GraphArrErr[i] = {s.ArrP[i].X, s.GraphArrDTF[i].Y - s.ArrP[i].Y};
-    }
+    const size_t n = s.ArrP.size();
+    std::shared_ptr<Extended[]> series(new Extended[n]);
+    for (size_t i = 0; i < n; ++i) series[i] = s.ArrP[i].Y + 1e-6L * std::sin(static_cast<Extended>(i) * 0.37L);
+    s.ArrDTF = TableCurve(s.ArrP, series, n, TCurveView::TYSource::Values);
+    s.ArrErr = TableCurve(s.ArrP, series, n, TCurveView::TYSource::ValuesLessPoints);
 }
 
 // The log of a whole run of N points (polynomial, harmonics and approximation tables), its
@@ -101,7 +99,7 @@ void WriteRunLog(int32_t N, TLog& log) {
     const auto engine = MadeUpEngine(N);
     log.AddLines(PolynomialTableLines(s.ArrP, -1, 1));
     log.AddLines(HarmonicsTableLines(engine.get(), TCoeffStyle::CnPn));
-    WriteApproximationReport(ApproximationTableLines(s.ArrP, s.GraphArrDTF), log);
+    WriteApproximationReport(ApproximationTableLines(s.ArrP, s.ArrDTF), log);
 }
 
 // The same log, every line a string.
@@ -144,7 +142,7 @@ void BM_ApproximationTable(benchmark::State& state) {
     MadeUpApproximation(s);
     for (auto _ : state) {
         TLog log;
-        WriteApproximationReport(ApproximationTableLines(s.ArrP, s.GraphArrDTF), log);
+        WriteApproximationReport(ApproximationTableLines(s.ArrP, s.ArrDTF), log);
         benchmark::DoNotOptimize(log.Count());
     }
 }
@@ -163,12 +161,12 @@ void BM_Graphs(benchmark::State& state) {
     const auto form = ShownForm();
     for (auto _ : state) {
         form->GraphP()->ClearGraph();
-        form->GraphP()->PlotCurve(s.GraphArrP, kTableColor);
+        form->GraphP()->PlotCurve(s.ArrP.View(), kTableColor);
         form->GraphI()->ClearGraph();
-        form->GraphI()->PlotCurve(s.GraphArrP, kTableColor);
-        form->GraphI()->DrawCurve(s.GraphArrDTF, kSeriesColor);
+        form->GraphI()->PlotCurve(s.ArrP.View(), kTableColor);
+        form->GraphI()->DrawCurve(s.ArrDTF, kSeriesColor);
         form->GraphD()->ClearGraph();
-        form->GraphD()->PlotCurve(s.GraphArrErr, kTableColor);
+        form->GraphD()->PlotCurve(s.ArrErr, kTableColor);
     }
 }
 
@@ -243,7 +241,7 @@ void BM_ClickEngine(benchmark::State& state) {
     engine.SetXBegin(-1);
     for (auto _ : state) {
         engine.Calculate(s.ArrY);
-        CalcApproximation(s.ArrP, &engine, s.GraphArrDTF, s.GraphArrErr);
+        CalcApproximation(s.ArrP, &engine, s.ArrDTF, s.ArrErr);
     }
 }
 

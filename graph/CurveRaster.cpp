@@ -101,7 +101,7 @@ struct TChunkScan {
     bool Failed = false;  // a point without a pixel ended the scan (and the curve)
 };
 
-void ScanChunk(const TGraphArr& points, const TPixelMapping& mapping, std::size_t begin, std::size_t end,
+void ScanChunk(const TCurveView& points, const TPixelMapping& mapping, std::size_t begin, std::size_t end,
                TChunkScan& scan) {
     TColumnRun run;
     bool haveHead = false;
@@ -156,7 +156,7 @@ public:
         }
     }
     // The points first .. last (inclusive), which all have pixels.
-    void EveryPoint(const TGraphArr& points, const TPixelMapping& mapping, std::size_t first, std::size_t last) {
+    void EveryPoint(const TCurveView& points, const TPixelMapping& mapping, std::size_t first, std::size_t last) {
         for (std::size_t i = first; i <= last; ++i) {
             TPixelPoint p;
             MapPoint(points[i], mapping, p);
@@ -186,17 +186,17 @@ bool MapPoint(const TGraphPoint& Point, const TPixelMapping& Mapping, TPixelPoin
     return true;
 }
 
-bool DrawEverySegment(TCanvas& Canvas, const TGraphArr& Points, const TPixelMapping& Mapping) {
+bool DrawEverySegment(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping) {
     TPolylinePen pen(Canvas);
-    for (const TGraphPoint& point : Points) {
+    for (size_t i = 0; i < Points.size(); ++i) {
         TPixelPoint p;
-        if (!MapPoint(point, Mapping, p)) return false;
+        if (!MapPoint(Points[i], Mapping, p)) return false;
         pen(p);
     }
     return true;
 }
 
-bool DrawColumnExtremes(TCanvas& Canvas, const TGraphArr& Points, const TPixelMapping& Mapping) {
+bool DrawColumnExtremes(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping) {
     if (Canvas.Pen.Mode != TPenMode::pmCopy || Points.size() < 2) return DrawEverySegment(Canvas, Points, Mapping);
 
     const std::size_t n = Points.size();

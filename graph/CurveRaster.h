@@ -38,8 +38,8 @@ bool MapPoint(const TGraphPoint& Point, const TPixelMapping& Mapping, TPixelPoin
 // The polyline of the points in array order in the canvas's pen: a move to the first point,
 // then a line to each next one. Returns false at the first point without a pixel; the
 // segments before it stay drawn.
-bool DrawEverySegment(TCanvas& Canvas, const TGraphArr& Points, const TPixelMapping& Mapping);
+bool DrawEverySegment(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping);
 
 // The same pixels, the same result and the same pen position, drawn from the extremes of
 // each column in copy mode (every segment in any other mode).
-bool DrawColumnExtremes(TCanvas& Canvas, const TGraphArr& Points, const TPixelMapping& Mapping);
+bool DrawColumnExtremes(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping);

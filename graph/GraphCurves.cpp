@@ -16,26 +16,27 @@
 // ---------------------------------------------------------------------------------------
 // Curves
 
-void TGraphXY::PlotCurve(TGraphArr& Points, TColor Color) {
-    if (!hasImage_) return;
+TCurveView TGraphXY::PlotCurve(TCurveView Points, TColor Color) {
+    if (!hasImage_) return Points;
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
-        return;
+        return Points;
     }
     if (xScale_ <= 0 || yScale_ <= 0) FitScales(Points);
     if (xScale_ > 0 && yScale_ > 0)
         DrawCurve(Points, Color);
     else
         ShowMessage(kMsgZeroScale);
+    return Points;
 }
 
-void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
+void TGraphXY::DrawCurve(const TCurveView& Points, TColor Color) {
     EraseCursor();
     if (Points.empty()) {
         ShowMessage(kMsgNoArray);
         return;
     }
-    curve_ = &Points;
+    curve_ = Points;
     if (xScale_ <= 0 || yScale_ <= 0) {
         ShowMessage(kMsgBadScales);
         return;
@@ -44,7 +45,7 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
         ShowMessage(kMsgFewPoints);
         return;
     }
-    drawnCurves_.emplace_back(&Points, Color);
+    drawnCurves_.emplace_back(Points, Color);
     bool drawn = false;
     try {
         drawn = DrawPoints(Points, Color);
@@ -63,7 +64,7 @@ void TGraphXY::DrawCurve(TGraphArr& Points, TColor Color) {
     if (!drawn) ShowMessage(kMsgCannotDraw);
 }
 
-bool TGraphXY::DrawPoints(const TGraphArr& Points, TColor Color) {
+bool TGraphXY::DrawPoints(const TCurveView& Points, TColor Color) {
     if (Points.size() < 2) return false;
     const TPixelMapping mapping{xLow_, xScale_, yLow_, yScale_, BottomRow() + 1};
     canvas_.Pen.Color = Color;

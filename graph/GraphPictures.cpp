@@ -64,7 +64,7 @@ TGraphXY::TGraphXY(const TGraphXY& Source, int Factor, bool CursorShown, int Cur
     canvas_.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
     if (xScale_ > 0 && yScale_ > 0) {
         if (Source.gridDrawn_) DrawGrid();
-        for (const auto& [points, colour] : Source.drawnCurves_) DrawPoints(*points, colour);
+        for (const auto& [points, colour] : Source.drawnCurves_) DrawPoints(points, colour);
         for (const TMark& mark : Source.drawnMarks_) WriteMark(mark);
         for (size_t line = 0; line < Source.drawnNotes_.size(); ++line)
             WriteNote(line, Source.drawnNotes_[line].first, Source.drawnNotes_[line].second);

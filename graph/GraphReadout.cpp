@@ -111,7 +111,7 @@ void TGraphXY::EraseCursor() {
 }
 
 int TGraphXY::IndexAtPixel(int Column) const {
-    const long long n = curve_ ? static_cast<long long>(curve_->size()) : 0;
+    const long long n = static_cast<long long>(curve_.size());
     const int wb = BitmapWidth();
     if (Column < 0 || n < 2 || wb <= 0) return -1;
     // The quotient first, then the product, truncated toward zero.
@@ -122,13 +122,13 @@ int TGraphXY::IndexAtPixel(int Column) const {
 }
 
 void TGraphXY::ShowPointValues(int Column) {
-    if (!curve_ || curve_->size() < 2 || !titleLabel_) return;
+    if (curve_.size() < 2 || !titleLabel_) return;
     titleLabel_->setFont(QFont(QString::fromStdString(titleFontName_), titleFontSize_));
     const int i = IndexAtPixel(Column);
     if (i < 0) {
         ShowTitle(title_);
         return;
     }
-    const TGraphPoint& p = (*curve_)[static_cast<std::size_t>(i)];
+    const TGraphPoint p = curve_[static_cast<std::size_t>(i)];
     ShowTitle(title_ + "  ( X = " + FloatToStr(p.X) + "; Y = " + FloatToStr(p.Y) + " )");
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graph/GraphTexts.h"
@@ -47,23 +48,23 @@ int SaturatedPixel(Extended v) {
 constexpr std::size_t kRangeChunk = 16384;
 constexpr double kRangeCost = 0.1;
 
-// The ranges of a run of points, whose coordinates beyond +-1e4000, infinite or not a number
-// are replaced by the limit (in the caller's array) first.
+// A coordinate as the graph takes it: beyond +-1e4000, infinite or not a number, the limit.
+bool Limited(Extended& v) {
+    if (std::fabs(v) <= kLimitTest) return false;
+    v = v > 0 ? kLimitValue : -kLimitValue;
+    return true;
+}
+
+// The ranges of a run of points, with their coordinates as the graph takes them.
 struct TRangeScan {
     bool xLimited = false, yLimited = false;
     Extended xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 
-    void Scan(TGraphArr& points, std::size_t begin, std::size_t end) {
+    void Scan(const TCurveView& points, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            TGraphPoint& p = points[i];
-            if (!(std::fabs(p.X) <= kLimitTest)) {
-                p.X = p.X > 0 ? kLimitValue : -kLimitValue;
-                xLimited = true;
-            }
-            if (!(std::fabs(p.Y) <= kLimitTest)) {
-                p.Y = p.Y > 0 ? kLimitValue : -kLimitValue;
-                yLimited = true;
-            }
+            TGraphPoint p = points[i];
+            if (Limited(p.X)) xLimited = true;
+            if (Limited(p.Y)) yLimited = true;
             if (i == begin) {
                 xMin = xMax = p.X;
                 yMin = yMax = p.Y;
@@ -258,7 +259,7 @@ void TGraphXY::ComputeYScale() {
     }
 }
 
-void TGraphXY::FitScales(TGraphArr& Points) {
+void TGraphXY::FitScales(TCurveView& Points) {
     xScale_ = 0;
     yScale_ = 0;
     if (!hasImage_) return;
@@ -283,6 +284,20 @@ void TGraphXY::FitScales(TGraphArr& Points) {
     for (std::size_t c = 1; c < parts; ++c) all.Join(ranges[c]);
     const bool xLimited = all.xLimited;
     const bool yLimited = all.yLimited;
+    if (xLimited || yLimited) {
+        // The graph's own copy of the points, with the limit in place of what lies beyond it.
+        auto copy = std::make_shared<TGraphArr>(n);
+        ParallelFor(parts, kRangeChunk * kRangeCost, [&](std::size_t c) {
+            for (std::size_t i = c * kRangeChunk; i < std::min(n, (c + 1) * kRangeChunk); ++i) {
+                TGraphPoint p = Points[i];
+                Limited(p.X);
+                Limited(p.Y);
+                (*copy)[i] = p;
+            }
+        });
+        const TGraphPoint* data = copy->data();
+        Points = TCurveView(data, nullptr, n, TCurveView::TYSource::Points, std::move(copy));
+    }
     xMin_ = all.xMin, xMax_ = all.xMax, yMin_ = all.yMin, yMax_ = all.yMax;
     if (Points.back().X <= Points.front().X) {
         MessageDlg(head + kMsgInvertedPlotRange + kMsgPlotCancelled, mtError, {mbOK}, 0);

@@ -80,15 +80,22 @@ public:
     // Removes both scales and the ranges and wipes the picture; the inspected curve stays.
     void ClearGraph();
     // Fits both scales to the points and redraws the frame. Coordinates beyond +-1e4000,
-    // infinite or not a number are replaced in the caller's array.
-    void FitScales(TGraphArr& Points);
-    // Fits the scales when the graph has none, then draws the points.
-    void PlotCurve(TGraphArr& Points, TColor Color);
-    // Draws the points with the scales in force; the array becomes the inspected curve (the
-    // graph keeps a reference to it, so it must outlive its use here). A curve that cannot be
-    // drawn says so; memory that runs out while drawing is the caller's to report
-    // (std::bad_alloc goes through, the part drawn so far staying on the picture).
-    void DrawCurve(TGraphArr& Points, TColor Color);
+    // infinite or not a number are replaced by the limit in a copy of the points that the
+    // graph keeps, and Points then views that copy; the caller's arrays stay as they are.
+    void FitScales(TCurveView& Points);
+    void FitScales(const TGraphArr& Points) {
+        TCurveView view(Points);
+        FitScales(view);
+    }
+    // Fits the scales when the graph has none, then draws the points; returns them as
+    // plotted (the graph's copy when the fit replaced any).
+    TCurveView PlotCurve(TCurveView Points, TColor Color);
+    // Draws the points with the scales in force; the curve becomes the inspected one. The
+    // graph keeps the view (and so whatever share of its arrays it holds; arrays it holds no
+    // share of must outlive their use here). A curve that cannot be drawn says so; memory
+    // that runs out while drawing is the caller's to report (std::bad_alloc goes through, the
+    // part drawn so far staying on the picture).
+    void DrawCurve(const TCurveView& Points, TColor Color);
 
     // Writes the picture to a file named after FileName (cut at the first dot of its name
     // part) with the extension of the kind: 'J'/'j' JPEG ".jpg", 'B'/'b' BMP ".bmp"; any
@@ -175,7 +182,8 @@ public:
 
     const std::string& Title() const { return title_; }
     const std::string& YLabelFormat() const { return yLabelFormat_; }
-    const TGraphArr* Curve() const { return curve_; }
+    // The inspected curve (empty when none was drawn).
+    const TCurveView& Curve() const { return curve_; }
     bool MouseActive() const { return mouseActive_; }
     bool CursorShown() const { return cursorShown_; }
     bool ButtonDown() const { return buttonDown_; }
@@ -219,7 +227,7 @@ private:
     void DrawHorizontalLine(TColor Color, const std::string& Label, Extended y);
     void DrawLabel(int Column, int Row, const std::string& Label, TColor Color);
     // The polyline of the points with the scales in force; false when a point has no pixel.
-    bool DrawPoints(const TGraphArr& Points, TColor Color);
+    bool DrawPoints(const TCurveView& Points, TColor Color);
     // A distance of the layout in device pixels.
     int Px(int Distance) const { return Distance * scale_; }
     // The row of the lower end of the Y range: the bottom row of the layout, which at a
@@ -248,7 +256,7 @@ private:
     // whether the frame has its grid, and the curves drawn on it with their colours.
     int scale_ = 1;
     bool gridDrawn_ = false;
-    std::vector<std::pair<const TGraphArr*, TColor>> drawnCurves_;
+    std::vector<std::pair<TCurveView, TColor>> drawnCurves_;
     std::vector<std::pair<std::string, TColor>> drawnNotes_;
     struct TMark {
         Extended x;
@@ -293,7 +301,7 @@ private:
     unsigned short xDivisions_ = 10;
     unsigned short yDivisions_ = 10;
     TColor gridColour_ = RGB(128, 128, 128);
-    TGraphArr* curve_ = nullptr;
+    TCurveView curve_;
     Extended xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
     Extended xLow_ = 0, xHigh_ = 0, yLow_ = 0, yHigh_ = 0;
     Extended xRange_ = 0, yRange_ = 0;

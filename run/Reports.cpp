@@ -212,21 +212,28 @@ private:
 };
 
 // i, Xi, Yi, the series at Xi and the signed error (series minus table): the table's
-// points are shared with its own report, the series is copied.
+// points are shared with its own report, and the series with the run when its curve holds
+// its values (otherwise they are copied).
 class TApproximationRows final : public TLogTable {
 public:
-    TApproximationRows(TTablePointsP table, const TGraphArr& approx)
-        : table_(std::move(table)), series_(std::make_unique_for_overwrite<Extended[]>(table_->count)) {
+    TApproximationRows(TTablePointsP table, const TCurveView& approx) : table_(std::move(table)) {
         const size_t count = table_->count;
         const TGraphPoint* points = table_->points.Points().data();
+        std::unique_ptr<Extended[]> copy;
+        if (approx.Holds() && approx.Source() == TCurveView::TYSource::Values)
+            series_ = approx;
+        else
+            copy = std::make_unique_for_overwrite<Extended[]>(count);
         std::array<TLargest, 2> largest;
         CopyInBlocks(count, largest, [&](size_t from, size_t to, std::array<TLargest, 2>& found) {
             for (size_t i = from; i < to; ++i) {
-                series_[i] = approx[i].Y;
-                found[0].Take(approx[i].Y);
-                found[1].Take(approx[i].Y - points[i].Y);
+                const Extended A = approx.Y(i);
+                if (copy) copy[i] = A;
+                found[0].Take(A);
+                found[1].Take(A - points[i].Y);
             }
         });
+        copy_ = std::move(copy);
         bound_ = IndexBound(4, count) + 3 + FixedBound(12, 6, table_->largestX) + 3 +
                  FixedBound(12, 6, table_->largestY) + 3 + FixedBound(12, 6, largest[0].value) + 3 +
                  FixedBound(22, 16, largest[1].value);
@@ -235,7 +242,7 @@ public:
     size_t AsciiRowBound() const override { return bound_; }
     void AppendRow(size_t i, std::string& r) const override {
         const TGraphPoint& p = table_->points[i];
-        const Extended A = series_[i];
+        const Extended A = copy_ ? copy_[i] : series_.Y(i);
         AppendRowKeeping(separator_, r, [&](std::string& out) {
             AppendFormat(out, kIndex4, static_cast<long long>(i));
             out += kSpaces3;
@@ -251,7 +258,8 @@ public:
 
 private:
     TTablePointsP table_;
-    std::unique_ptr<Extended[]> series_;
+    TCurveView series_;                // the run's series, shared
+    std::unique_ptr<Extended[]> copy_;  // or a copy of it
     char separator_ = DecimalSeparator();
     size_t bound_ = 0;
 };
@@ -318,10 +326,10 @@ TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style, TDTFExten
 }
 
 TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx) {
-    return ApproximationTableLines(TSharedPoints(TD1ArrP(Table)), Approx);
+    return ApproximationTableLines(TSharedPoints(TD1ArrP(Table)), TCurveView(Approx));
 }
 
-TApproximationReport ApproximationTableLines(const TSharedPoints& SharedTable, const TGraphArr& Approx,
+TApproximationReport ApproximationTableLines(const TSharedPoints& SharedTable, const TCurveView& Approx,
                                              TTablePointsP Points) {
     const TD1ArrP& Table = SharedTable.Points();
     TApproximationReport report;

@@ -48,14 +48,15 @@ TLogLines HarmonicsTableLines(const TDTF03* Engine, TCoeffStyle Style,
 // Table point, approximation, signed error (series minus table) per row, then the index of
 // the largest error, the largest error, the mean, the root line and the reduced relative
 // error. Nothing when Table or Approx is empty; Overflow (and no line) when an error leaves
-// the range of the numbers. The rows are formatted when read, from copies taken here.
+// the range of the numbers. The rows are formatted when read, from the table and the series
+// (shared where the curve holds them, otherwise copied here).
 struct TApproximationReport {
     bool Overflow = false;
     TLogLines Lines;
 };
 // Points, when given, is what PolynomialTableLines kept of this same Table, and is shared
 // instead of scanning the table again; a plain Table is copied first.
-TApproximationReport ApproximationTableLines(const TSharedPoints& Table, const TGraphArr& Approx,
+TApproximationReport ApproximationTableLines(const TSharedPoints& Table, const TCurveView& Approx,
                                              TTablePointsP Points = nullptr);
 TApproximationReport ApproximationTableLines(const TD1ArrP& Table, const TGraphArr& Approx);
 // Adds such a report to the log, or shows its overflow fault.

@@ -60,22 +60,17 @@ long double RunMemoryBudget() { return memoryroom::MemoryRoomBytes(); }
 // The arrays a run forms before any of the window's arrays change: the run hands them over
 // only once it has completed, so that a cancel leaves every array as it was.
 struct TRunArrays : TRunTable {
-    TGraphArr GraphArrDTF;
-    TGraphArr GraphArrErr;
+    TCurveView ArrDTF;
+    TCurveView ArrErr;
 };
 
 // Room for the arrays of an N-point table, taken before any of them is written, so that a
 // table the machine cannot hold leaves every array as it was.
-bool ReserveRunArrays(TRunTable& s, int32_t N, TGraphArr* dtf = nullptr, TGraphArr* err = nullptr) {
+bool ReserveRunArrays(TRunTable& s, int32_t N) {
     try {
         const auto n = static_cast<size_t>(N);
         s.ArrY.reserve(n);
         s.ArrP.reserve(n);
-        s.GraphArrP.reserve(n);
-        if (n >= kMinApproximationPoints && dtf && err) {
-            dtf->reserve(n);
-            err->reserve(n);
-        }
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -93,12 +88,11 @@ void PrefaultArray(const std::vector<T>& a) {
 void PrefaultTable(const TRunTable& a) {
     PrefaultArray(a.ArrY);
     PrefaultArray(a.ArrP);
-    PrefaultArray(a.GraphArrP);
 }
 
-// Room for the table's three arrays and their N points, taken before any is written; false,
+// Room for the table's two arrays and their N points, taken before either is written; false,
 // with the memory message, when the machine cannot hold them. Sized within the room just
-// reserved (nothing is allocated), the three side by side: each is filled with zeros element
+// reserved (nothing is allocated), the two side by side: each is filled with zeros element
 // by element.
 bool SizeTable(TRunTable& t, int32_t N) {
     if (!ReserveRunArrays(t, N)) {
@@ -106,10 +100,9 @@ bool SizeTable(TRunTable& t, int32_t N) {
         return false;
     }
     const auto n = static_cast<size_t>(N);
-    ParallelFor(3, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
+    ParallelFor(2, kCopyCost * static_cast<double>(n), [&t, n](size_t a) {
         if (a == 0) t.ArrY.resize(n);
         if (a == 1) t.ArrP.resize(n);
-        if (a == 2) t.GraphArrP.resize(n);
     });
     return true;
 }
@@ -141,7 +134,6 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
                 }
                 t.ArrY[i] = y;
                 t.ArrP[i] = {x, y};
-                t.GraphArrP[i] = {x, y};
             }
         },
         progress, kStageTabulate);
@@ -155,7 +147,6 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
         PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);  // shows its message
         t.ArrY.clear();
         t.ArrP.clear();
-        t.GraphArrP.clear();
         return TTabulation::Emptied;
     }
     return TTabulation::Replaced;
@@ -173,7 +164,6 @@ TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Exte
         [&t](size_t i, Extended x, Extended y) {
             t.ArrY[i] = y;
             t.ArrP[i] = {x, y};
-            t.GraphArrP[i] = {x, y};
         },
         progress, fault, kStageTabulate);
     if (done == TFormulaTabulation::Cancelled) {
@@ -184,7 +174,6 @@ TTabulation TabulateFormulaTable(const TFormula& F, int32_t N, Extended Xb, Exte
         MessageDlg(FormulaFaultMessage(FormulaPoint(fault, FormulaStep(N, Xb, Xe), Xb)), mtError, {mbOK});
         t.ArrY.clear();
         t.ArrP.clear();
-        t.GraphArrP.clear();
         return TTabulation::Emptied;
     }
     return TTabulation::Replaced;
@@ -205,7 +194,6 @@ TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extend
                 const Extended x = static_cast<Extended>(i) * h + Xb;
                 t.ArrY[i] = Y[i];
                 t.ArrP[i] = {x, Y[i]};
-                t.GraphArrP[i] = {x, Y[i]};
             }
         },
         progress, kStageTabulate);
@@ -218,19 +206,19 @@ TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extend
 
 namespace {
 
-// Hands the table of fresh run arrays over to the run state (the arrays keep their identity);
-// points is the fresh table's ArrP, shared.
+// Hands the table of fresh run arrays over to the run state; points is the fresh table's
+// ArrP, shared.
 void TakeTable(TRunState& state, TRunTable& fresh, const TSharedPoints& points) {
     state.ArrY.swap(fresh.ArrY);
     state.ArrP = points;
-    state.GraphArrP.swap(fresh.GraphArrP);
+    state.PlottedTable = points.View();
     ++state.TableId;
 }
 
 void PlotTable(TRunState& state, IRunGraph* GraphP) {
-    if (state.GraphArrP.size() > 1 && GraphP) {
+    if (state.ArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();
-        GraphP->PlotCurve(state.GraphArrP, kTableColor);
+        state.PlottedTable = GraphP->PlotCurve(state.ArrP.View(), kTableColor);
     }
 }
 
@@ -279,7 +267,8 @@ bool RoundPointCount(Extended Nx, int32_t& N) {
     return true;
 }
 
-bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err, IProgress* progress) {
+bool CalcApproximation(const TSharedPoints& Table, TDTF03* Engine, TCurveView& DTF, TCurveView& Err,
+                       IProgress* progress) {
     return CalcApproximation(Table, Engine, TSeriesChoice{}, DTF, Err, progress);
 }
 
@@ -319,77 +308,47 @@ bool ExtendedSeries(const TD1ArrP& Table, TDTF03& Engine, const TSeriesChoice& S
 
 }  // namespace
 
-bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
-                       TGraphArr& Err, IProgress* progress, TDTFExtension Extension) {
+bool CalcApproximation(const TSharedPoints& Table, TDTF03* Engine, const TSeriesChoice& Series, TCurveView& DTF,
+                       TCurveView& Err, IProgress* progress, TDTFExtension Extension) {
     if (Table.size() < kMinApproximationPoints || !Engine) return true;
     const size_t count = Table.size();
-    // Both are written in full before they are read (the blocks below, the series), each
-    // page first by the thread that fills it.
-    const auto xs = std::make_unique_for_overwrite<Extended[]>(count);
-    const auto s = std::make_unique_for_overwrite<Extended[]>(count);
-    if (!ParallelForBlocks(
-            count, kCopyBlock, kCopyCost,
-            [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) xs[i] = Table[i].X;
-            },
-            progress, kStageSeries))
-        return false;
-    // Formed apart and handed over complete: a fault or a cancel part-way leaves both as they
-    // were. Empty arrays with room for the points (a run's own) are formed in place, and
-    // emptied again by a fault or a cancel. (The arrays keep their identity, so a graph that
-    // holds them sees the new points.)
-    const bool inPlace = DTF.empty() && Err.empty() && DTF.capacity() >= count && Err.capacity() >= count;
-    // The same values, in the same order of operations, as SeriesValue point by point.
-    // The two arrays of the result are made (their memory mapped in) beside the series.
-    std::future<std::pair<TGraphArr, TGraphArr>> arrays = Aside([count, inPlace, &DTF, &Err] {
-        if (!inPlace) return std::pair<TGraphArr, TGraphArr>(TGraphArr(count), TGraphArr(count));
-        PrefaultArray(DTF);
-        PrefaultArray(Err);
-        DTF.resize(count);
-        Err.resize(count);
-        return std::pair<TGraphArr, TGraphArr>();
-    });
+    const TD1ArrP& points = Table.Points();
+    // The series' values, written in full (by the series, each page first by the thread that
+    // fills it) before they are read; formed apart and handed over complete, so that a fault
+    // or a cancel part-way leaves both curves as they were.
+    std::shared_ptr<Extended[]> s(new Extended[count]);
     bool computed = false;
-    try {
-        // The whole series is the engine's own, bit for bit.
-        if (Extension != TDTFExtension::Period && Engine->PointCount == EnginePointCount(static_cast<int32_t>(count), Extension))
-            computed = ExtendedSeries(Table, *Engine, Series, std::span<Extended>(s.get(), count), progress);
-        else
-            computed = PartialSeriesValues(*Engine, std::span<const Extended>(xs.get(), count), Series.Harmonics,
-                                           Series.Kind, std::span<Extended>(s.get(), count), progress);
-    } catch (...) {
-        arrays.wait();
-        if (inPlace) DTF.clear(), Err.clear();
-        throw;
+    // The whole series is the engine's own, bit for bit.
+    if (Extension != TDTFExtension::Period && Engine->PointCount == EnginePointCount(static_cast<int32_t>(count), Extension)) {
+        computed = ExtendedSeries(points, *Engine, Series, std::span<Extended>(s.get(), count), progress);
+    } else {
+        const auto xs = std::make_unique_for_overwrite<Extended[]>(count);
+        if (!ParallelForBlocks(
+                count, kCopyBlock, kCopyCost,
+                [&](size_t begin, size_t end) {
+                    for (size_t i = begin; i < end; ++i) xs[i] = points[i].X;
+                },
+                progress, kStageSeries))
+            return false;
+        computed = PartialSeriesValues(*Engine, std::span<const Extended>(xs.get(), count), Series.Harmonics,
+                                       Series.Kind, std::span<Extended>(s.get(), count), progress);
     }
-    auto made = arrays.get();
-    TGraphArr& dtf = inPlace ? DTF : made.first;
-    TGraphArr& err = inPlace ? Err : made.second;
-    auto undo = [&] {
-        if (inPlace) DTF.clear(), Err.clear();
-    };
-    if (!computed) {
-        undo();
-        return false;
-    }
+    if (!computed) return false;
+    // The error is formed where it is read, in the same operation as here: a series or an
+    // error beyond the range of the numbers is a fault of the run.
     std::atomic<bool> finite{true};
     const bool complete = ParallelForBlocks(
         count, kCopyBlock, kCopyCost,
         [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                dtf[i] = {Table[i].X, s[i]};
-                err[i] = {Table[i].X, dtf[i].Y - Table[i].Y};
-                if (!std::isfinite(err[i].Y)) finite = false;
-            }
+            for (size_t i = begin; i < end; ++i)
+                if (!std::isfinite(s[i] - points[i].Y)) finite = false;
         },
         progress, kStageSeries);
-    if (!complete || !finite) undo();
     if (!complete) return false;
     if (!finite) throw EDTFMathError(TDTFFault::Overflow);
-    if (!inPlace) {
-        DTF.swap(dtf);
-        Err.swap(err);
-    }
+    TSharedValues values = std::move(s);
+    DTF = TableCurve(Table, values, count, TCurveView::TYSource::Values);
+    Err = TableCurve(Table, std::move(values), count, TCurveView::TYSource::ValuesLessPoints);
     return true;
 }
 
@@ -568,7 +527,7 @@ bool TRunPipeline::Series() {
     if (!engine_) return true;
     try {
         newApproximation_ = table_.size() >= kMinApproximationPoints;
-        return CalcApproximation(table_, work_.get(), in_.Series, fresh_.GraphArrDTF, fresh_.GraphArrErr, progress_,
+        return CalcApproximation(table_, work_.get(), in_.Series, fresh_.ArrDTF, fresh_.ArrErr, progress_,
                                  in_.Extension);
     } catch (const EDTFMathError& e) {
         newApproximation_ = false;
@@ -607,7 +566,7 @@ bool TRunPipeline::HandOver() {
     std::future<TApproximationReport> approximation;
     if (in_.ReportStyle == TReportStyle::Errors)
         approximation = Aside([this] {
-            return ApproximationTableLines(table_, newApproximation_ ? fresh_.GraphArrDTF : state_.GraphArrDTF,
+            return ApproximationTableLines(table_, newApproximation_ ? fresh_.ArrDTF : state_.ArrDTF,
                                            tablePoints_);  // what the table's report keeps
         });
     try {
@@ -621,9 +580,8 @@ bool TRunPipeline::HandOver() {
     tablePoints_.reset();
     CommitTable();
     if (newApproximation_) {
-        // The arrays keep their identity, so a graph that holds them sees the new points.
-        state_.GraphArrDTF.swap(fresh_.GraphArrDTF);
-        state_.GraphArrErr.swap(fresh_.GraphArrErr);
+        state_.ArrDTF = std::move(fresh_.ArrDTF);
+        state_.ArrErr = std::move(fresh_.ArrErr);
         state_.ApproximationTableId = state_.TableId;
     }
     // The previous run's arrays, now in the fresh ones, go before the report is made.
@@ -662,12 +620,12 @@ void RunStages(const TRunInputs& in, int32_t N, TD1ArrA& coeffs, const TTableMak
 void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state) {
     if (graphs.GraphI) {
         graphs.GraphI->ClearGraph();
-        graphs.GraphI->PlotCurve(state.GraphArrP, kTableColor);
-        graphs.GraphI->DrawCurve(state.GraphArrDTF, kSeriesColor);
+        graphs.GraphI->PlotCurve(state.PlottedTable, kTableColor);
+        graphs.GraphI->DrawCurve(state.ArrDTF, kSeriesColor);
     }
     if (graphs.GraphD) {
         graphs.GraphD->ClearGraph();
-        graphs.GraphD->PlotCurve(state.GraphArrErr, kTableColor);
+        graphs.GraphD->PlotCurve(state.ArrErr, kTableColor);
     }
 }
 
@@ -729,7 +687,7 @@ void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraph
     // A half-range series sums a table of about twice the points: the guard counts those.
     const int32_t guarded = EnginePointCount(N, in.Extension);
     const bool transform = TDTF03::UsesTransform(in.FFTMode, guarded);
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform) && ReserveRunArrays(fresh, N, &fresh.GraphArrDTF, &fresh.GraphArrErr))) {
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform) && ReserveRunArrays(fresh, N))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

@@ -29,10 +29,12 @@ class IRunGraph {
 public:
     virtual ~IRunGraph() = default;
     virtual void ClearGraph() = 0;
-    // The arrays are the run's own: the graph keeps a reference to them, and fitting its
-    // scales may replace values beyond its range limit in them.
-    virtual void PlotCurve(TGraphArr& points, TColor color) = 0;
-    virtual void DrawCurve(TGraphArr& points, TColor color) = 0;
+    // The curves are views of the run's arrays, which the graph holds a share of while it
+    // shows them; fitting the scales to values beyond the graph's range limit replaces them in
+    // the graph's own copy, never in the run's arrays.
+    // Returns the points as plotted: these, or the graph's copy within its range limit.
+    virtual TCurveView PlotCurve(const TCurveView& points, TColor color) = 0;
+    virtual void DrawCurve(const TCurveView& points, TColor color) = 0;
 };
 
 struct TRunGraphs {
@@ -49,17 +51,20 @@ struct TReportPlace {
     uint64_t Revision = 0;
 };
 
-// The run state: the engine and the six arrays, alive for the whole program. Between runs
-// every array keeps what the last step that wrote it left there.
+// The run state: the engine and the arrays, alive for the whole program. Between runs every
+// array keeps what the last step that wrote it left there. The table's x are stored once: the
+// approximation and its error are views of the series' values at the points of the table
+// they were computed from (which they hold), the error formed where it is read.
 struct TRunState {
     std::unique_ptr<TDTF03> DTFEngine;
     TD1ArrA ArrCoeff;       // coefficients C0 ... Cn, index = power
     TD1ArrExt ArrY;         // y_i = P(x_i), the engine's samples
-    TSharedPoints ArrP;     // (x_i, y_i) as computed: the approximation and the reports work from it
-                            // (the log's tables of it share the array)
-    TGraphArr GraphArrP;    // the same points, handed to the graphs
-    TGraphArr GraphArrDTF;  // (x_i, S(x_i)), S the series
-    TGraphArr GraphArrErr;  // (x_i, S(x_i) - y_i)
+    TSharedPoints ArrP;     // (x_i, y_i) as computed: the approximation, the reports and the graphs
+                            // read it (the log's tables of it and the curves share the array)
+    TCurveView PlottedTable;  // the table as P's graph plotted it (within its range limit), which the
+                              // graph of the table and its series plots in turn
+    TCurveView ArrDTF;      // (x_i, S(x_i)), S the series
+    TCurveView ArrErr;      // (x_i, S(x_i) - y_i), of the same values
     // Which table the arrays hold: a new number each time a run hands a table over (never
     // one used before), and the number of the table the approximation was computed from.
     uint64_t TableId = 0;
@@ -79,9 +84,9 @@ struct TRunState {
         ArrCoeff.clear();
         ArrY.clear();
         ArrP.clear();
-        GraphArrP.clear();
-        GraphArrDTF.clear();
-        GraphArrErr.clear();
+        PlottedTable = {};
+        ArrDTF = {};
+        ArrErr = {};
     }
 };
 
@@ -135,12 +140,10 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 // the error.
 void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state);
 
-// The table of a run: the samples y_i = P(x_i) and the points (x_i, y_i) twice (the
-// approximation's and the graphs').
+// The table of a run: the samples y_i = P(x_i), the engine's, and the points (x_i, y_i).
 struct TRunTable {
     TD1ArrExt ArrY;
     TD1ArrP ArrP;
-    TGraphArr GraphArrP;
 };
 
 // What a tabulation did to the table.
@@ -169,14 +172,15 @@ TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extend
                               IProgress* progress = nullptr);
 
 // The series of the choice at every table point (DTF) and its signed error against the
-// table (Err); the whole series is the partial sum with every harmonic. Fewer than 5 points
-// or no engine: both keep what they held. The points are evaluated side by side on the
-// machine's cores; false when the observer cancelled (both arrays then keep what they held).
-// Throws EDTFMathError on a floating-point fault (both arrays keep what they held).
-// With a half-range extension the series is that of the engine's extended table, at the
-// table's own points.
-bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice& Series, TGraphArr& DTF,
-                       TGraphArr& Err, IProgress* progress = nullptr,
+// table (Err), both views of one new array of the series' values at the table's points; the
+// whole series is the partial sum with every harmonic. Fewer than 5 points or no engine:
+// both keep what they held. The points are evaluated side by side on the machine's cores;
+// false when the observer cancelled (both then keep what they held). Throws EDTFMathError
+// on a floating-point fault, a series or an error beyond the range of the numbers (both
+// keep what they held). With a half-range extension the series is that of the engine's
+// extended table, at the table's own points.
+bool CalcApproximation(const TSharedPoints& Table, TDTF03* Engine, const TSeriesChoice& Series, TCurveView& DTF,
+                       TCurveView& Err, IProgress* progress = nullptr,
                        TDTFExtension Extension = TDTFExtension::Period);
 
 // The engine's samples of a half-range series: the N samples y of [Xb, Xe] extended about Xb
@@ -186,5 +190,5 @@ bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, const TSeriesChoice
 TD1ArrExt ExtendedSamples(std::span<const Extended> y, TDTFExtension Extension);
 // The number of the engine's points for a table of N points.
 int32_t EnginePointCount(int32_t N, TDTFExtension Extension);
-bool CalcApproximation(const TD1ArrP& Table, TDTF03* Engine, TGraphArr& DTF, TGraphArr& Err,
+bool CalcApproximation(const TSharedPoints& Table, TDTF03* Engine, TCurveView& DTF, TCurveView& Err,
                        IProgress* progress = nullptr);

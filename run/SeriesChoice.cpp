@@ -23,22 +23,21 @@ bool ApplySeriesChoice(const TRunInputs& last, TRunState& state, const TRunGraph
                        IProgress* progress) {
     TDTF03* const engine = state.DTFEngine.get();
     if (!engine || engine->Harmonics.empty() || state.ArrP.size() < kMinApproximationPoints) return true;
-    TGraphArr dtf = state.GraphArrDTF, err = state.GraphArrErr;
+    TCurveView dtf = state.ArrDTF, err = state.ArrErr;
     try {
         if (!CalcApproximation(state.ArrP, engine, last.Series, dtf, err, progress, state.Extension)) return false;
     } catch (const EDTFMathError& e) {
         MessageDlg(DTFFaultMessage(e.what()), mtError, {mbOK});
         return true;
     }
-    // The arrays keep their identity, so a graph that holds them sees the new points.
-    state.GraphArrDTF.swap(dtf);
-    state.GraphArrErr.swap(err);
+    state.ArrDTF = std::move(dtf);
+    state.ArrErr = std::move(err);
     state.ApproximationTableId = state.TableId;  // formed anew from the table
     // The report only reads the table and the series, which drawing leaves as they are: it
     // is made (its statistics, its copies of the arrays) beside the graphs, as the run does it.
     std::future<TApproximationReport> formatted;
     if (last.ReportStyle == TReportStyle::Errors) {
-        auto work = [&state] { return ApproximationTableLines(state.ArrP, state.GraphArrDTF); };
+        auto work = [&state] { return ApproximationTableLines(state.ArrP, state.ArrDTF); };
         try {
             formatted = std::async(ThreadCount() > 1 ? std::launch::async : std::launch::deferred, work);
         } catch (const std::system_error&) {

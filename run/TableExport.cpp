@@ -33,8 +33,8 @@ const std::string kCsvExt = ".csv";
 // are not enough: a run that faults after its table keeps the previous approximation).
 bool ApproximationFits(const TRunState& state) {
     const size_t n = state.ArrP.size();
-    return state.ApproximationTableId == state.TableId && state.GraphArrDTF.size() == n &&
-           state.GraphArrErr.size() == n;
+    return state.ApproximationTableId == state.TableId && state.ArrDTF.size() == n &&
+           state.ArrErr.size() == n;
 }
 
 void AppendNumber(std::string& text, Extended v) {
@@ -104,9 +104,9 @@ std::string PointsCsvText(const TRunState& state) {
         text += ',';
         AppendNumber(text, state.ArrP[i].Y);
         text += ',';
-        if (series) AppendNumber(text, state.GraphArrDTF[i].Y);
+        if (series) AppendNumber(text, state.ArrDTF[i].Y);
         text += ',';
-        if (series) AppendNumber(text, state.GraphArrErr[i].Y);
+        if (series) AppendNumber(text, state.ArrErr[i].Y);
         text += '\n';
     });
 }

@@ -76,13 +76,13 @@ TEST_F(ConvergenceTest, ChangingKAfterARunIsARunWithItAndKeepsTheHarmonics) {
         SCOPED_TRACE(K);
         form->SetSeriesChoice({K, fejer ? TSeriesKind::Fejer : TSeriesKind::Partial});
         const std::vector<std::string> changed = Log();
-        const TGraphArr dtf = form->Run().GraphArrDTF;
+        const TGraphArr dtf(form->Run().ArrDTF.begin(), form->Run().ArrDTF.end());
         EXPECT_TRUE(SameHarmonics(form->Run().DTFEngine->Harmonics, harmonics));
         Run();  // a run with the choice from its start
         EXPECT_EQ(Log(), changed);
-        ASSERT_EQ(form->Run().GraphArrDTF.size(), dtf.size());
+        ASSERT_EQ(form->Run().ArrDTF.size(), dtf.size());
         for (size_t i = 0; i < dtf.size(); ++i)
-            ASSERT_EQ(std::memcmp(&form->Run().GraphArrDTF[i].Y, &dtf[i].Y, 10), 0) << i;
+            ASSERT_EQ(std::memcmp(&form->Run().ArrDTF.ValuesData()[i], &dtf[i].Y, 10), 0) << i;
         // The polynomial and harmonics tables and the row count stay; one line is added.
         ASSERT_EQ(changed.size(), whole.size() + 1);
         EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 5 + 128 + 5 + 32 + 5, changed.begin()));
@@ -200,8 +200,8 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     EXPECT_EQ(window->View().Spectrum.size(), 31u);
     EXPECT_EQ(window->Rates()->text().toStdString(),
               "Наклон lg ошибки по lg K (K = 7 ... 15): макс. -1,01; ср.кв. -1,24; Фейер: макс. -0,82; ср.кв. -0,99");
-    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Partial).MaxCurve);
-    EXPECT_EQ(window->GraphS()->Curve(), &window->View().Spectrum);
+    EXPECT_EQ(window->GraphC()->Curve(), TCurveView(window->View().Of(TSeriesKind::Partial).MaxCurve));
+    EXPECT_EQ(window->GraphS()->Curve(), TCurveView(window->View().Spectrum));
     // The Gibbs figures of both kinds shown at the chosen K, to two decimals.
     const std::vector<int32_t>& K = window->View().Curves.K;
     const auto g = static_cast<size_t>(std::find(K.begin(), K.end(), 7) - K.begin());
@@ -216,10 +216,10 @@ TEST_F(ConvergenceTest, WindowControlStaysWithinOneToM) {
     const std::string lead = "Наклон lg ошибки по lg K (K = 7 ... 15): Ланцош: макс. ";
     EXPECT_EQ(window->Rates()->text().toStdString().substr(0, lead.size()), lead);
     EXPECT_NE(window->Rates()->text().toStdString().find("; Фейер: макс. -0,82; ср.кв. -0,99"), std::string::npos);
-    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).MaxCurve);
+    EXPECT_EQ(window->GraphC()->Curve(), TCurveView(window->View().Of(TSeriesKind::Lanczos).MaxCurve));
     // The Gibbs figure against K on request.
     window->GibbsPlot()->setChecked(true);
-    EXPECT_EQ(window->GraphC()->Curve(), &window->View().Of(TSeriesKind::Lanczos).GibbsCurve);
+    EXPECT_EQ(window->GraphC()->Curve(), TCurveView(window->View().Of(TSeriesKind::Lanczos).GibbsCurve));
     EXPECT_EQ(window->View().Of(TSeriesKind::Lanczos).GibbsCurve.size(), K.size());
 }
 
@@ -243,7 +243,7 @@ TEST_F(ConvergenceTest, ConvergenceTableAsCsv) {
     const Extended max = std::stold(last.substr(3, last.find(',', 3) - 3));
     Extended logMax = 0;
     for (size_t i = 0; i < form->Run().ArrP.size(); ++i)
-        logMax = std::max(logMax, std::fabs(form->Run().GraphArrErr[i].Y));
+        logMax = std::max(logMax, std::fabs(form->Run().ArrErr[i].Y));
     EXPECT_NEAR(static_cast<double>(max), static_cast<double>(logMax), 1e-15);
 
     // Every row: each column the curve of its own name, read back to the same 80-bit value:
@@ -333,7 +333,7 @@ TEST_F(ConvergenceTest, ExactCoefficientsOfThePolynomialInTheirWindow) {
     const TExactView& exact = window->View().Exact;
     EXPECT_EQ(model->data(model->index(4, 4)).toString().toStdString(),
               FloatToStr(exact.Bn[4] - exact.Series.Harmonics[4].Bn));
-    EXPECT_EQ(window->GraphE()->Curve(), &exact.DifferenceCurve);
+    EXPECT_EQ(window->GraphE()->Curve(), TCurveView(exact.DifferenceCurve));
     EXPECT_EQ(exact.DifferenceCurve.size(), 32u);
 }
 

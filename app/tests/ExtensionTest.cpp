@@ -75,10 +75,10 @@ TEST(ExtensionTest, HalfRangeSeriesAreTheExactCoefficientsWithinTheQuadratureErr
         }
         // The series at the table's points: close to the table where the extension is
         // continuous, and the log's harmonics table says which series it is.
-        ASSERT_EQ(state.GraphArrDTF.size(), 2001u);
+        ASSERT_EQ(state.ArrDTF.size(), 2001u);
         Extended largest = 0;
         for (size_t i = 1; i + 1 < 2001; ++i)
-            largest = std::max(largest, std::fabs(state.GraphArrErr[i].Y));
+            largest = std::max(largest, std::fabs(state.ArrErr[i].Y));
         EXPECT_LT(largest, 2e-3L);
         const std::string line = c.extension == TDTFExtension::Even
                                      ? "    Ряд по косинусам: четное продолжение таблицы, период 2*(Xe - Xb)"
@@ -91,7 +91,7 @@ TEST(ExtensionTest, HalfRangeSeriesAreTheExactCoefficientsWithinTheQuadratureErr
         TRunInputs choice = in;
         choice.Series = {5, TSeriesKind::Partial};
         ASSERT_TRUE(ApplySeriesChoice(choice, state, {}, log));
-        EXPECT_EQ(state.GraphArrDTF.size(), 2001u);
+        EXPECT_EQ(state.ArrDTF.size(), 2001u);
         TConvergenceView view;
         ASSERT_TRUE(FormConvergenceView(state, view));
         EXPECT_TRUE(view.Valid);

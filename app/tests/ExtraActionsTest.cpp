@@ -212,8 +212,8 @@ TEST_F(ExtraActionsTest, TheTablesGoToTwoCsvFilesThatReadBackBitForBit) {
         EXPECT_EQ(f[0], std::to_string(i));
         EXPECT_TRUE(SameBits(ReadBack(f[1]), state.ArrP[i].X)) << f[1];
         EXPECT_TRUE(SameBits(ReadBack(f[2]), state.ArrP[i].Y)) << f[2];
-        EXPECT_TRUE(SameBits(ReadBack(f[3]), state.GraphArrDTF[i].Y)) << f[3];
-        EXPECT_TRUE(SameBits(ReadBack(f[4]), state.GraphArrErr[i].Y)) << f[4];
+        EXPECT_TRUE(SameBits(ReadBack(f[3]), state.ArrDTF[i].Y)) << f[3];
+        EXPECT_TRUE(SameBits(ReadBack(f[4]), state.ArrErr[i].Y)) << f[4];
     }
 
     const TDTF03& engine = *state.DTFEngine;

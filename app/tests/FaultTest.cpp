@@ -577,7 +577,7 @@ TEST_F(FaultTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     Set("EditNumP", "4001");
     Run();
     const auto normalLog = Log();
-    const TGraphArr normalSeries = form->Run().GraphArrDTF;
+    const TGraphArr normalSeries(form->Run().ArrDTF.begin(), form->Run().ArrDTF.end());
     ASSERT_EQ(normalSeries.size(), 4001u);
 
     for (int allowed : {0, 1, 3}) {
@@ -605,7 +605,7 @@ TEST_F(FaultTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
         Run();
         EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
         EXPECT_EQ(Log(), normalLog);
-        const TGraphArr& series = form->Run().GraphArrDTF;
+        const TCurveView& series = form->Run().ArrDTF;
         ASSERT_EQ(series.size(), normalSeries.size());
         for (size_t i = 0; i < series.size(); ++i)
             ASSERT_TRUE(SameBits(series[i].Y, normalSeries[i].Y)) << "point " << i;

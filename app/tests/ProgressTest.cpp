@@ -60,7 +60,7 @@ void ExpectInRunOrder(const std::vector<std::string>& texts) {
 // What a graph shows and holds.
 struct TGraphState {
     QImage Picture;
-    const TGraphArr* Curve = nullptr;
+    TCurveView Curve;
     std::vector<Extended> Scales;
 
     explicit TGraphState(const TGraphXY& g)
@@ -108,9 +108,9 @@ struct TWindowState {
         : Coeff(f.Run().ArrCoeff),
           Y(f.Run().ArrY),
           P(f.Run().ArrP.begin(), f.Run().ArrP.end()),
-          GraphP(f.Run().GraphArrP),
-          DTF(f.Run().GraphArrDTF),
-          Err(f.Run().GraphArrErr),
+          GraphP(f.Run().ArrP),
+          DTF(f.Run().ArrDTF.begin(), f.Run().ArrDTF.end()),
+          Err(f.Run().ArrErr.begin(), f.Run().ArrErr.end()),
           Harmonics(f.Run().DTFEngine->Harmonics),
           PointCount(f.Run().DTFEngine->PointCount),
           HarmonicCount(f.Run().DTFEngine->HarmonicCount),
@@ -227,7 +227,7 @@ TEST_F(ProgressTest, CancelInEveryStageLeavesTheWindowAsBeforeTheClick) {
             form->show();
             RunButton()->click();  // the default run: N = 128, M = 31
             ASSERT_EQ(form->Run().DTFEngine->MaxHarmonic, 31);
-            ASSERT_EQ(form->Run().GraphArrDTF.size(), 128u);
+            ASSERT_EQ(form->Run().ArrDTF.size(), 128u);
             const TWindowState before(*form);
 
             stopped = false;
@@ -249,7 +249,7 @@ TEST_F(ProgressTest, CancelInEveryStageLeavesTheWindowAsBeforeTheClick) {
             EXPECT_EQ(form->Run().ArrP.size(), 4001u);
             EXPECT_EQ(form->Run().DTFEngine->MaxHarmonic, 1000);
             EXPECT_EQ(form->Run().DTFEngine->XBegin, -2);
-            EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
+            EXPECT_EQ(form->Run().ArrDTF.size(), 4001u);
         }
 }
 
@@ -296,7 +296,7 @@ TEST_F(ProgressTest, TheBoxKeepsItsSizeAndCancelItsPlace) {
     EXPECT_GT(values.back(), values.front());
     // Once the run is complete the box is gone.
     EXPECT_TRUE(Box() == nullptr);
-    EXPECT_EQ(form->Run().GraphArrDTF.size(), 4001u);
+    EXPECT_EQ(form->Run().ArrDTF.size(), 4001u);
 }
 
 TEST_F(ProgressTest, HiddenWindowShowsNoProgress) {

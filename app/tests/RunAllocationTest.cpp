@@ -60,8 +60,9 @@ TEST(RunAllocationTest, AWorkerOutOfMemoryWhileTheProgressWindowIsUpGivesTheMemo
     });
     poll.start(0);
     {
-        // Any array of 4001 points or more that a thread beside this one asks for.
-        TRefusedAllocations refused(16, 4001, static_cast<std::size_t>(1) << 40, true);
+        // Any block of 256 bytes or more that a thread beside this one asks for (the table's
+        // report is formed there).
+        TRefusedAllocations refused(1, 256, static_cast<std::size_t>(1) << 40, true);
         run->click();
         EXPECT_GT(TRefusedAllocations::Refusals(), 0);
     }
@@ -69,7 +70,7 @@ TEST(RunAllocationTest, AWorkerOutOfMemoryWhileTheProgressWindowIsUpGivesTheMemo
     EXPECT_TRUE(shown);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{expected::PointCountMemoryMessage("4001")});
     EXPECT_EQ(form->Run().ArrP.size(), 128u);
-    EXPECT_EQ(form->Run().GraphArrDTF.size(), 128u);
+    EXPECT_EQ(form->Run().ArrDTF.size(), 128u);
     EXPECT_EQ(form->Log().Lines(), log);
     EXPECT_EQ(form->findChild<QPlainTextEdit*>("MemoReport")->toPlainText(), memo);
 
@@ -112,7 +113,7 @@ TEST(RunAllocationTest, MemoryThatRunsOutWhileAGraphDrawsIsTheCallersToReport) {
     }
     EXPECT_TRUE(thrown);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
-    EXPECT_EQ(graph->Curve(), &series);
+    EXPECT_EQ(graph->Curve(), TCurveView(series));
     graph.reset();
 
     // A curve it cannot map still has the graph's message.
@@ -128,8 +129,8 @@ TEST(RunAllocationTest, MemoryThatRunsOutWhileAGraphDrawsIsTheCallersToReport) {
 class TOutOfMemoryGraph : public IRunGraph {
 public:
     void ClearGraph() override {}
-    void PlotCurve(TGraphArr&, TColor) override {}
-    void DrawCurve(TGraphArr&, TColor) override { throw std::bad_alloc(); }
+    TCurveView PlotCurve(const TCurveView& points, TColor) override { return points; }
+    void DrawCurve(const TCurveView&, TColor) override { throw std::bad_alloc(); }
 };
 
 TEST(RunAllocationTest, AGraphOutOfMemoryGivesTheRunsMemoryMessage) {
@@ -195,7 +196,7 @@ TEST(RunAllocationTest, ATransformWithoutRoomFallsToTheSweepOnlyWhereItIsQuickAn
         }
         EXPECT_EQ(dialogs.Messages(), c.messages);
         EXPECT_EQ(form->Run().ArrP.size(), c.ran ? std::stoul(c.N) : 0u);
-        EXPECT_EQ(form->Run().GraphArrDTF.size(), c.ran ? std::stoul(c.N) : 0u);
+        EXPECT_EQ(form->Run().ArrDTF.size(), c.ran ? std::stoul(c.N) : 0u);
     }
 }
 

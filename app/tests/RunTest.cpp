@@ -138,17 +138,17 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     const TRunState& s = State();
     ASSERT_EQ(s.ArrP.size(), 128u);
     EXPECT_EQ(s.ArrY.size(), 128u);
-    EXPECT_EQ(s.GraphArrP.size(), 128u);
-    EXPECT_EQ(s.GraphArrDTF.size(), 128u);
-    EXPECT_EQ(s.GraphArrErr.size(), 128u);
+    EXPECT_EQ(s.ArrP.size(), 128u);
+    EXPECT_EQ(s.ArrDTF.size(), 128u);
+    EXPECT_EQ(s.ArrErr.size(), 128u);
     EXPECT_EQ(s.ArrCoeff, (TD1ArrA{0.8L, 1.2L, -3.0L, -0.8L, 1.0L, -0.4L}));
     EXPECT_EQ(s.ArrP[0].X, -1.0L);
     EXPECT_NEAR(static_cast<double>(s.ArrP[127].X), 1.0, 1e-17);
     EXPECT_EQ(s.ArrP[5].X, 5 * (2.0L / 127) + -1.0L);  // x_i = i*h + Xb
     for (size_t i = 0; i < 128; ++i) {
         EXPECT_EQ(s.ArrY[i], s.ArrP[i].Y);
-        EXPECT_EQ(s.GraphArrErr[i].Y, s.GraphArrDTF[i].Y - s.ArrP[i].Y);  // signed: series minus table
-        EXPECT_EQ(s.GraphArrDTF[i].X, s.ArrP[i].X);
+        EXPECT_EQ(s.ArrErr[i].Y, s.ArrDTF[i].Y - s.ArrP[i].Y);  // signed: series minus table
+        EXPECT_EQ(s.ArrDTF[i].X, s.ArrP[i].X);
     }
     EXPECT_EQ(Engine().XBegin, -1.0L);
     EXPECT_EQ(Engine().XEnd, 1.0L);
@@ -320,7 +320,7 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
                          expected::kErrorRoot + "0,501287405088139",  // sqrt(4.020625) / 4
                          expected::kRelativeError + "100(%)",
                      }));
-    for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+    for (const TGraphPoint& p : State().ArrDTF) EXPECT_EQ(p.Y, 0.0L);
 
     // Two largest errors that are equal: P = X^2 at -1, -0,5, 0, 0,5, 1 is exactly 1 at both
     // ends, so the errors -1 at points 0 and 4 tie and the first of them is reported.
@@ -342,16 +342,16 @@ TEST_F(RunTest, FivePointsOnAFreshProgramApproximateByZero) {
 
 TEST_F(RunTest, FourPointsAfter128KeepTheOldApproximation) {
     Run();
-    const TGraphArr oldDTF = State().GraphArrDTF;
+    const TGraphArr oldDTF(State().ArrDTF.begin(), State().ArrDTF.end());
     const TLines oldHarmonics = Slice(133, 37);
     Set("EditNumP", "4");
     Run();
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(State().ArrP.size(), 4u);
-    EXPECT_EQ(State().GraphArrP.size(), 4u);
-    EXPECT_EQ(State().GraphArrDTF.size(), 128u);
-    EXPECT_EQ(State().GraphArrErr.size(), 128u);
-    for (size_t i = 0; i < 128; ++i) EXPECT_EQ(State().GraphArrDTF[i].Y, oldDTF[i].Y);
+    EXPECT_EQ(State().ArrP.size(), 4u);
+    EXPECT_EQ(State().ArrDTF.size(), 128u);
+    EXPECT_EQ(State().ArrErr.size(), 128u);
+    for (size_t i = 0; i < 128; ++i) EXPECT_EQ(State().ArrDTF[i].Y, oldDTF[i].Y);
 
     ASSERT_EQ(Log().size(), 9u + 37u + 4u + 5u + 6u);
     EXPECT_EQ(Slice(0, 9), (TLines{
@@ -621,7 +621,7 @@ TEST_F(RunTest, MethodTypedOverSelectsNoQuadrature) {
     Run();
     EXPECT_EQ(Engine().MethodIndex, 255);
     EXPECT_EQ(Log()[138], "   0      0,0000000000000000       0,0000000000000000");
-    for (const TGraphPoint& p : State().GraphArrDTF) EXPECT_EQ(p.Y, 0.0L);
+    for (const TGraphPoint& p : State().ArrDTF) EXPECT_EQ(p.Y, 0.0L);
 }
 
 TEST_F(RunTest, EngineFaultEndsTheRunWithItsMessage) {
@@ -635,7 +635,7 @@ TEST_F(RunTest, EngineFaultEndsTheRunWithItsMessage) {
     // The run stops there: the log holds the polynomial table only, the engine nothing new.
     EXPECT_EQ(Log().size(), 133u);
     EXPECT_EQ(Engine().HarmonicCount, 0);
-    EXPECT_TRUE(State().GraphArrDTF.empty());
+    EXPECT_TRUE(State().ArrDTF.empty());
 }
 
 // A front end without a window drives the same run through the graph interface.
@@ -644,14 +644,17 @@ public:
     explicit TRecordingGraph(std::vector<std::string>& calls, std::string name)
         : calls_(calls), name_(std::move(name)) {}
     void ClearGraph() override { calls_.push_back(name_ + " clear"); }
-    void PlotCurve(TGraphArr& points, TColor color) override { Record("plot", points, color); }
-    void DrawCurve(TGraphArr& points, TColor color) override { Record("draw", points, color); }
-    std::vector<const TGraphArr*> arrays;
+    TCurveView PlotCurve(const TCurveView& points, TColor color) override {
+        Record("plot", points, color);
+        return points;
+    }
+    void DrawCurve(const TCurveView& points, TColor color) override { Record("draw", points, color); }
+    std::vector<TCurveView> arrays;
 
 private:
-    void Record(const char* what, TGraphArr& points, TColor color) {
+    void Record(const char* what, const TCurveView& points, TColor color) {
         calls_.push_back(name_ + " " + what + " " + std::to_string(points.size()) + " " + std::to_string(color));
-        arrays.push_back(&points);
+        arrays.push_back(points);
     }
     std::vector<std::string>& calls_;
     std::string name_;
@@ -680,9 +683,9 @@ TEST(WindowFreeRunTest, StepsColorsAndArraysWithoutAWindow) {
                          "D clear",
                          "D plot 128 " + green,
                      }));
-    EXPECT_EQ(p.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP}));
-    EXPECT_EQ(i.arrays, (std::vector<const TGraphArr*>{&state.GraphArrP, &state.GraphArrDTF}));
-    EXPECT_EQ(d.arrays, (std::vector<const TGraphArr*>{&state.GraphArrErr}));
+    EXPECT_EQ(p.arrays, (std::vector<TCurveView>{state.ArrP.View()}));
+    EXPECT_EQ(i.arrays, (std::vector<TCurveView>{state.ArrP.View(), state.ArrDTF}));
+    EXPECT_EQ(d.arrays, (std::vector<TCurveView>{state.ArrErr}));
     EXPECT_EQ(log.Count(), 309);
 
     // And with no graphs at all.
@@ -815,9 +818,9 @@ TEST(WindowFreeRunTest, TheSummationSettingReachesTheEngine) {
         RunApproximation(in, state, {}, log);
         EXPECT_EQ(state.DTFEngine->FFTMode, c.mode);
         EXPECT_EQ(state.DTFEngine->TableByTransform(), c.byTransform);
-        ASSERT_EQ(state.GraphArrDTF.size(), static_cast<size_t>(c.N));
+        ASSERT_EQ(state.ArrDTF.size(), static_cast<size_t>(c.N));
         // The series reproduces the table up to the truncation of the series.
-        EXPECT_LT(std::fabs(state.GraphArrErr[state.GraphArrErr.size() / 3].Y), 1e-2L);
+        EXPECT_LT(std::fabs(state.ArrErr[state.ArrErr.size() / 3].Y), 1e-2L);
     }
     EXPECT_TRUE(dialogs.Boxes().empty());
 }
@@ -893,8 +896,8 @@ TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
 
         const TD1ArrA coeff = state.ArrCoeff;
         const TD1ArrExt y = state.ArrY;
-        const size_t table = state.ArrP.size(), dtf = state.GraphArrDTF.size(), err = state.GraphArrErr.size();
-        const Extended dtf5 = state.GraphArrDTF[5].Y, err5 = state.GraphArrErr[5].Y;
+        const size_t table = state.ArrP.size(), dtf = state.ArrDTF.size(), err = state.ArrErr.size();
+        const Extended dtf5 = state.ArrDTF[5].Y, err5 = state.ArrErr[5].Y;
         const TDTF03 engine = *state.DTFEngine;
         const std::vector<std::string> lines = log.Lines();
 
@@ -915,11 +918,11 @@ TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
         EXPECT_EQ(state.ArrCoeff, coeff);
         EXPECT_EQ(state.ArrY, y);
         EXPECT_EQ(state.ArrP.size(), table);
-        EXPECT_EQ(state.GraphArrP.size(), table);
-        EXPECT_EQ(state.GraphArrDTF.size(), dtf);
-        EXPECT_EQ(state.GraphArrErr.size(), err);
-        EXPECT_EQ(state.GraphArrDTF[5].Y, dtf5);
-        EXPECT_EQ(state.GraphArrErr[5].Y, err5);
+        EXPECT_EQ(state.ArrP.size(), table);
+        EXPECT_EQ(state.ArrDTF.size(), dtf);
+        EXPECT_EQ(state.ArrErr.size(), err);
+        EXPECT_EQ(state.ArrDTF[5].Y, dtf5);
+        EXPECT_EQ(state.ArrErr[5].Y, err5);
         const TDTF03& now = *state.DTFEngine;
         EXPECT_EQ(now.PointCount, engine.PointCount);
         EXPECT_EQ(now.MaxHarmonic, engine.MaxHarmonic);
@@ -1062,9 +1065,9 @@ TEST_F(RunTest, GraphsShowTheRunsArrays) {
     EXPECT_EQ(form->GraphP()->YLabelFormat(), "%-0.2f");
     Run();
     EXPECT_TRUE(dialogs.Boxes().empty());
-    EXPECT_EQ(form->GraphP()->Curve(), &State().GraphArrP);
-    EXPECT_EQ(form->GraphI()->Curve(), &State().GraphArrDTF);
-    EXPECT_EQ(form->GraphD()->Curve(), &State().GraphArrErr);
+    EXPECT_EQ(form->GraphP()->Curve(), State().ArrP.View());
+    EXPECT_EQ(form->GraphI()->Curve(), State().ArrDTF);
+    EXPECT_EQ(form->GraphD()->Curve(), State().ArrErr);
     EXPECT_GT(form->GraphI()->XScale(), 0);
     // GraphI takes its scales from the table, so they match GraphP's.
     EXPECT_EQ(form->GraphI()->YLow(), form->GraphP()->YLow());

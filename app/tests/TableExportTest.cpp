@@ -65,7 +65,7 @@ void ExpectPoints(const std::string& text, const TRunState& state, bool series) 
         EXPECT_EQ(Read(f[1]), state.ArrP[i].X);
         EXPECT_EQ(Read(f[2]), state.ArrP[i].Y);
         if (series) {
-            EXPECT_EQ(Read(f[3]), state.GraphArrDTF[i].Y);
+            EXPECT_EQ(Read(f[3]), state.ArrDTF[i].Y);
             EXPECT_EQ(Read(f[4]), Read(f[3]) - Read(f[2]));
         } else {
             EXPECT_EQ(f[3], "");

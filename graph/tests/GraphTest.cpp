@@ -244,7 +244,7 @@ TEST_F(GraphTest, AHostOf62x66OrLessGetsNoControlsAndTheOperationsReturn) {
         EXPECT_TRUE(dialogs.Boxes().empty());
         // DrawCurve stores the curve and reports the missing scales.
         g.DrawCurve(pts, kGreenColor);
-        EXPECT_EQ(g.Curve(), &pts);
+        EXPECT_EQ(g.Curve(), TCurveView(pts));
         ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "small host");
         dialogs.Clear();
     }
@@ -463,11 +463,13 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
          {{kDlg, mtInformation, xLimit}, {kDlg, mtInformation, yLimit}}},
     };
     graph->SetTitle("График P(X)");
+    std::vector<TCurveView> fitted;
     for (Case& c : cases) {
         dialogs.Clear();
         dialogs.shots.clear();
         graph->ClearGraph();
-        graph->FitScales(c.points);
+        fitted.emplace_back(c.points);
+        graph->FitScales(fitted.back());
         ExpectBoxes(dialogs, c.boxes, c.name);
         EXPECT_EQ(graph->XScale() > 0 && graph->YScale() > 0, c.scaled) << c.name;
         if (!c.scaled) {
@@ -480,13 +482,20 @@ TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
             EXPECT_LT(Count(dialogs.shots.front(), Background()), W * H) << c.name;
         }
     }
-    // The values beyond the limit were replaced in the caller's array.
-    const TGraphArr& beyond = cases[6].points;
+    // The values beyond the limit were replaced in the graph's copy, which the view now reads;
+    // the caller's array is as it was. A fit that replaced nothing keeps the caller's points.
+    const TCurveView& beyond = fitted[6];
+    EXPECT_NE(beyond.PointsData(), cases[6].points.data());
     EXPECT_EQ(beyond[0].Y, -1e4000L);
     EXPECT_EQ(beyond[1].X, -1e4000L);  // not a number counts as negative
     EXPECT_EQ(beyond[2].Y, 1e4000L);
     EXPECT_EQ(beyond[2].X, 1);
-    EXPECT_EQ(cases[5].points[1].Y, 1e4000L);
+    EXPECT_EQ(fitted[5][1].Y, 1e4000L);
+    EXPECT_EQ(cases[6].points[0].Y, -inf);
+    EXPECT_TRUE(std::isnan(cases[6].points[1].X));
+    EXPECT_EQ(cases[6].points[2].Y, 1e4500L);
+    EXPECT_EQ(cases[5].points[1].Y, inf);
+    EXPECT_EQ(fitted[2], TCurveView(cases[2].points));
     EXPECT_EQ(graph->YHigh(), 1e4000L);
 
     // The Extended nearest to 1e4000 itself passes, and so does the next one up. The Y
@@ -517,7 +526,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     graph->DrawCurve(empty, kGreenColor);
     ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphNoArray}, {kShow, mtCustom, expected::kGraphNoArray}},
                 "empty");
-    EXPECT_EQ(graph->Curve(), nullptr);
+    EXPECT_TRUE(graph->Curve().empty());
 
     dialogs.Clear();
     graph->PlotCurve(one, kGreenColor);
@@ -535,7 +544,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     graph->ClearGraph();
     graph->DrawCurve(pts, kGreenColor);
     ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphBadScales}}, "no scales");
-    EXPECT_EQ(graph->Curve(), &pts);
+    EXPECT_EQ(graph->Curve(), TCurveView(pts));
     EXPECT_EQ(Count(Bitmap(), Background()), W * H);
     Press(0);
     EXPECT_EQ(LabelText(), "График P(X)  ( X = -1; Y = -1 )");
@@ -545,7 +554,7 @@ TEST_F(GraphTest, CurveMessagesHaveTheirTexts) {
     graph->PlotCurve(pts, kGreenColor);
     graph->DrawCurve(one, kBlueColor);
     ExpectBoxes(dialogs, {{kShow, mtCustom, expected::kGraphFewPoints}}, "one point drawn");
-    EXPECT_EQ(graph->Curve(), &one);
+    EXPECT_EQ(graph->Curve(), TCurveView(one));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -566,7 +575,7 @@ TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
     const std::set<int> bottom = ColumnsWith(b, H - 1, kGreen);
     EXPECT_TRUE(*top.begin() >= 122 && *top.rbegin() <= 156) << ::testing::PrintToString(top);
     EXPECT_TRUE(*bottom.begin() >= 400 && *bottom.rbegin() <= 434) << ::testing::PrintToString(bottom);
-    EXPECT_EQ(graph->Curve(), &sine);
+    EXPECT_EQ(graph->Curve(), TCurveView(sine));
     EXPECT_EQ(graph->ColourBox()->palette().color(QPalette::Window), QColor(0, 127, 0));
 
     // A second curve beyond the range is drawn where it crosses the picture, unscaled.
@@ -576,7 +585,7 @@ TEST_F(GraphTest, APlottedCurveSpansTheWholePictureWithItsExtremesOnTheEdges) {
     EXPECT_EQ(RowsWith(Bitmap(), 0, kBlue).size(), size_t(H));
     EXPECT_EQ(graph->YHigh(), sine[25].Y);
     EXPECT_EQ(graph->ColourBox()->palette().color(QPalette::Window), QColor(0, 0, 127));
-    EXPECT_EQ(graph->Curve(), &steep);
+    EXPECT_EQ(graph->Curve(), TCurveView(steep));
 }
 
 TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
@@ -599,7 +608,7 @@ TEST_F(GraphTest, APixelBeyond64BitsEndsTheDrawingWithItsMessage) {
         EXPECT_EQ(Bitmap().pixel(100, 250), kBlue) << c.name;
         EXPECT_NE(Bitmap().pixel(400, 250), kBlue) << c.name;
         EXPECT_EQ(graph->ColourBox()->palette().color(QPalette::Window), QColor(0, 127, 0)) << c.name;
-        EXPECT_EQ(graph->Curve(), &c.points) << c.name;
+        EXPECT_EQ(graph->Curve(), TCurveView(c.points)) << c.name;
         graph->RedrawFrame();
     }
 }

@@ -248,7 +248,7 @@ TEST_F(SourceRunTest, PartialSumsOfTheSquareWaveOvershootByTheGibbsConstant) {
         in.Series = TSeriesChoice{K, TSeriesKind::Partial};
         run.Go(in);
         ASSERT_TRUE(dialogs.Boxes().empty());
-        const TGraphArr& s = run.state.GraphArrDTF;
+        const TCurveView& s = run.state.ArrDTF;
         ASSERT_EQ(s.size(), static_cast<size_t>(N));
         size_t peak = 0;
         for (size_t i = 0; i < s.size(); ++i)
@@ -287,9 +287,9 @@ struct TRunSnapshot {
         coeff = s.ArrCoeff;
         y = s.ArrY;
         table = s.ArrP.Points();
-        graphP = s.GraphArrP;
-        dtf = s.GraphArrDTF;
-        err = s.GraphArrErr;
+        graphP = s.ArrP;
+        dtf.assign(s.ArrDTF.begin(), s.ArrDTF.end());
+        err.assign(s.ArrErr.begin(), s.ArrErr.end());
         tableId = s.TableId;
         approximationId = s.ApproximationTableId;
         origin = s.TableOrigin.Source;
@@ -479,7 +479,7 @@ TEST_F(SourceRunTest, AValueThatCannotBeComputedEmptiesTheTableAsThePolynomialsF
         EXPECT_EQ(dialogs.Messages(), TLines{expected::kFormulaFault + c.x});
         EXPECT_TRUE(run.state.ArrY.empty());
         EXPECT_TRUE(run.state.ArrP.empty());
-        EXPECT_TRUE(run.state.GraphArrP.empty());
+        EXPECT_TRUE(run.state.ArrP.empty());
         ASSERT_FALSE(run.log.Lines().empty());
         EXPECT_EQ(run.log.Lines()[0], expected::kNoTable);
     }
@@ -580,7 +580,7 @@ TEST_F(SourceRunTest, AFormulaRunGivesTheSameBitsOnOneAndOnManyThreads) {
         EXPECT_TRUE(dialogs.Boxes().empty());
         logs[run] = r.log.Lines();
         for (const TGraphPoint& p : r.state.ArrP.Points()) values[run].insert(values[run].end(), {p.X, p.Y});
-        for (const TGraphPoint& p : r.state.GraphArrDTF) values[run].push_back(p.Y);
+        for (const TGraphPoint& p : r.state.ArrDTF) values[run].push_back(p.Y);
         for (const TDTFHarmonic& h : r.Engine().Harmonics) values[run].insert(values[run].end(), {h.An, h.Bn});
         ++run;
     }
