@@ -53,7 +53,6 @@ TRunState Tabulated(int32_t N) {
     TRunTable t;
     TabulatePolynomial(kCoefficients, N, -1, 1, t);
     TRunState s;
-    s.ArrY.swap(t.ArrY);
     s.ArrP = TSharedPoints(std::move(t.ArrP));
     s.PlottedTable = s.ArrP.View();
     return s;
@@ -115,7 +114,7 @@ void BM_Tabulate(benchmark::State& state) {
     const int32_t N = PointsOf(state);
     for (auto _ : state) {
         TRunState s = Tabulated(N);
-        benchmark::DoNotOptimize(s.ArrY.data());
+        benchmark::DoNotOptimize(s.ArrP.Points().data());
     }
 }
 
@@ -236,11 +235,13 @@ void BM_Click(benchmark::State& state) {
 
 void BM_ClickEngine(benchmark::State& state) {
     TRunState s = Tabulated(PointsOf(state));
+    TD1ArrExt samples;
+    for (const TGraphPoint& p : s.ArrP) samples.push_back(p.Y);
     TDTF03 engine;
     engine.SetXEnd(1);
     engine.SetXBegin(-1);
     for (auto _ : state) {
-        engine.Calculate(s.ArrY);
+        engine.Calculate(samples);
         CalcApproximation(s.ArrP, &engine, s.ArrDTF, s.ArrErr);
     }
 }

@@ -208,8 +208,7 @@ namespace {
 
 // Hands the table of fresh run arrays over to the run state; points is the fresh table's
 // ArrP, shared.
-void TakeTable(TRunState& state, TRunTable& fresh, const TSharedPoints& points) {
-    state.ArrY.swap(fresh.ArrY);
+void TakeTable(TRunState& state, const TSharedPoints& points) {
     state.ArrP = points;
     state.PlottedTable = points.View();
     ++state.TableId;
@@ -424,6 +423,7 @@ private:
     TTabulation tabulation_ = TTabulation::Kept;
     bool newTable_ = false;
     const TD1ArrExt* samples_ = nullptr;
+    TD1ArrExt keptSamples_;  // the samples of a table that is kept, from its points
     TSharedPoints table_;        // the new table's points, or the state's when it is kept
     TTablePointsP tablePoints_;  // the table's points as its report keeps them, set by the task below
     std::future<TLogLines> tableLines_;
@@ -488,7 +488,11 @@ bool TRunPipeline::Tabulate() {
     }
     if (tabulation_ == TTabulation::Cancelled) return false;
     newTable_ = tabulation_ != TTabulation::Kept;
-    samples_ = newTable_ ? &fresh_.ArrY : &state_.ArrY;
+    if (!newTable_) {
+        keptSamples_.resize(state_.ArrP.size());
+        for (size_t i = 0; i < keptSamples_.size(); ++i) keptSamples_[i] = state_.ArrP[i].Y;
+    }
+    samples_ = newTable_ ? &fresh_.ArrY : &keptSamples_;
     // The points are complete: from here on they are only read, and the log's tables of
     // them share the array.
     table_ = newTable_ ? TSharedPoints(std::move(fresh_.ArrP)) : state_.ArrP;
@@ -524,6 +528,10 @@ bool TRunPipeline::Harmonics() {
 }
 
 bool TRunPipeline::Series() {
+    // The samples have served the harmonics: their memory goes before the series takes its own.
+    samples_ = nullptr;
+    TD1ArrExt().swap(fresh_.ArrY);
+    TD1ArrExt().swap(keptSamples_);
     if (!engine_) return true;
     try {
         newApproximation_ = table_.size() >= kMinApproximationPoints;
@@ -540,7 +548,7 @@ void TRunPipeline::CommitTable() {
     TLogLines lines = tableLines_.get();  // before the table changes hands
     state_.ArrCoeff.swap(coeffs_);
     if (newTable_) {
-        TakeTable(state_, fresh_, table_);
+        TakeTable(state_, table_);
         state_.TableOrigin = maker_.Origin;
     }
     if (engine_) *engine_ = std::move(*work_);

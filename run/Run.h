@@ -58,7 +58,6 @@ struct TReportPlace {
 struct TRunState {
     std::unique_ptr<TDTF03> DTFEngine;
     TD1ArrA ArrCoeff;       // coefficients C0 ... Cn, index = power
-    TD1ArrExt ArrY;         // y_i = P(x_i), the engine's samples
     TSharedPoints ArrP;     // (x_i, y_i) as computed: the approximation, the reports and the graphs
                             // read it (the log's tables of it and the curves share the array)
     TCurveView PlottedTable;  // the table as P's graph plotted it (within its range limit), which the
@@ -82,7 +81,6 @@ struct TRunState {
 
     void EmptyArrays() {
         ArrCoeff.clear();
-        ArrY.clear();
         ArrP.clear();
         PlottedTable = {};
         ArrDTF = {};
@@ -140,7 +138,8 @@ void RunApproximation(const TRunInputs& in, TRunState& state, const TRunGraphs& 
 // the error.
 void DrawApproximationGraphs(const TRunGraphs& graphs, TRunState& state);
 
-// The table of a run: the samples y_i = P(x_i), the engine's, and the points (x_i, y_i).
+// The table of a run as it is formed: the samples y_i = P(x_i), which the engine's harmonics
+// are computed from (and which go once they are), and the points (x_i, y_i).
 struct TRunTable {
     TD1ArrExt ArrY;
     TD1ArrP ArrP;

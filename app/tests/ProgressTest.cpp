@@ -93,8 +93,7 @@ bool SamePoints(const TGraphArr& a, const TGraphArr& b) {
 // Everything a run may change, taken from the window.
 struct TWindowState {
     TD1ArrA Coeff;
-    TD1ArrExt Y;
-    TGraphArr P, GraphP, DTF, Err;
+    TGraphArr P, DTF, Err;
     TDTFHarmonicArr Harmonics;
     int32_t PointCount, HarmonicCount, MaxHarmonic;
     Extended XBegin, XEnd, Step, Omega;
@@ -106,9 +105,7 @@ struct TWindowState {
 
     explicit TWindowState(TForm1& f)
         : Coeff(f.Run().ArrCoeff),
-          Y(f.Run().ArrY),
           P(f.Run().ArrP.begin(), f.Run().ArrP.end()),
-          GraphP(f.Run().ArrP),
           DTF(f.Run().ArrDTF.begin(), f.Run().ArrDTF.end()),
           Err(f.Run().ArrErr.begin(), f.Run().ArrErr.end()),
           Harmonics(f.Run().DTFEngine->Harmonics),
@@ -130,9 +127,7 @@ struct TWindowState {
 
 void ExpectSame(const TWindowState& before, const TWindowState& after) {
     EXPECT_EQ(after.Coeff, before.Coeff);
-    EXPECT_EQ(after.Y, before.Y);
     EXPECT_TRUE(SamePoints(after.P, before.P));
-    EXPECT_TRUE(SamePoints(after.GraphP, before.GraphP));
     EXPECT_TRUE(SamePoints(after.DTF, before.DTF));
     EXPECT_TRUE(SamePoints(after.Err, before.Err));
     EXPECT_TRUE(SameHarmonics(after.Harmonics, before.Harmonics));

@@ -137,8 +137,6 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     // The run state.
     const TRunState& s = State();
     ASSERT_EQ(s.ArrP.size(), 128u);
-    EXPECT_EQ(s.ArrY.size(), 128u);
-    EXPECT_EQ(s.ArrP.size(), 128u);
     EXPECT_EQ(s.ArrDTF.size(), 128u);
     EXPECT_EQ(s.ArrErr.size(), 128u);
     EXPECT_EQ(s.ArrCoeff, (TD1ArrA{0.8L, 1.2L, -3.0L, -0.8L, 1.0L, -0.4L}));
@@ -146,7 +144,6 @@ TEST_F(RunTest, DefaultRunWritesTheThreeTablesAndTheStatistics) {
     EXPECT_NEAR(static_cast<double>(s.ArrP[127].X), 1.0, 1e-17);
     EXPECT_EQ(s.ArrP[5].X, 5 * (2.0L / 127) + -1.0L);  // x_i = i*h + Xb
     for (size_t i = 0; i < 128; ++i) {
-        EXPECT_EQ(s.ArrY[i], s.ArrP[i].Y);
         EXPECT_EQ(s.ArrErr[i].Y, s.ArrDTF[i].Y - s.ArrP[i].Y);  // signed: series minus table
         EXPECT_EQ(s.ArrDTF[i].X, s.ArrP[i].X);
     }
@@ -895,7 +892,7 @@ TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
         ASSERT_EQ(calls.size(), 7u);
 
         const TD1ArrA coeff = state.ArrCoeff;
-        const TD1ArrExt y = state.ArrY;
+        const TCurveView points = state.ArrP.View();
         const size_t table = state.ArrP.size(), dtf = state.ArrDTF.size(), err = state.ArrErr.size();
         const Extended dtf5 = state.ArrDTF[5].Y, err5 = state.ArrErr[5].Y;
         const TDTF03 engine = *state.DTFEngine;
@@ -916,8 +913,7 @@ TEST(WindowFreeRunTest, ACancelInAnyStageChangesNothing) {
         EXPECT_EQ(calls.size(), 7u);  // no graph was cleared or drawn
         EXPECT_TRUE(dialogs.Boxes().empty());
         EXPECT_EQ(state.ArrCoeff, coeff);
-        EXPECT_EQ(state.ArrY, y);
-        EXPECT_EQ(state.ArrP.size(), table);
+        EXPECT_EQ(state.ArrP.View(), points);
         EXPECT_EQ(state.ArrP.size(), table);
         EXPECT_EQ(state.ArrDTF.size(), dtf);
         EXPECT_EQ(state.ArrErr.size(), err);

@@ -112,16 +112,16 @@ void ExpectExactHarmonics(const TRun& run, const char* source, int method, int N
         return std::strcmp(r.source, source) == 0 && r.N == N && SameBits(r.xb, xb) && SameBits(r.xe, xe);
     };
     const TRunState& s = run.state;
-    ASSERT_EQ(s.ArrY.size(), static_cast<size_t>(N));
+    ASSERT_EQ(s.ArrP.size(), static_cast<size_t>(N));
     int samples = 0;
     for (const TSourceSample& r : kSourceSamples) {
         if (!ofCase(r)) continue;
-        EXPECT_TRUE(SameBits(s.ArrY[static_cast<size_t>(r.k)], r.y)) << "sample " << r.k;
+        EXPECT_TRUE(SameBits(s.ArrP[static_cast<size_t>(r.k)].Y, r.y)) << "sample " << r.k;
         ++samples;
     }
     EXPECT_GT(samples, 0);
     Extended maxY = 0;
-    for (Extended y : s.ArrY) maxY = std::max(maxY, std::fabs(y));
+    for (const TGraphPoint& p : s.ArrP) maxY = std::max(maxY, std::fabs(p.Y));
     const Extended bound = 1e-17L * maxY;
     const TDTF03& e = run.Engine();
     EXPECT_EQ(e.MaxHarmonic, (N - 1) / 4);
@@ -285,7 +285,7 @@ struct TRunSnapshot {
     explicit TRunSnapshot(const TRun& run) {
         const TRunState& s = run.state;
         coeff = s.ArrCoeff;
-        y = s.ArrY;
+        for (const TGraphPoint& p : s.ArrP) y.push_back(p.Y);
         table = s.ArrP.Points();
         graphP = s.ArrP;
         dtf.assign(s.ArrDTF.begin(), s.ArrDTF.end());
@@ -477,8 +477,6 @@ TEST_F(SourceRunTest, AValueThatCannotBeComputedEmptiesTheTableAsThePolynomialsF
         dialogs.Clear();
         run.Go(FormulaInputs(c.formula, c.N, c.xb, c.xe));
         EXPECT_EQ(dialogs.Messages(), TLines{expected::kFormulaFault + c.x});
-        EXPECT_TRUE(run.state.ArrY.empty());
-        EXPECT_TRUE(run.state.ArrP.empty());
         EXPECT_TRUE(run.state.ArrP.empty());
         ASSERT_FALSE(run.log.Lines().empty());
         EXPECT_EQ(run.log.Lines()[0], expected::kNoTable);
