@@ -2,6 +2,7 @@
 #include "graph/CurveRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -171,17 +172,124 @@ private:
 
 }  // namespace
 
-bool MapPoint(const TGraphPoint& Point, const TPixelMapping& Mapping, TPixelPoint& Pixel) {
-    std::int64_t column = 0;
-    if (Mapping.XScale > 0 && !RoundPixel((Point.X - Mapping.XLow) * Mapping.XScale, column)) return false;
-    std::int64_t row = 0;
-    if (Mapping.YScale > 0) {
-        std::int64_t up = 0;
-        if (!RoundPixel((Point.Y - Mapping.YLow) * Mapping.YScale, up)) return false;
-        const __int128 r = __int128(Mapping.Rows - 1) - up;
-        if (r < INT64_MIN || r > INT64_MAX) return false;
-        row = static_cast<std::int64_t>(r);
+namespace {
+
+inline bool MapColumn(Extended x, const TPixelMapping& Mapping, std::int64_t& column) {
+    column = 0;
+    return !(Mapping.XScale > 0) || RoundPixel((x - Mapping.XLow) * Mapping.XScale, column);
+}
+
+inline bool MapRow(Extended y, const TPixelMapping& Mapping, std::int64_t& row) {
+    row = 0;
+    if (!(Mapping.YScale > 0)) return true;
+    std::int64_t up = 0;
+    if (!RoundPixel((y - Mapping.YLow) * Mapping.YScale, up)) return false;
+    const __int128 r = __int128(Mapping.Rows - 1) - up;
+    if (r < INT64_MIN || r > INT64_MAX) return false;
+    row = static_cast<std::int64_t>(r);
+    return true;
+}
+
+// A curve whose x never falls, with many points a column, without a scan of every point's
+// pixel. Its column runs are found by bisection of the column of x (which then never falls
+// either), and of each run only the y are compared: its first and last point and its highest
+// and lowest y (the first point to reach each) are mapped, and nothing else is. Joined as the
+// scan joins a run, they paint the same pixels, as the segments inside a column cover the
+// rows from its lowest to its highest point in either order; the run the curve ends in is
+// drawn point by point, as there. Nothing is drawn, and false returned, where the shortcut
+// cannot show that it holds: a point whose x falls, a y that is not a number, an extreme
+// without its pixel, or too few points a column.
+constexpr std::size_t kMinPointsPerColumn = 16;
+constexpr std::int64_t kMostColumns = std::int64_t{1} << 20;
+
+bool DrawMonotoneColumns(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping) {
+    const std::size_t n = Points.size();
+    std::int64_t first = 0, last = 0;
+    if (!MapColumn(Points.X(0), Mapping, first) || !MapColumn(Points.X(n - 1), Mapping, last) || last < first ||
+        last - first >= kMostColumns || static_cast<std::size_t>(last - first + 1) * kMinPointsPerColumn > n)
+        return false;
+    const auto columns = static_cast<std::size_t>(last - first + 1);
+    // starts[k]: the first point whose column is first + k or more (bisection over a column
+    // that never falls); starts[columns] = n.
+    std::vector<std::size_t> starts(columns + 1, n);
+    starts[0] = 0;
+    std::atomic<bool> unmapped{false};
+    ParallelFor(columns - 1, 32 * kMapCost, [&](std::size_t k) {
+        const std::int64_t column = first + static_cast<std::int64_t>(k) + 1;
+        std::size_t lo = 1, hi = n - 1;  // the answer lies in [lo, hi]: point n - 1 is in the last column
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            std::int64_t c = 0;
+            if (!MapColumn(Points.X(mid), Mapping, c)) {
+                unmapped = true;
+                return;
+            }
+            if (c >= column)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        starts[k + 1] = lo;
+    });
+    if (unmapped) return false;
+    struct TRun {
+        std::size_t Top = 0, Bottom = 0;  // the first points of the highest and the lowest y
+        bool Bad = false;
+    };
+    std::vector<TRun> runs(columns);
+    ParallelFor(columns, static_cast<double>(n / columns) * 0.02, [&](std::size_t k) {
+        const std::size_t a = starts[k], b = starts[k + 1];
+        if (a >= b) return;
+        TRun& run = runs[k];
+        Extended high = Points.Y(a), low = high;
+        Extended x = a > 0 ? Points.X(a - 1) : Points.X(a);
+        bool bad = !(high == high);
+        for (std::size_t i = a; i < b; ++i) {
+            const Extended xi = Points.X(i);
+            if (!(xi >= x)) bad = true;
+            x = xi;
+            const Extended y = Points.Y(i);
+            if (y > high) {
+                high = y;
+                run.Top = i;
+            } else if (y < low) {
+                low = y;
+                run.Bottom = i;
+            } else if (!(y == y)) {
+                bad = true;
+            }
+        }
+        if (run.Top < a) run.Top = a;
+        if (run.Bottom < a) run.Bottom = a;
+        run.Bad = bad;
+    });
+    // Every point's pixel exists where the extremes' do: the mapping keeps the order.
+    std::vector<TColumnRun> mapped;
+    mapped.reserve(columns);
+    for (std::size_t k = 0; k < columns; ++k) {
+        const std::size_t a = starts[k], b = starts[k + 1];
+        if (a >= b) continue;
+        const TRun& run = runs[k];
+        if (run.Bad) return false;
+        TColumnRun r;
+        r.Column = first + static_cast<std::int64_t>(k);
+        r.First = a, r.Last = b - 1, r.Top = run.Top, r.Bottom = run.Bottom;
+        if (!MapRow(Points.Y(a), Mapping, r.FirstRow) || !MapRow(Points.Y(b - 1), Mapping, r.LastRow) ||
+            !MapRow(Points.Y(run.Top), Mapping, r.TopRow) || !MapRow(Points.Y(run.Bottom), Mapping, r.BottomRow))
+            return false;
+        mapped.push_back(r);
     }
+    TPolylinePen pen(Canvas);
+    for (std::size_t k = 0; k + 1 < mapped.size(); ++k) mapped[k].Extremes(pen);
+    pen.EveryPoint(Points, Mapping, mapped.back().First, mapped.back().Last);
+    return true;
+}
+
+}  // namespace
+
+bool MapPoint(const TGraphPoint& Point, const TPixelMapping& Mapping, TPixelPoint& Pixel) {
+    std::int64_t column = 0, row = 0;
+    if (!MapColumn(Point.X, Mapping, column) || !MapRow(Point.Y, Mapping, row)) return false;
     Pixel = {column, row};
     return true;
 }
@@ -198,6 +306,7 @@ bool DrawEverySegment(TCanvas& Canvas, const TCurveView& Points, const TPixelMap
 
 bool DrawColumnExtremes(TCanvas& Canvas, const TCurveView& Points, const TPixelMapping& Mapping) {
     if (Canvas.Pen.Mode != TPenMode::pmCopy || Points.size() < 2) return DrawEverySegment(Canvas, Points, Mapping);
+    if (DrawMonotoneColumns(Canvas, Points, Mapping)) return true;
 
     const std::size_t n = Points.size();
     const std::size_t chunks = (n + kScanChunk - 1) / kScanChunk;

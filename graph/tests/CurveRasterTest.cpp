@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,22 @@ const TCurveCase kShapes[] = {
     {"a point without a pixel in the middle",
      [](std::size_t n, TNumbers& r) {
          return Indexed(n, [&, n](std::size_t i) { return i == n / 2 ? kInf : r.Next(); });
+     }},
+    {"not a number in the middle",
+     [](std::size_t n, TNumbers& r) {
+         return Indexed(n, [&, n](std::size_t i) { return i == n / 3 ? std::numeric_limits<Extended>::quiet_NaN() : r.Next(); });
+     }},
+    {"X never falling, with equal neighbours and gaps of empty columns",
+     [](std::size_t n, TNumbers& r) {
+         TGraphArr a(n);
+         Extended x = 0;
+         for (std::size_t i = 0; i < n; ++i) {
+             const std::size_t k = r.Below(2000);
+             x += k == 0 ? static_cast<Extended>(n) / 40 : k < 700 ? 0 : r.Next();
+             a[i] = {x, r.Below(50) == 0 ? r.Next() : 0.5L + (r.Next() - 0.5L) * 0.01L};
+         }
+         for (TGraphPoint& p : a) p.X = p.X / x * static_cast<Extended>(n - 1);
+         return a;
      }},
     {"a point beyond 64-bit pixels at the end",
      [](std::size_t n, TNumbers& r) {
