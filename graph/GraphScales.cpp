@@ -27,10 +27,8 @@ const Extended kLeastRange = 1e-100L;
 const Extended kZeroCurveHalfRange = 1e-99L;
 // A constant curve is drawn at 1/1.1 of the height from the zero line.
 const Extended kConstantHeadroom = 1.1L;
-// Coordinates are limited to +-1e4000 before fitting; the test limit is one unit in the
-// last place above the Extended nearest to 1e4000, so that value itself passes.
-const Extended kLimitValue = 1e4000L;
-const Extended kLimitTest = std::nextafter(1e4000L, HUGE_VALL);
+// Coordinates are limited to +-1e4000 before fitting (TCurveRanges).
+const Extended kLimitValue = TCurveRanges::kLimit;
 
 const char* const kZeroCurveFormat = "%2.1e";
 
@@ -48,44 +46,24 @@ int SaturatedPixel(Extended v) {
 constexpr std::size_t kRangeChunk = 16384;
 constexpr double kRangeCost = 0.1;
 
-// A coordinate as the graph takes it: beyond +-1e4000, infinite or not a number, the limit.
-bool Limited(Extended& v) {
-    if (std::fabs(v) <= kLimitTest) return false;
-    v = v > 0 ? kLimitValue : -kLimitValue;
-    return true;
-}
+bool Limited(Extended& v) { return TCurveRanges::Limited(v); }
 
 // The ranges of a run of points, with their coordinates as the graph takes them.
-struct TRangeScan {
-    bool xLimited = false, yLimited = false;
-    Extended xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-
-    void Scan(const TCurveView& points, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            TGraphPoint p = points[i];
-            if (Limited(p.X)) xLimited = true;
-            if (Limited(p.Y)) yLimited = true;
-            if (i == begin) {
-                xMin = xMax = p.X;
-                yMin = yMax = p.Y;
-            } else {
-                if (xMin > p.X) xMin = p.X;
-                if (xMax < p.X) xMax = p.X;
-                if (yMin > p.Y) yMin = p.Y;
-                if (yMax < p.Y) yMax = p.Y;
-            }
-        }
+void ScanRanges(const TCurveView& points, std::size_t begin, std::size_t end, TCurveRanges& ranges) {
+    const TGraphPoint* p = points.PointsData();
+    const Extended* v = points.ValuesData();
+    switch (points.Source()) {
+    case TCurveView::TYSource::Points:
+        for (std::size_t i = begin; i < end; ++i) ranges.Take(p[i].X, p[i].Y);
+        break;
+    case TCurveView::TYSource::Values:
+        for (std::size_t i = begin; i < end; ++i) ranges.Take(p[i].X, v[i]);
+        break;
+    case TCurveView::TYSource::ValuesLessPoints:
+        for (std::size_t i = begin; i < end; ++i) ranges.Take(p[i].X, v[i] - p[i].Y);
+        break;
     }
-    // The ranges of the points right after these joined in.
-    void Join(const TRangeScan& next) {
-        xLimited = xLimited || next.xLimited;
-        yLimited = yLimited || next.yLimited;
-        if (xMin > next.xMin) xMin = next.xMin;
-        if (xMax < next.xMax) xMax = next.xMax;
-        if (yMin > next.yMin) yMin = next.yMin;
-        if (yMax < next.yMax) yMax = next.yMax;
-    }
-};
+}
 
 // The vertical axis belongs at 0 inside the range, else at the range end nearer to 0.
 Extended AxisOrigin(Extended low, Extended high, Extended previous) {
@@ -276,14 +254,32 @@ void TGraphXY::FitScales(TCurveView& Points) {
     // that of the first point reaching it, as in one pass from the front.
     const std::size_t n = Points.size();
     const std::size_t parts = (n + kRangeChunk - 1) / kRangeChunk;
-    std::vector<TRangeScan> ranges(parts);
-    ParallelFor(parts, kRangeChunk * kRangeCost, [&](std::size_t c) {
-        ranges[c].Scan(Points, c * kRangeChunk, std::min(n, (c + 1) * kRangeChunk));
-    });
-    TRangeScan all = ranges[0];
-    for (std::size_t c = 1; c < parts; ++c) all.Join(ranges[c]);
-    const bool xLimited = all.xLimited;
-    const bool yLimited = all.yLimited;
+    // The ranges as the curve's maker found them, or those of the last curve fitted whose
+    // arrays no longer change (the graph of the table and its series fits the very table the
+    // table's graph fitted), kept for as long as those arrays are there; else every point's.
+    thread_local TCurveView memoView;
+    thread_local std::weak_ptr<const void> memoShare;
+    thread_local TCurveRanges memoRanges;
+    TCurveRanges all;
+    if (Points.Ranges()) {
+        all = *Points.Ranges();
+    } else if (Points.Holds() && memoView == Points && !memoShare.expired() &&
+               memoShare.lock() == Points.Share().lock()) {
+        all = memoRanges;
+    } else {
+        std::vector<TCurveRanges> ranges(parts);
+        ParallelFor(parts, kRangeChunk * kRangeCost, [&](std::size_t c) {
+            ScanRanges(Points, c * kRangeChunk, std::min(n, (c + 1) * kRangeChunk), ranges[c]);
+        });
+        for (const TCurveRanges& part : ranges) all.Join(part);
+        if (Points.Holds()) {
+            memoView = Points.Unheld();
+            memoShare = Points.Share();
+            memoRanges = all;
+        }
+    }
+    const bool xLimited = all.XLimited;
+    const bool yLimited = all.YLimited;
     if (xLimited || yLimited) {
         // The graph's own copy of the points, with the limit in place of what lies beyond it.
         auto copy = std::make_shared<TGraphArr>(n);
@@ -298,7 +294,7 @@ void TGraphXY::FitScales(TCurveView& Points) {
         const TGraphPoint* data = copy->data();
         Points = TCurveView(data, nullptr, n, TCurveView::TYSource::Points, std::move(copy));
     }
-    xMin_ = all.xMin, xMax_ = all.xMax, yMin_ = all.yMin, yMax_ = all.yMax;
+    xMin_ = all.XMin, xMax_ = all.XMax, yMin_ = all.YMin, yMax_ = all.YMax;
     if (Points.back().X <= Points.front().X) {
         MessageDlg(head + kMsgInvertedPlotRange + kMsgPlotCancelled, mtError, {mbOK}, 0);
         return;

@@ -119,24 +119,31 @@ void AppendRowKeeping(char made, std::string& out, const TFill& fill) {
 }  // namespace
 
 // The table's points as the log's tables keep them: the table's own array, with the largest
-// magnitudes of X and Y.
+// magnitudes of X and Y, and (in the same pass) the ranges a graph takes of them.
 struct TTablePoints {
     explicit TTablePoints(TSharedPoints table) : points(std::move(table)), count(points.size()) {
         std::array<TLargest, 2> found;
         const TGraphPoint* p = points.Points().data();
+        std::vector<TCurveRanges> parts((count + kCopyBlock - 1) / kCopyBlock);
         CopyInBlocks(count, found, [&](size_t from, size_t to, std::array<TLargest, 2>& block) {
+            TCurveRanges& part = parts[from / kCopyBlock];
             for (size_t i = from; i < to; ++i) {
                 block[0].Take(p[i].X);
                 block[1].Take(p[i].Y);
+                part.Take(p[i].X, p[i].Y);
             }
         });
         largestX = found[0].value;
         largestY = found[1].value;
+        for (const TCurveRanges& part : parts) ranges.Join(part);
     }
     TSharedPoints points;
     size_t count;
     Extended largestX = 0, largestY = 0;
+    TCurveRanges ranges;
 };
+
+const TCurveRanges& TablePointsRanges(const TTablePoints& points) { return points.ranges; }
 
 namespace {
 

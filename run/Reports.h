@@ -37,6 +37,8 @@ using TTablePointsP = std::shared_ptr<const TTablePoints>;
 TLogLines PolynomialTableLines(const TSharedPoints& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr,
                                const TTableOrigin* Origin = nullptr);
 TLogLines PolynomialTableLines(const TD1ArrP& Table, Extended Xb, Extended Xe, TTablePointsP* Points = nullptr);
+// The ranges a graph takes of the table's points, found in the report's own pass over them.
+const TCurveRanges& TablePointsRanges(const TTablePoints& points);
 
 // The harmonics 0 ... MaxHarmonic: n, Cn, Pn or n, An, Bn by the style; no style: empty
 // lines. Nothing without an engine or harmonic. The rows are formatted when read,

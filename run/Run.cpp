@@ -214,10 +214,13 @@ void TakeTable(TRunState& state, const TSharedPoints& points) {
     ++state.TableId;
 }
 
-void PlotTable(TRunState& state, IRunGraph* GraphP) {
+// The table's graph, with the ranges of the table when its report found them.
+void PlotTable(TRunState& state, IRunGraph* GraphP, const TTablePointsP& points) {
     if (state.ArrP.size() > 1 && GraphP) {
         GraphP->ClearGraph();
-        state.PlottedTable = GraphP->PlotCurve(state.ArrP.View(), kTableColor);
+        TCurveView table = state.ArrP.View();
+        if (points) table = table.WithRanges(TablePointsRanges(*points));
+        state.PlottedTable = GraphP->PlotCurve(table, kTableColor);
     }
 }
 
@@ -334,20 +337,28 @@ bool CalcApproximation(const TSharedPoints& Table, TDTF03* Engine, const TSeries
     }
     if (!computed) return false;
     // The error is formed where it is read, in the same operation as here: a series or an
-    // error beyond the range of the numbers is a fault of the run.
+    // error beyond the range of the numbers is a fault of the run. The same pass finds the
+    // ranges the error's graph takes.
     std::atomic<bool> finite{true};
+    std::vector<TCurveRanges> parts((count + kCopyBlock - 1) / kCopyBlock);
     const bool complete = ParallelForBlocks(
         count, kCopyBlock, kCopyCost,
         [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                if (!std::isfinite(s[i] - points[i].Y)) finite = false;
+            TCurveRanges& part = parts[begin / kCopyBlock];
+            for (size_t i = begin; i < end; ++i) {
+                const Extended e = s[i] - points[i].Y;
+                if (!std::isfinite(e)) finite = false;
+                part.Take(points[i].X, e);
+            }
         },
         progress, kStageSeries);
     if (!complete) return false;
     if (!finite) throw EDTFMathError(TDTFFault::Overflow);
+    TCurveRanges errorRanges;
+    for (const TCurveRanges& part : parts) errorRanges.Join(part);
     TSharedValues values = std::move(s);
     DTF = TableCurve(Table, values, count, TCurveView::TYSource::Values);
-    Err = TableCurve(Table, std::move(values), count, TCurveView::TYSource::ValuesLessPoints);
+    Err = TableCurve(Table, std::move(values), count, TCurveView::TYSource::ValuesLessPoints).WithRanges(errorRanges);
     return true;
 }
 
@@ -556,7 +567,7 @@ void TRunPipeline::CommitTable() {
         state_.HarmonicsTableId = state_.TableId;
         state_.Extension = in_.Extension;
     }
-    if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP);
+    if (tabulation_ == TTabulation::Replaced) PlotTable(state_, graphs_.GraphP, tablePoints_);
     log_.Clear();
     log_.AddLines(std::move(lines));
     state_.SeriesReport = {};
@@ -585,8 +596,8 @@ bool TRunPipeline::HandOver() {
         throw;
     }
     if (approximation.valid()) approximationLines_ = approximation.get();
-    tablePoints_.reset();
     CommitTable();
+    tablePoints_.reset();
     if (newApproximation_) {
         state_.ArrDTF = std::move(fresh_.ArrDTF);
         state_.ArrErr = std::move(fresh_.ArrErr);

@@ -439,6 +439,61 @@ TEST_F(GraphTest, AConstantCurveLiesAtOneOverOnePointOneOfTheHeight) {
 // ---------------------------------------------------------------------------------------
 // Messages
 
+// A curve's maker may hand its ranges over with it (found in its own pass, part by part): the
+// fit then reads no point but the ends, and its scales, picture and messages are those of its own scan;
+// a held curve fitted again (the table's graph and then the graph of the table and its
+// series) is not read again either.
+TEST_F(GraphTest, RangesHandedOverFitAsTheGraphsOwnScan) {
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const std::vector<TGraphArr> curves = {
+        {{-1, 0.0L}, {-0.5L, -0.0L}, {0, 2}, {1, -3}},
+        {{0, -0.0L}, {1, 0.0L}, {2, -0.0L}},
+        {{0, 1}, {1, inf}, {2, nan}, {3, -1e4500L}, {1e4001L, 2}},
+    };
+    graph->SetTitle("График P(X)");
+    for (size_t c = 0; c < curves.size(); ++c) {
+        SCOPED_TRACE(c);
+        struct TFit {
+            std::vector<Extended> scales;
+            QImage picture;
+            std::vector<std::string> messages;
+        };
+        auto fit = [&](TCurveView view) {
+            dialogs.Clear();
+            graph->ClearGraph();
+            graph->FitScales(view);
+            return TFit{{graph->XMin(), graph->XMax(), graph->YMin(), graph->YMax(), graph->XScale(), graph->YScale(),
+                         graph->XOrigin(), graph->YOrigin()},
+                        Bitmap(),
+                        dialogs.Messages()};
+        };
+        const TFit scanned = fit(TCurveView(curves[c]));
+        // The ranges of two parts, joined in order.
+        TCurveRanges head, tail;
+        for (size_t i = 0; i < curves[c].size(); ++i) (i < 2 ? head : tail).Take(curves[c][i].X, curves[c][i].Y);
+        head.Join(tail);
+        // What the fit must not read: every point but the ends (which tell a range that runs back).
+        TGraphArr poisoned = curves[c];
+        for (size_t i = 1; i + 1 < poisoned.size(); ++i) poisoned[i] = {nan, nan};
+        const TFit handed = fit(TCurveView(poisoned).WithRanges(head));
+        EXPECT_EQ(handed.scales, scanned.scales);
+        EXPECT_EQ(handed.picture, scanned.picture);
+        EXPECT_EQ(handed.messages, scanned.messages);
+    }
+    // A held curve: the second fit of the same arrays takes the first one's ranges.
+    auto held = std::make_shared<TGraphArr>(TGraphArr{{0, 1}, {1, 5}});
+    const TCurveView view(held->data(), nullptr, held->size(), TCurveView::TYSource::Points, held);
+    graph->ClearGraph();
+    TCurveView first = view;
+    graph->FitScales(first);
+    const Extended yMax = graph->YMax();
+    (*held)[1].Y = 50;  // held arrays no longer change: a change is not seen
+    TCurveView again = view;
+    graph->FitScales(again);
+    EXPECT_EQ(graph->YMax(), yMax);
+}
+
 TEST_F(GraphTest, FittingMessagesHaveTheirTextsKindsAndOrder) {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
