@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppTexts.h"
 #include "platform/qt/ComboBoxIndex.h"
+#include "platform/qt/Translations.h"
 #include "app/ProgressWindow.h"
 #include "app/ConvergenceWindow.h"
 
@@ -117,6 +118,9 @@ void AddKeyToHint(QWidget* button, const QKeySequence& key) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     SetDateTimeTextSource(&SystemDateTimeText);  // the files' dates as the system's locale writes them
+    // The form in the language the program speaks: uic's retranslateUi asks the installed
+    // translation for each of its texts.
+    translations::FollowLanguage();
     ui->setupUi(this);
     FinishForm();
     BindLog();
