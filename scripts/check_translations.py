@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that every text of the program has its English translation: each string literal
-with a Cyrillic letter in the texts' files (*Texts.cpp outside the tests), the window's form
-(app/MainWindow.ui) and the formula examples (app/SourceWindow.cpp) must stand, as written,
-in the table platform/EnglishTexts.inc with an English text that has no Cyrillic letter.
+"""Checks that every text of the program has its English translation in the Qt Linguist file
+i18n/dtf_en.ts: each string literal with a Cyrillic letter in the texts' files (*Texts.cpp
+outside the tests) and the formula examples (app/SourceWindow.cpp) must stand, as written, as
+a source text of the context "Texts", and each text of the window's form (app/MainWindow.ui)
+as one of the context "TForm1" (the form's class, which uic's retranslateUi asks for); each
+with a finished translation (not unfinished, vanished or obsolete) that has no Cyrillic
+letter.
 
     scripts/check_translations.py            check; exit 1 naming every text without one
     scripts/check_translations.py --list     print the program's texts, one C literal a line
+    scripts/check_translations.py --plant SOURCE=ENGLISH
+                                             the same with SOURCE's translation read as ENGLISH
+                                             (empty: none), to show that a gap is caught
 """
 import pathlib
 import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CYRILLIC = re.compile("[\u0400-\u04FF]")
@@ -19,7 +26,18 @@ LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 STATEMENT = re.compile(r'=\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[;,}]')
 
 
+FORM_CONTEXT = "TForm1"
+TEXTS_CONTEXT = "Texts"
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t"}
+
+
+def unescaped(literal):
+    """The text of the inside of a C string literal."""
+    return re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(1)), literal)
+
+
 def program_texts():
+    """The program's texts as (context, C literal)."""
     texts = []
     sources = [p for p in ROOT.glob("*/**/*Texts.cpp")
                if "tests" not in p.parts and not any(part.startswith("build") for part in p.relative_to(ROOT).parts)]
@@ -29,15 +47,16 @@ def program_texts():
         for statement in STATEMENT.findall(text):
             joined = "".join(LITERAL.findall(statement))
             if CYRILLIC.search(joined):
-                texts.append(joined)
+                texts.append((TEXTS_CONTEXT, joined))
         # The literals that stand alone (in arrays, tables), without the definitions above.
         for literal in LITERAL.findall(STATEMENT.sub("", text)):
             if CYRILLIC.search(literal):
-                texts.append(literal)
+                texts.append((TEXTS_CONTEXT, literal))
     ui = (ROOT / "app" / "MainWindow.ui").read_text(encoding="utf-8")
     for literal in re.findall(r"<string>([^<]*)</string>", ui):
         if CYRILLIC.search(literal):
-            texts.append(literal.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace('"', '\\"'))
+            texts.append((FORM_CONTEXT, literal.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">")
+                          .replace('"', '\\"')))
     seen, unique = set(), []
     for t in texts:
         if t not in seen:
@@ -46,26 +65,43 @@ def program_texts():
     return unique
 
 
-def table():
-    pairs = {}
-    path = ROOT / "platform" / "EnglishTexts.inc"
-    for line in path.read_text(encoding="utf-8").splitlines():
-        m = re.match(r'\s*\{\s*"((?:[^"\\]|\\.)*)"\s*,\s*"((?:[^"\\]|\\.)*)"\s*\},', line)
-        if m:
-            pairs[m.group(1)] = m.group(2)
-    return pairs
+def translations(path, planted):
+    """{(context, source text): English} of the finished translations of a .ts file, with the
+    planted English in place of a source's own."""
+    finished = {}
+    for context in ElementTree.parse(path).getroot().iter("context"):
+        name = context.findtext("name", "")
+        for message in context.iter("message"):
+            translation = message.find("translation")
+            if translation is None or translation.get("type") in ("unfinished", "vanished", "obsolete"):
+                continue
+            source = message.findtext("source", "")
+            finished[(name, source)] = planted.get(source, translation.text or "")
+    return finished
 
 
 def main(argv):
     texts = program_texts()
     if argv[1:] == ["--list"]:
-        for t in texts:
+        for _, t in texts:
             print(t)
         return 0
-    pairs = table()
-    missing = [t for t in texts if t not in pairs or not pairs[t] or CYRILLIC.search(pairs[t])]
-    for t in missing:
-        print("no English text: \"%s\"" % t)
+    planted = {}
+    if argv[1:2] == ["--plant"] and len(argv) == 3 and "=" in argv[2]:
+        source, english = argv[2].split("=", 1)
+        planted[source] = english
+    elif argv[1:]:
+        print(__doc__, file=sys.stderr)
+        return 2
+    ts = ROOT / "i18n" / "dtf_en.ts"
+    english = translations(ts, planted)
+    missing = []
+    for context, t in texts:
+        e = english.get((context, unescaped(t)), "")
+        if not e or CYRILLIC.search(e):
+            missing.append((context, t))
+    for context, t in missing:
+        print("no English text in %s, context %s: \"%s\"" % (ts.name, context, t))
     return 1 if missing else 0
 
 
