@@ -7,7 +7,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Build and test dependencies (Debian 12 names).
-PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libjpeg-dev libgif-dev libfftw3-dev libgtest-dev libgmock-dev
+PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libjpeg-dev libgif-dev libfftw3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool imagemagick openbox
           desktop-file-utils dpkg-dev file lintian shared-mime-info libxml2-utils appstream
           python3 python3-mpmath)
