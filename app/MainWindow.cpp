@@ -141,7 +141,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
         {"SaveSession1", kSaveSessionMenuText, &TForm1::SaveSession1Click},
     };
     for (const auto& item : sessionItems) {
-        auto* action = new QAction(QString::fromUtf8(item.text), this);
+        auto* action = new QAction(ProgramText(item.text), this);
         action->setObjectName(QString::fromUtf8(item.name));
         connect(action, &QAction::triggered, this, item.handler);
         ui->N1->insertAction(last, action);
@@ -671,7 +671,7 @@ void TForm1::BindCoefficientListEditing() {
         {"ActionClearCoeffs", kClearCoeffsMenuText, QKeySequence(), &TForm1::ClearCoefficientsClick},
     };
     for (const TItem& item : items) {
-        auto* action = new QAction(QString::fromUtf8(item.text), list);
+        auto* action = new QAction(ProgramText(item.text), list);
         action->setObjectName(QString::fromUtf8(item.name));
         action->setShortcut(item.key);
         action->setShortcutContext(Qt::WidgetShortcut);  // the fields keep their own Ctrl+V and Ctrl+Z

@@ -107,6 +107,6 @@ void FollowLanguage() {
 
 }  // namespace translations
 
-QString ProgramText(const char* text) {
-    return QCoreApplication::translate(translations::kTextsContext, text);
-}
+QString ProgramText(const char* text) { return QCoreApplication::translate(translations::kTextsContext, text); }
+
+QString ProgramText(std::string_view text) { return ProgramText(std::string(text).c_str()); }

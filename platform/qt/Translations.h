@@ -6,6 +6,7 @@
 // texts of the plain libraries and the widget code (ProgramText).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QString;
@@ -42,3 +43,4 @@ void FollowLanguage();
 // A text of the program set in the widget code, in the language the program speaks: the
 // installed translation's English of it (context "Texts"), or itself.
 QString ProgramText(const char* text);
+QString ProgramText(std::string_view text);
