@@ -400,9 +400,9 @@
         <translation>Red: max.abs.error, blue: rms error; Fejer means: orange and green; Lanczos factors: purple and light blue; raised cosine: brown and grey.</translation>
     </message>
     <message>
-        <source>Журнал операций изменен вручную и не сохранен.&#xd;
+        <source>Журнал операций изменен вручную и не сохранен.<byte value="xd"/>
 Сохранить его перед выходом?</source>
-        <translation>The operations log has been edited by hand and not saved.&#xd;
+        <translation>The operations log has been edited by hand and not saved.<byte value="xd"/>
 Save it before exiting?</translation>
     </message>
     <message>
@@ -578,33 +578,33 @@ Save it before exiting?</translation>
         <translation> Root (Op1) </translation>
     </message>
     <message>
-        <source>Начальное значение аргумента не может быть&#xd;
+        <source>Начальное значение аргумента не может быть<byte value="xd"/>
 больше или равно конечнонму значению...</source>
-        <translation>The initial value of the argument cannot be&#xd;
+        <translation>The initial value of the argument cannot be<byte value="xd"/>
 greater than or equal to the final value...</translation>
     </message>
     <message>
-        <source>Конечное значение аргумента не может быть&#xd;
+        <source>Конечное значение аргумента не может быть<byte value="xd"/>
 Меньше или равно начальному значению...</source>
-        <translation>The final value of the argument cannot be&#xd;
+        <translation>The final value of the argument cannot be<byte value="xd"/>
 Less than or equal to the initial value...</translation>
     </message>
     <message>
-        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.&#xd;
+        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.<byte value="xd"/>
 Гармоники вычислены суммированием по точкам таблицы.</source>
-        <translation>NOT ENOUGH MEMORY FOR THE FAST FOURIER TRANSFORM.&#xd;
+        <translation>NOT ENOUGH MEMORY FOR THE FAST FOURIER TRANSFORM.<byte value="xd"/>
 The harmonics were calculated by summing over the table&apos;s points.</translation>
     </message>
     <message>
-        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.&#xd;
+        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ БЫСТРОГО ПРЕОБРАЗОВАНИЯ ФУРЬЕ.<byte value="xd"/>
 Ряд вычислен суммированием по гармоникам.</source>
-        <translation>NOT ENOUGH MEMORY FOR THE FAST FOURIER TRANSFORM.&#xd;
+        <translation>NOT ENOUGH MEMORY FOR THE FAST FOURIER TRANSFORM.<byte value="xd"/>
 The series was calculated by summing over the harmonics.</translation>
     </message>
     <message>
-        <source>Длина интервала аргумента (Xe - Xb) не может&#xd;
+        <source>Длина интервала аргумента (Xe - Xb) не может<byte value="xd"/>
 превышать наибольшее значение числа...</source>
-        <translation>The length of the argument&apos;s interval (Xe - Xb) cannot&#xd;
+        <translation>The length of the argument&apos;s interval (Xe - Xb) cannot<byte value="xd"/>
 exceed the largest value of a number...</translation>
     </message>
     <message>
@@ -624,9 +624,9 @@ exceed the largest value of a number...</translation>
         <translation>Save graph as PNG (×2)…</translation>
     </message>
     <message>
-        <source>TGraphXY : Функция с инверсным&#xd;
+        <source>TGraphXY : Функция с инверсным<byte value="xd"/>
 или очень малым диапазоном по X.</source>
-        <translation>TGraphXY : Function with an inverted&#xd;
+        <translation>TGraphXY : Function with an inverted<byte value="xd"/>
 or very small range in X.</translation>
     </message>
     <message>
@@ -662,21 +662,21 @@ or very small range in X.</translation>
         <translation>TGraphXY : cannot draw the graph</translation>
     </message>
     <message>
-        <source>Массив точек графика не задан&#xd;
+        <source>Массив точек графика не задан<byte value="xd"/>
 </source>
-        <translation>The graph&apos;s array of points is not set&#xd;
+        <translation>The graph&apos;s array of points is not set<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>Чило точек графика меньше двух&#xd;
+        <source>Чило точек графика меньше двух<byte value="xd"/>
 </source>
-        <translation>The graph has fewer than two points&#xd;
+        <translation>The graph has fewer than two points<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>График с инверсным диапазоном по X&#xd;
+        <source>График с инверсным диапазоном по X<byte value="xd"/>
 </source>
-        <translation>Graph with an inverted range in X&#xd;
+        <translation>Graph with an inverted range in X<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -684,19 +684,19 @@ or very small range in X.</translation>
         <translation>Drawing of the graph cancelled...</translation>
     </message>
     <message>
-        <source>Выполено ограничение диапозона по Х&#xd;
-Все значения вне диапозона показаны&#xd;
+        <source>Выполено ограничение диапозона по Х<byte value="xd"/>
+Все значения вне диапозона показаны<byte value="xd"/>
 в граничных точках.</source>
-        <translation>The range in X has been limited&#xd;
-All values outside the range are shown&#xd;
+        <translation>The range in X has been limited<byte value="xd"/>
+All values outside the range are shown<byte value="xd"/>
 at the boundary points.</translation>
     </message>
     <message>
-        <source>Выполено ограничение диапозона по Y&#xd;
-Все значения вне диапозона показаны&#xd;
+        <source>Выполено ограничение диапозона по Y<byte value="xd"/>
+Все значения вне диапозона показаны<byte value="xd"/>
 ограничены до </source>
-        <translation>The range in Y has been limited&#xd;
-All values outside the range are shown&#xd;
+        <translation>The range in Y has been limited<byte value="xd"/>
+All values outside the range are shown<byte value="xd"/>
 limited to </translation>
     </message>
     <message>
@@ -760,15 +760,15 @@ limited to </translation>
         <translation>Open</translation>
     </message>
     <message>
-        <source>Указанный Файл уже существует.&#xd;
+        <source>Указанный Файл уже существует.<byte value="xd"/>
 Заменить его на новый?</source>
-        <translation>The specified file already exists.&#xd;
+        <translation>The specified file already exists.<byte value="xd"/>
 Replace it with the new one?</translation>
     </message>
     <message>
-        <source>Возможно диск переполнен или защищен.&#xd;
+        <source>Возможно диск переполнен или защищен.<byte value="xd"/>
 Проверьте также права доступа ...</source>
-        <translation>Perhaps the disk is full or write-protected.&#xd;
+        <translation>Perhaps the disk is full or write-protected.<byte value="xd"/>
 Also check the access rights ...</translation>
     </message>
     <message>
@@ -780,25 +780,25 @@ Also check the access rights ...</translation>
         <translation>Preparing the log for editing...</translation>
     </message>
     <message>
-        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.&#xd;
+        <source>НЕДОСТАТОЧНО ПАМЯТИ ДЛЯ ПРАВКИ ЖУРНАЛА.<byte value="xd"/>
 Очистите журнал или уменьшите число точек.</source>
-        <translation>NOT ENOUGH MEMORY FOR EDITING THE LOG.&#xd;
+        <translation>NOT ENOUGH MEMORY FOR EDITING THE LOG.<byte value="xd"/>
 Clear the log or reduce the number of points.</translation>
     </message>
     <message>
-        <source>Сохранение файла&#xd;
+        <source>Сохранение файла<byte value="xd"/>
 </source>
-        <translation>Saving of the file&#xd;
+        <translation>Saving of the file<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>&#xd;
-было прервано, файл может быть записан не полностью.&#xd;
-Его прежнее содержимое сохранено в файле&#xd;
+        <source><byte value="xd"/>
+было прервано, файл может быть записан не полностью.<byte value="xd"/>
+Его прежнее содержимое сохранено в файле<byte value="xd"/>
 </source>
-        <translation>&#xd;
-was interrupted, the file may be written incompletely.&#xd;
-Its former contents are kept in the file&#xd;
+        <translation><byte value="xd"/>
+was interrupted, the file may be written incompletely.<byte value="xd"/>
+Its former contents are kept in the file<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -822,15 +822,15 @@ Its former contents are kept in the file&#xd;
         <translation>New list of coefficients</translation>
     </message>
     <message>
-        <source>ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:&#xd;
+        <source>ОШИБКА ЗАГРУЗКИ КОЭФФИЦИЕНТОВ ИЗ ФАЙЛА:<byte value="xd"/>
 </source>
-        <translation>ERROR LOADING COEFFICIENTS FROM FILE:&#xd;
+        <translation>ERROR LOADING COEFFICIENTS FROM FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:&#xd;
+        <source>ОШИБКА СОХРАНЕНИЯ КОЭФФИЦИЕНТОВ В ФАЙЛ:<byte value="xd"/>
 </source>
-        <translation>ERROR SAVING COEFFICIENTS TO FILE:&#xd;
+        <translation>ERROR SAVING COEFFICIENTS TO FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -850,9 +850,9 @@ Its former contents are kept in the file&#xd;
         <translation>Clear list</translation>
     </message>
     <message>
-        <source>В буфере обмена нет коэффициентов.&#xd;
+        <source>В буфере обмена нет коэффициентов.<byte value="xd"/>
 Коэффициенты разделяются знаком &quot;;&quot; или переводом строки.</source>
-        <translation>The clipboard holds no coefficients.&#xd;
+        <translation>The clipboard holds no coefficients.<byte value="xd"/>
 Coefficients are separated by &quot;;&quot; or a line break.</translation>
     </message>
     <message>
@@ -872,9 +872,9 @@ Coefficients are separated by &quot;;&quot; or a line break.</translation>
         <translation>INVALID NUMBER OF POINTS: </translation>
     </message>
     <message>
-        <source>&#xd;
+        <source><byte value="xd"/>
 Число точек должно быть целым числом не больше 2147483647.</source>
-        <translation>&#xd;
+        <translation><byte value="xd"/>
 The number of points must be an integer no greater than 2147483647.</translation>
     </message>
     <message>
@@ -882,15 +882,15 @@ The number of points must be an integer no greater than 2147483647.</translation
         <translation>NOT ENOUGH MEMORY FOR A TABLE OF </translation>
     </message>
     <message>
-        <source> ТОЧЕК.&#xd;
+        <source> ТОЧЕК.<byte value="xd"/>
 Уменьшите число точек.</source>
-        <translation> POINTS.&#xd;
+        <translation> POINTS.<byte value="xd"/>
 Reduce the number of points.</translation>
     </message>
     <message>
-        <source>ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:&#xd;
+        <source>ОШИБКА ПРИ ВЫЧИСЛЕНИИ DTF:<byte value="xd"/>
 </source>
-        <translation>ERROR WHILE CALCULATING DTF:&#xd;
+        <translation>ERROR WHILE CALCULATING DTF:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -998,9 +998,9 @@ Reduce the number of points.</translation>
         <translation>Normalized rel.error  = </translation>
     </message>
     <message>
-        <source>ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:&#xd;
+        <source>ОШИБКА СОХРАНЕНИЯ ЖУРНАЛА В ФАЙЛ:<byte value="xd"/>
 </source>
-        <translation>ERROR SAVING THE LOG TO FILE:&#xd;
+        <translation>ERROR SAVING THE LOG TO FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1036,33 +1036,33 @@ Reduce the number of points.</translation>
         <translation>// END</translation>
     </message>
     <message>
-        <source>Уже существует файл с именем:&#xd;
+        <source>Уже существует файл с именем:<byte value="xd"/>
 </source>
-        <translation>A file already exists with the name:&#xd;
+        <translation>A file already exists with the name:<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>&#xd;
+        <source><byte value="xd"/>
 Заменить его на новый?</source>
-        <translation>&#xd;
+        <translation><byte value="xd"/>
 Replace it with the new one?</translation>
     </message>
     <message>
-        <source>Ошибка при сохранении файла: &#xd;
+        <source>Ошибка при сохранении файла: <byte value="xd"/>
 </source>
-        <translation>Error while saving the file: &#xd;
+        <translation>Error while saving the file: <byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.&#xd;
+        <source>НЕТ ТАБЛИЦЫ ДЛЯ СОХРАНЕНИЯ.<byte value="xd"/>
 Сначала вычислите DTF.</source>
-        <translation>NO TABLE TO SAVE.&#xd;
+        <translation>NO TABLE TO SAVE.<byte value="xd"/>
 Calculate DTF first.</translation>
     </message>
     <message>
-        <source>ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.&#xd;
+        <source>ГАРМОНИКИ ОТНОСЯТСЯ К ДРУГОЙ ТАБЛИЦЕ.<byte value="xd"/>
 Файл гармоник записан без строк: вычислите DTF для этой таблицы.</source>
-        <translation>THE HARMONICS BELONG TO ANOTHER TABLE.&#xd;
+        <translation>THE HARMONICS BELONG TO ANOTHER TABLE.<byte value="xd"/>
 The harmonics file was written without rows: calculate DTF for this table.</translation>
     </message>
     <message>
@@ -1110,21 +1110,21 @@ The harmonics file was written without rows: calculate DTF for this table.</tran
         <translation>Gibbs overshoot at K = </translation>
     </message>
     <message>
-        <source>ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X).&#xd;
+        <source>ТОЧНЫЕ КОЭФФИЦИЕНТЫ ИЗВЕСТНЫ ТОЛЬКО ДЛЯ ПОЛИНОМА P(X).<byte value="xd"/>
 Вычислите DTF по списку коэффициентов.</source>
-        <translation>EXACT COEFFICIENTS ARE KNOWN ONLY FOR THE POLYNOMIAL P(X).&#xd;
+        <translation>EXACT COEFFICIENTS ARE KNOWN ONLY FOR THE POLYNOMIAL P(X).<byte value="xd"/>
 Calculate DTF from the list of coefficients.</translation>
     </message>
     <message>
-        <source>ОШИБКА СОХРАНЕНИЯ СЕАНСА В ФАЙЛ:&#xd;
+        <source>ОШИБКА СОХРАНЕНИЯ СЕАНСА В ФАЙЛ:<byte value="xd"/>
 </source>
-        <translation>ERROR SAVING THE SESSION TO FILE:&#xd;
+        <translation>ERROR SAVING THE SESSION TO FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>ОШИБКА ЗАГРУЗКИ СЕАНСА ИЗ ФАЙЛА:&#xd;
+        <source>ОШИБКА ЗАГРУЗКИ СЕАНСА ИЗ ФАЙЛА:<byte value="xd"/>
 </source>
-        <translation>ERROR LOADING THE SESSION FROM FILE:&#xd;
+        <translation>ERROR LOADING THE SESSION FROM FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1196,9 +1196,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation>cosine</translation>
     </message>
     <message>
-        <source>ОШИБКА В ФОРМУЛЕ:&#xd;
+        <source>ОШИБКА В ФОРМУЛЕ:<byte value="xd"/>
 </source>
-        <translation>ERROR IN THE FORMULA:&#xd;
+        <translation>ERROR IN THE FORMULA:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1270,9 +1270,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation> takes at least 2 arguments.</translation>
     </message>
     <message>
-        <source>ОШИБКА ПРИ ВЫЧИСЛЕНИИ ФОРМУЛЫ:&#xd;
+        <source>ОШИБКА ПРИ ВЫЧИСЛЕНИИ ФОРМУЛЫ:<byte value="xd"/>
 </source>
-        <translation>ERROR WHILE CALCULATING THE FORMULA:&#xd;
+        <translation>ERROR WHILE CALCULATING THE FORMULA:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1280,9 +1280,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation>F(X) is undefined at X = </translation>
     </message>
     <message>
-        <source>ОШИБКА ЗАГРУЗКИ ДАННЫХ ИЗ ФАЙЛА:&#xd;
+        <source>ОШИБКА ЗАГРУЗКИ ДАННЫХ ИЗ ФАЙЛА:<byte value="xd"/>
 </source>
-        <translation>ERROR LOADING DATA FROM FILE:&#xd;
+        <translation>ERROR LOADING DATA FROM FILE:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1398,9 +1398,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation>A LOG OF </translation>
     </message>
     <message>
-        <source> СТРОК.&#xd;
+        <source> СТРОК.<byte value="xd"/>
 </source>
-        <translation> LINES.&#xd;
+        <translation> LINES.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1412,9 +1412,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation> s and </translation>
     </message>
     <message>
-        <source> МБ памяти.&#xd;
+        <source> МБ памяти.<byte value="xd"/>
 </source>
-        <translation> MB of memory.&#xd;
+        <translation> MB of memory.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -1422,9 +1422,9 @@ Calculate DTF from the list of coefficients.</translation>
         <translation>Editing it needs about </translation>
     </message>
     <message>
-        <source> МБ памяти, а их нет.&#xd;
+        <source> МБ памяти, а их нет.<byte value="xd"/>
 </source>
-        <translation> MB of memory, which is not there.&#xd;
+        <translation> MB of memory, which is not there.<byte value="xd"/>
 </translation>
     </message>
     <message>

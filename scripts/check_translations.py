@@ -65,6 +65,20 @@ def program_texts():
     return unique
 
 
+def element_text(element):
+    """The text of a source or translation; Qt's tools write a control character other than
+    the line feed and the tab (the CR of CR LF) as <byte value="xd"/>."""
+    if element is None:
+        return ""
+    text = element.text or ""
+    for child in element:
+        if child.tag == "byte":
+            value = child.get("value", "")
+            text += chr(int(value[1:], 16) if value.startswith("x") else int(value))
+        text += child.tail or ""
+    return text
+
+
 def translations(path, planted):
     """{(context, source text): English} of the finished translations of a .ts file, with the
     planted English in place of a source's own."""
@@ -75,8 +89,8 @@ def translations(path, planted):
             translation = message.find("translation")
             if translation is None or translation.get("type") in ("unfinished", "vanished", "obsolete"):
                 continue
-            source = message.findtext("source", "")
-            finished[(name, source)] = planted.get(source, translation.text or "")
+            source = element_text(message.find("source"))
+            finished[(name, source)] = planted.get(source, element_text(translation))
     return finished
 
 
