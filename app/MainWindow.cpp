@@ -52,7 +52,6 @@
 #include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DateText.h"
-#include "platform/qt/WidgetTexts.h"
 #include "run/RunTexts.h"
 #include "platform/PlatformTexts.h"
 
@@ -146,9 +145,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
         connect(action, &QAction::triggered, this, item.handler);
         ui->N1->insertAction(last, action);
     }
-    // In English, every text of the window now, and of each window and box as it shows.
-    TranslateWidgets(this);
-    TranslateWindowsAsTheyShow(this);
 }
 
 TForm1::~TForm1() {

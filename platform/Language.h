@@ -3,9 +3,11 @@
 // Language: the language the program speaks, Russian (the default) or English, and the
 // English of its texts. The program's texts are Russian constants composed into messages
 // and log lines by the plain C++ libraries; in English each such text is replaced where it
-// stands in what is shown (the message boxes, the log's plain lines, the window's controls).
-// The English comes from the program's translation, i18n/dtf_en.ts, built into a Qt .qm file:
-// the front ends read it (platform/qt/Translations.h) and hand its texts here.
+// stands in what is shown (the message boxes, the log's plain lines, the graphs' titles and
+// notes, the labels that show a composed line). The English comes from the program's
+// translation, i18n/dtf_en.ts, built into a Qt .qm file: the front ends read it
+// (platform/qt/Translations.h) and hand its texts here. The widgets' own texts are the
+// toolkit's business: the form's by uic's retranslateUi, the others' by ProgramText.
 
 #include <string>
 #include <string_view>

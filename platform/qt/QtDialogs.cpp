@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "platform/Language.h"
 #include "platform/PlatformTexts.h"
 #include "platform/qt/Translations.h"
 
@@ -162,7 +163,8 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 }
 
 bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
-    QString title = QString::fromStdString(params.Title);
+    // The title and the filter's names as the libraries compose them, in the program's language.
+    QString title = QString::fromStdString(Translated(params.Title));
     if (title.isEmpty()) title = ProgramText(save ? kSaveDialogTitle : kOpenDialogTitle);
     // Always a folder of our choosing, and never one the dialog cannot list safely: it
     // starts listing the folder it is made with.
@@ -173,7 +175,7 @@ bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     // The program asks its own overwrite question where it wants one.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
 
-    const QStringList filters = qtdialogs::TranslateFilter(params.Filter);
+    const QStringList filters = qtdialogs::TranslateFilter(Translated(params.Filter));
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         const int index = params.FilterIndex >= 1 && params.FilterIndex <= filters.size() ? params.FilterIndex - 1 : 0;
