@@ -24,15 +24,18 @@ const std::vector<TSourceText>& SourceTexts() {
 
 namespace {
 
+// A translator loaded once and kept to the end of the process: never destroyed, so that no
+// toolkit object outlives the toolkit's own data at exit. nullptr when there is no such file.
+QTranslator* LoadedOnce(const QLocale& locale, const QString& name, const QString& folder) {
+    auto t = std::make_unique<QTranslator>();
+    return t->load(locale, name, QStringLiteral("_"), folder) ? t.release() : nullptr;
+}
+
 QTranslator* EnglishTranslator() {
-    static const std::unique_ptr<QTranslator> english = [] {
-        auto t = std::make_unique<QTranslator>();
-        // dtf_en.qm by the toolkit's naming of translation files.
-        if (!t->load(QLocale(QLocale::English), QStringLiteral("dtf"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-            t.reset();
-        return t;
-    }();
-    return english.get();
+    // dtf_en.qm by the toolkit's naming of translation files.
+    static QTranslator* const english =
+        LoadedOnce(QLocale(QLocale::English), QStringLiteral("dtf"), QStringLiteral(":/i18n"));
+    return english;
 }
 
 // The English of the plain libraries, given once: the texts of "Texts" first, then those
@@ -57,14 +60,9 @@ void GiveEnglishTexts() {
 
 // Debian's Russian of the toolkit's own dialogs (qt6-translations-l10n), loaded once.
 QTranslator* ToolkitRussian() {
-    static const std::unique_ptr<QTranslator> russian = [] {
-        auto t = std::make_unique<QTranslator>();
-        if (!t->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            t.reset();
-        return t;
-    }();
-    return russian.get();
+    static QTranslator* const russian = LoadedOnce(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return russian;
 }
 
 // A translator that the application has or has not. The application keeps a list, in which
