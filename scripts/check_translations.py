@@ -13,10 +13,23 @@ letter.
     scripts/check_translations.py --plant SOURCE=ENGLISH
                                              the same with SOURCE's translation read as ENGLISH
                                              (empty: none), to show that a gap is caught
+    scripts/check_translations.py --update [FILE]
+                                             add each text that the .ts (or FILE) lacks to it,
+                                             its translation unfinished, for Qt Linguist
+    scripts/check_translations.py --self-test
+                                             --update on a copy without a text: it comes back
+                                             unfinished and the check names it; on the whole
+                                             file it changes nothing
+
+Qt's lupdate cannot refresh the file: the libraries' texts are constants, not tr() calls,
+and it would mark them vanished. --update is the way to bring a new text into the file.
 """
 import pathlib
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -94,20 +107,107 @@ def translations(path, planted):
     return finished
 
 
+def xml_text(text):
+    """A text as Qt's tools write it in a .ts file."""
+    text = (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;").replace("'", "&apos;"))
+    return "".join(c if c in "\n\t" or ord(c) >= 0x20 else '<byte value="x%x"/>' % ord(c) for c in text)
+
+
+def update(path, texts):
+    """Adds the texts that path has no message for, each at the end of its context."""
+    present = set(translations(path, {}))
+    with_any = set()
+    for context in ElementTree.parse(path).getroot().iter("context"):
+        for message in context.iter("message"):
+            with_any.add((context.findtext("name", ""), element_text(message.find("source"))))
+    ts = path.read_text(encoding="utf-8")
+    added = 0
+    for context, t in texts:
+        source = unescaped(t)
+        if (context, source) in present or (context, source) in with_any:
+            continue
+        message = ("    <message>\n        <source>%s</source>\n"
+                   "        <translation type=\"unfinished\"></translation>\n    </message>\n" % xml_text(source))
+        head = "<context>\n    <name>%s</name>\n" % context
+        at = ts.find(head)
+        if at < 0:
+            ts = ts.replace("</TS>", head + "</context>\n</TS>")
+            at = ts.find(head)
+        end = ts.find("</context>", at)
+        ts = ts[:end] + message + ts[end:]
+        with_any.add((context, source))
+        added += 1
+    if added:
+        path.write_text(ts, encoding="utf-8")
+    print("%s: %d text(s) added, their translations unfinished" % (path, added))
+
+
+def self_test():
+    ts = ROOT / "i18n" / "dtf_en.ts"
+    whole = ts.read_text(encoding="utf-8")
+    # Texts with quotation marks and with a CR, the hardest to write back as they were.
+    taken = [
+        ("Одна точка в строке: Y или X Y (через пробел, табуляцию или &quot;;&quot;), X с равным шагом; "
+         "# - комментарий."),
+        'Журнал операций изменен вручную и не сохранен.<byte value="xd"/>\nСохранить его перед выходом?',
+    ]
+    without = whole
+    for source in taken:
+        start = without.find("    <message>\n        <source>%s</source>" % source)
+        if start < 0:
+            print("self-test: the text to take out is not in %s: %s" % (ts.name, source))
+            return 1
+        end = without.find("</message>\n", start) + len("</message>\n")
+        without = without[:start] + without[end:]
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        copy = pathlib.Path(folder) / ts.name
+        copy.write_text(without, encoding="utf-8")
+        update(copy, program_texts())
+        updated = copy.read_text(encoding="utf-8")
+        for source in taken:
+            if ("<source>%s</source>\n        <translation type=\"unfinished\"></translation>" % source) not in updated:
+                failures.append("the text taken out did not come back unfinished: " + source)
+        shutil.copy(ts, copy)
+        update(copy, program_texts())
+        if copy.read_text(encoding="utf-8") != whole:
+            failures.append("--update changed the whole file")
+        check = subprocess.run([sys.executable, __file__, "--ts", str(copy)], capture_output=True, text=True)
+        if check.returncode != 0:
+            failures.append("the whole file fails the check: " + check.stdout)
+        copy.write_text(updated, encoding="utf-8")
+        check = subprocess.run([sys.executable, __file__, "--ts", str(copy)], capture_output=True, text=True)
+        if check.returncode != 1 or "Одна точка в строке" not in check.stdout or "Журнал операций изменен" not in check.stdout:
+            failures.append("the check did not name the unfinished texts: " + check.stdout)
+    for f in failures:
+        print("self-test: " + f)
+    if not failures:
+        print("self-test: passed")
+    return 1 if failures else 0
+
+
 def main(argv):
     texts = program_texts()
     if argv[1:] == ["--list"]:
         for _, t in texts:
             print(t)
         return 0
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if argv[1:2] == ["--update"] and len(argv) <= 3:
+        update(pathlib.Path(argv[2]) if len(argv) == 3 else ROOT / "i18n" / "dtf_en.ts", texts)
+        return 0
     planted = {}
+    ts = ROOT / "i18n" / "dtf_en.ts"
     if argv[1:2] == ["--plant"] and len(argv) == 3 and "=" in argv[2]:
         source, english = argv[2].split("=", 1)
         planted[source] = english
+    elif argv[1:2] == ["--ts"] and len(argv) == 3:
+        ts = pathlib.Path(argv[2])  # for the self-test
     elif argv[1:]:
         print(__doc__, file=sys.stderr)
         return 2
-    ts = ROOT / "i18n" / "dtf_en.ts"
     english = translations(ts, planted)
     missing = []
     for context, t in texts:
