@@ -24,6 +24,7 @@ letter.
 Qt's lupdate cannot refresh the file: the libraries' texts are constants, not tr() calls,
 and it would mark them vanished. --update is the way to bring a new text into the file.
 """
+import os
 import pathlib
 import re
 import shutil
@@ -143,6 +144,13 @@ def update(path, texts):
     print("%s: %d text(s) added, their translations unfinished" % (path, added))
 
 
+def run_check(ts):
+    """The check of another .ts file in a process of its own: its status and what it printed."""
+    env = dict(os.environ, PYTHONIOENCODING="utf-8")
+    check = subprocess.run([sys.executable, __file__, "--ts", str(ts)], capture_output=True, encoding="utf-8", env=env)
+    return check.returncode, check.stdout
+
+
 def self_test():
     ts = ROOT / "i18n" / "dtf_en.ts"
     whole = ts.read_text(encoding="utf-8")
@@ -173,13 +181,13 @@ def self_test():
         update(copy, program_texts())
         if copy.read_text(encoding="utf-8") != whole:
             failures.append("--update changed the whole file")
-        check = subprocess.run([sys.executable, __file__, "--ts", str(copy)], capture_output=True, text=True)
-        if check.returncode != 0:
-            failures.append("the whole file fails the check: " + check.stdout)
+        status, printed = run_check(copy)
+        if status != 0:
+            failures.append("the whole file fails the check: " + printed)
         copy.write_text(updated, encoding="utf-8")
-        check = subprocess.run([sys.executable, __file__, "--ts", str(copy)], capture_output=True, text=True)
-        if check.returncode != 1 or "Одна точка в строке" not in check.stdout or "Журнал операций изменен" not in check.stdout:
-            failures.append("the check did not name the unfinished texts: " + check.stdout)
+        status, printed = run_check(copy)
+        if status != 1 or "Одна точка в строке" not in printed or "Журнал операций изменен" not in printed:
+            failures.append("the check did not name the unfinished texts: " + printed)
     for f in failures:
         print("self-test: " + f)
     if not failures:
