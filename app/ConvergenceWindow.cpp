@@ -27,6 +27,7 @@
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/ComboBoxIndex.h"
+#include "platform/qt/Translations.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QFrame* Host(QWidget* parent, const char* name, int left) {
 QComboBox* KindCombo(QWidget* parent, const char* name, QObject* wheelGuard) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    for (size_t k = 0; k < kSeriesKindCount; ++k) combo->addItem(QString::fromUtf8(kSeriesKindItems[k]));
+    for (size_t k = 0; k < kSeriesKindCount; ++k) combo->addItem(ProgramText(kSeriesKindItems[k]));
     combo->setFocusPolicy(Qt::StrongFocus);
     combo->installEventFilter(wheelGuard);
     return combo;
@@ -89,7 +90,7 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 5) return {};
-        return QString::fromUtf8(kExactColumnTitles[section]);
+        return ProgramText(kExactColumnTitles[section]);
     }
 
 private:
@@ -100,33 +101,33 @@ private:
 
 TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("ConvergenceForm"));
-    setWindowTitle(QString::fromUtf8(kConvergenceWindowTitle));
+    setWindowTitle(ProgramText(kConvergenceWindowTitle));
     setFixedSize(kWidth, kHeight);
 
-    auto* label = new QLabel(QString::fromUtf8(kHarmonicsChoiceLabel), this);
+    auto* label = new QLabel(ProgramText(kHarmonicsChoiceLabel), this);
     label->setObjectName(QStringLiteral("LabelHarmonics"));
     label->setGeometry(kMargin, 12, 136, 17);
     harmonics_ = new QSpinBox(this);
     harmonics_->setObjectName(QStringLiteral("SpinHarmonics"));
     harmonics_->setGeometry(kMargin + 140, 9, 81, 22);
     harmonics_->setRange(0, 0);  // 0 is "все"; a run sets the top to its M
-    harmonics_->setSpecialValueText(QString::fromUtf8(kAllHarmonicsItem));
+    harmonics_->setSpecialValueText(ProgramText(kAllHarmonicsItem));
     harmonics_->setKeyboardTracking(false);
     auto* wheelGuard = new TFocusedWheelOnly(this);
-    auto* kindLabel = new QLabel(QString::fromUtf8(kSeriesKindLabel), this);
+    auto* kindLabel = new QLabel(ProgramText(kSeriesKindLabel), this);
     kindLabel->setObjectName(QStringLiteral("LabelKind"));
     kindLabel->setGeometry(kMargin + 240, 12, 32, 17);
     kind_ = KindCombo(this, "ComboBoxKind", wheelGuard);
     kind_->setGeometry(kMargin + 274, 9, 190, 22);
-    auto* comparedLabel = new QLabel(QString::fromUtf8(kComparedKindLabel), this);
+    auto* comparedLabel = new QLabel(ProgramText(kComparedKindLabel), this);
     comparedLabel->setObjectName(QStringLiteral("LabelCompared"));
     comparedLabel->setGeometry(kMargin + 480, 12, 56, 17);
     compared_ = KindCombo(this, "ComboBoxCompared", wheelGuard);
     compared_->setGeometry(kMargin + 538, 9, 190, 22);
-    gibbsPlot_ = new QCheckBox(QString::fromUtf8(kGibbsPlotCheckText), this);
+    gibbsPlot_ = new QCheckBox(ProgramText(kGibbsPlotCheckText), this);
     gibbsPlot_->setObjectName(QStringLiteral("CheckBoxGibbs"));
     gibbsPlot_->setGeometry(kMargin + 744, 11, 190, 17);
-    exactButton_ = new QPushButton(QString::fromUtf8(kExactButtonText), this);
+    exactButton_ = new QPushButton(ProgramText(kExactButtonText), this);
     exactButton_->setObjectName(QStringLiteral("ButtonExact"));
     exactButton_->setGeometry(kWidth - kMargin - 170, 8, 170, 24);
     connect(exactButton_, &QPushButton::clicked, this, [this] {
@@ -135,7 +136,7 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
         window->raise();
         ShowExact();
     });
-    auto* legend = new QLabel(QString::fromUtf8(kConvergenceLegend), this);
+    auto* legend = new QLabel(ProgramText(kConvergenceLegend), this);
     legend->setObjectName(QStringLiteral("LabelLegend"));
     legend->setGeometry(kMargin, kTop + kHostHeight + 6, kWidth - 2 * kMargin, 17);
     rates_ = new QLabel(this);
@@ -145,15 +146,15 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     gibbs_->setObjectName(QStringLiteral("LabelGibbs"));
     gibbs_->setGeometry(kMargin, kTop + kHostHeight + 44, kWidth - 2 * kMargin, 17);
 
-    playButton_ = new QPushButton(QString::fromUtf8(kPlayAnimationText), this);
+    playButton_ = new QPushButton(ProgramText(kPlayAnimationText), this);
     playButton_->setObjectName(QStringLiteral("ButtonPlay"));
     playButton_->setGeometry(kMargin, kButtonsTop, 190, 24);
     playButton_->setEnabled(false);
-    saveAnimationButton_ = new QPushButton(QString::fromUtf8(kSaveAnimationText), this);
+    saveAnimationButton_ = new QPushButton(ProgramText(kSaveAnimationText), this);
     saveAnimationButton_->setObjectName(QStringLiteral("ButtonSaveAnimation"));
     saveAnimationButton_->setGeometry(2 * kMargin + 190, kButtonsTop, 190, 24);
     saveAnimationButton_->setEnabled(false);
-    saveCsvButton_ = new QPushButton(QString::fromUtf8(kSaveConvergenceCsvText), this);
+    saveCsvButton_ = new QPushButton(ProgramText(kSaveConvergenceCsvText), this);
     saveCsvButton_->setObjectName(QStringLiteral("ButtonSaveConvergenceCsv"));
     saveCsvButton_->setGeometry(3 * kMargin + 380, kButtonsTop, 250, 24);
     saveCsvButton_->setEnabled(false);
@@ -175,7 +176,7 @@ TConvergenceForm::TConvergenceForm(QWidget* parent) : QWidget(parent, Qt::Window
     QFrame* spectrumHost = Host(this, "PanelS", kMargin);
     graphS_ = TGraphXY::Create(spectrumHost);
     // Why the spectrum shows nothing, where it does not.
-    spectrumNote_ = new QLabel(QString::fromUtf8(kSpectrumEmptyText), spectrumHost);
+    spectrumNote_ = new QLabel(ProgramText(kSpectrumEmptyText), spectrumHost);
     spectrumNote_->setObjectName(QStringLiteral("LabelSpectrumEmpty"));
     spectrumNote_->setWordWrap(true);
     spectrumNote_->setAlignment(Qt::AlignCenter);
@@ -210,7 +211,7 @@ QWidget* TConvergenceForm::ExactWindow() {
     if (!exactWindow_) {
         exactWindow_ = new QWidget(this, Qt::Window);
         exactWindow_->setObjectName(QStringLiteral("ExactForm"));
-        exactWindow_->setWindowTitle(QString::fromUtf8(kExactWindowTitle));
+        exactWindow_->setWindowTitle(ProgramText(kExactWindowTitle));
         exactWindow_->setAttribute(Qt::WA_DontShowOnScreen, testAttribute(Qt::WA_DontShowOnScreen));
         constexpr int kTableWidth = 560;
         exactWindow_->setFixedSize(kTableWidth + kHostWidth + 3 * kMargin, kHostHeight + 2 * kMargin);
@@ -338,7 +339,7 @@ void TConvergenceForm::PlayAnimation() {
     animationPrevious_ = Choice();
     animationAt_ = 0;
     playing_ = true;
-    playButton_->setText(QString::fromUtf8(kStopAnimationText));
+    playButton_->setText(ProgramText(kStopAnimationText));
     AnimationStep();  // the first frame at once, each next one a delay later
     if (playing_) animationTimer_->start();
 }
@@ -372,7 +373,7 @@ void TConvergenceForm::StopAnimation(bool keepChoice) {
     playing_ = false;
     animationTimer_->stop();
     if (animationLabel_) animationLabel_->hide();
-    playButton_->setText(QString::fromUtf8(kPlayAnimationText));
+    playButton_->setText(ProgramText(kPlayAnimationText));
     if (!keepChoice) ApplyAnimationChoice(animationPrevious_);
 }
 

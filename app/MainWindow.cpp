@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppTexts.h"
 #include "platform/qt/ComboBoxIndex.h"
+#include "platform/qt/Translations.h"
 #include "app/ProgressWindow.h"
 #include "app/ConvergenceWindow.h"
 
@@ -51,7 +52,6 @@
 #include "platform/MemoryRoom.h"
 #include "platform/TextFile.h"
 #include "platform/qt/DateText.h"
-#include "platform/qt/WidgetTexts.h"
 #include "run/RunTexts.h"
 #include "platform/PlatformTexts.h"
 
@@ -117,6 +117,9 @@ void AddKeyToHint(QWidget* button, const QKeySequence& key) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     SetDateTimeTextSource(&SystemDateTimeText);  // the files' dates as the system's locale writes them
+    // The form in the language the program speaks: uic's retranslateUi asks the installed
+    // translation for each of its texts.
+    translations::FollowLanguage();
     ui->setupUi(this);
     FinishForm();
     BindLog();
@@ -137,14 +140,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
         {"SaveSession1", kSaveSessionMenuText, &TForm1::SaveSession1Click},
     };
     for (const auto& item : sessionItems) {
-        auto* action = new QAction(QString::fromUtf8(item.text), this);
+        auto* action = new QAction(ProgramText(item.text), this);
         action->setObjectName(QString::fromUtf8(item.name));
         connect(action, &QAction::triggered, this, item.handler);
         ui->N1->insertAction(last, action);
     }
-    // In English, every text of the window now, and of each window and box as it shows.
-    TranslateWidgets(this);
-    TranslateWindowsAsTheyShow(this);
 }
 
 TForm1::~TForm1() {
@@ -667,7 +667,7 @@ void TForm1::BindCoefficientListEditing() {
         {"ActionClearCoeffs", kClearCoeffsMenuText, QKeySequence(), &TForm1::ClearCoefficientsClick},
     };
     for (const TItem& item : items) {
-        auto* action = new QAction(QString::fromUtf8(item.text), list);
+        auto* action = new QAction(ProgramText(item.text), list);
         action->setObjectName(QString::fromUtf8(item.name));
         action->setShortcut(item.key);
         action->setShortcutContext(Qt::WidgetShortcut);  // the fields keep their own Ctrl+V and Ctrl+Z

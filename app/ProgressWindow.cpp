@@ -11,7 +11,7 @@
 #include <atomic>
 
 #include "app/AppTexts.h"
-#include "platform/qt/WidgetTexts.h"
+#include "platform/qt/Translations.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ int TProgressWindow::BarValue(int stage, int64_t done, int64_t total) {
 }
 
 void TProgressWindow::Open(int stage) {
-    dialog_ = new QProgressDialog(TranslatedText(QString::fromUtf8(Row(stage).text)), TranslatedText(QString::fromUtf8(kProgressCancelText)), 0,
+    dialog_ = new QProgressDialog(ProgramText(Row(stage).text), ProgramText(kProgressCancelText), 0,
                                   kBarMaximum, parent_);
     dialog_->setObjectName(kObjectName);
-    dialog_->setWindowTitle(TranslatedText(QString::fromUtf8(kProgressTitle)));
+    dialog_->setWindowTitle(ProgramText(kProgressTitle));
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
@@ -74,10 +74,10 @@ void TProgressWindow::Open(int stage) {
     // box does not change its width and Cancel stays where it is.
     QSize size = dialog_->sizeHint();
     for (const TStageRow& r : kStageRows) {
-        dialog_->setLabelText(TranslatedText(QString::fromUtf8(r.text)));
+        dialog_->setLabelText(ProgramText(r.text));
         size = size.expandedTo(dialog_->sizeHint());
     }
-    const int titleWidth = dialog_->fontMetrics().horizontalAdvance(TranslatedText(QString::fromUtf8(kProgressTitle))) + kTitleBarRoom;
+    const int titleWidth = dialog_->fontMetrics().horizontalAdvance(ProgramText(kProgressTitle)) + kTitleBarRoom;
     size.setWidth(std::max(size.width(), titleWidth));
     dialog_->setFixedSize(size);
     stage_ = -1;
@@ -87,7 +87,7 @@ void TProgressWindow::Open(int stage) {
 
 void TProgressWindow::ShowStage(int stage) {
     if (stage == stage_) return;
-    dialog_->setLabelText(TranslatedText(QString::fromUtf8(Row(stage).text)));
+    dialog_->setLabelText(ProgramText(Row(stage).text));
     // The report follows the hand-over of the result: there is nothing left to cancel.
     if (QPushButton* cancel = dialog_->findChild<QPushButton*>()) cancel->setEnabled(stage != kStageReport);
     stage_ = stage;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Language.h"
 #include "poly/Polynomial.h"
+#include "platform/qt/Translations.h"
 
 // The square wave, the sawtooth, |X|, the rectified sine, the triangle wave and a piecewise
 // polynomial, each in one line; ";" separates arguments under either decimal separator.
@@ -49,28 +50,28 @@ std::string SourceShownText(const TSourceChoice& choice) {
 
 TSourceForm::TSourceForm(QWidget* parent, TFileDialogParams& dialog) : QWidget(parent, Qt::Window), dialog_(dialog) {
     setObjectName(QStringLiteral("SourceForm"));
-    setWindowTitle(QString::fromUtf8(kSourceWindowTitle));
+    setWindowTitle(ProgramText(kSourceWindowTitle));
     setFixedSize(kWidth, kHeight);
 
     auto* group = new QButtonGroup(this);
-    coefficients_ = new QRadioButton(QString::fromUtf8(kSourceCoefficientsText), this);
+    coefficients_ = new QRadioButton(ProgramText(kSourceCoefficientsText), this);
     coefficients_->setObjectName(QStringLiteral("RadioSourceCoeffs"));
     coefficients_->setGeometry(kMargin, 10, kWidth - 2 * kMargin, 18);
-    formula_ = new QRadioButton(QString::fromUtf8(kSourceFormulaText), this);
+    formula_ = new QRadioButton(ProgramText(kSourceFormulaText), this);
     formula_->setObjectName(QStringLiteral("RadioSourceFormula"));
     formula_->setGeometry(kMargin, 38, 110, 18);
     formulaEdit_ = new QLineEdit(this);
     formulaEdit_->setObjectName(QStringLiteral("EditFormula"));
     formulaEdit_->setGeometry(kMargin + 116, 36, kWidth - 2 * kMargin - 116, 22);
-    auto* examplesLabel = new QLabel(QString::fromUtf8(kSourceExamplesLabel), this);
+    auto* examplesLabel = new QLabel(ProgramText(kSourceExamplesLabel), this);
     examplesLabel->setGeometry(kMargin + 20, 66, 90, 18);
     examples_ = new QComboBox(this);
     examples_->setObjectName(QStringLiteral("CmbBoxFormulaExamples"));
     examples_->setGeometry(kMargin + 116, 64, kWidth - 2 * kMargin - 116, 22);
     for (const TFormulaExample& e : kFormulaExamples)
-        examples_->addItem(QString::fromUtf8(e.Formula) + QStringLiteral("   — ") + QString::fromUtf8(e.Description));
+        examples_->addItem(QString::fromUtf8(e.Formula) + QStringLiteral("   — ") + ProgramText(e.Description));
     examples_->setCurrentIndex(-1);
-    data_ = new QRadioButton(QString::fromUtf8(kSourceDataText), this);
+    data_ = new QRadioButton(ProgramText(kSourceDataText), this);
     data_->setObjectName(QStringLiteral("RadioSourceData"));
     data_->setGeometry(kMargin, 100, 110, 18);
     dataLabel_ = new QLabel(this);
@@ -78,19 +79,19 @@ TSourceForm::TSourceForm(QWidget* parent, TFileDialogParams& dialog) : QWidget(p
     dataLabel_->setGeometry(kMargin + 116, 100, kWidth - 2 * kMargin - 116 - 90, 18);
     chooseData_ = new QToolButton(this);
     chooseData_->setObjectName(QStringLiteral("SpButChooseData"));
-    chooseData_->setText(QString::fromUtf8(kSourceChooseDataText));
+    chooseData_->setText(ProgramText(kSourceChooseDataText));
     chooseData_->setGeometry(kWidth - kMargin - 84, 97, 84, 24);
-    auto* hint = new QLabel(QString::fromUtf8(kSourceDataHint), this);
+    auto* hint = new QLabel(ProgramText(kSourceDataHint), this);
     hint->setObjectName(QStringLiteral("LabelDataHint"));
     hint->setGeometry(kMargin + 20, 128, kWidth - 2 * kMargin - 20, 36);
     hint->setWordWrap(true);
     for (QRadioButton* b : {coefficients_, formula_, data_}) group->addButton(b);
-    auto* extensionLabel = new QLabel(QString::fromUtf8(kExtensionLabel), this);
+    auto* extensionLabel = new QLabel(ProgramText(kExtensionLabel), this);
     extensionLabel->setGeometry(kMargin, 174, 110, 18);
     extension_ = new QComboBox(this);
     extension_->setObjectName(QStringLiteral("CmbBoxExtension"));
     extension_->setGeometry(kMargin + 116, 172, kWidth - 2 * kMargin - 116, 22);
-    for (int i = 0; i < kExtensionCount; ++i) extension_->addItem(QString::fromUtf8(kExtensionItems[i]));
+    for (int i = 0; i < kExtensionCount; ++i) extension_->addItem(ProgramText(kExtensionItems[i]));
 
     ShowChoice();
     connect(coefficients_, &QRadioButton::toggled, this, [this](bool on) {

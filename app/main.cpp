@@ -7,9 +7,6 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -22,6 +19,7 @@
 #include "platform/Language.h"
 #include "platform/MemoryRoom.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/Translations.h"
 
 namespace {
 
@@ -57,13 +55,10 @@ int main(int argc, char** argv) {
     TLanguage language = LanguageFromEnvironment();
     if (!start.language.empty()) LanguageFromName(start.language, language);
     SetLanguage(language);
-    // The toolkit's own texts (file dialogs, standard buttons) in the program's language: its
-    // Russian from Debian's translations; its English is its own.
-    QTranslator toolkitTexts;
-    if (language == TLanguage::Russian &&
-        toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
+    // The translations of that language: the program's English (i18n/dtf_en.ts) for the
+    // window, its boxes and its log; in Russian the toolkit's own dialogs (file dialogs,
+    // standard buttons) take Debian's Russian, in English they keep the toolkit's own.
+    translations::FollowLanguage();
 
     TQtDialogs dialogs;
     SetDialogHandler(&dialogs);

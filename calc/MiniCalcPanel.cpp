@@ -10,6 +10,7 @@
 #include "numtext/EditRead.h"
 #include "numtext/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/Translations.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -77,7 +78,7 @@ void CalcFunction(int index, QLineEdit* EditOp1, QLineEdit* EditOp2, QLineEdit* 
 
 void FillCalcFunctionList(QComboBox* CbBoxSelFunc) {
     CbBoxSelFunc->clear();
-    for (std::string_view item : kCalcFunctionItems) CbBoxSelFunc->addItem(ToQ(item));
+    for (std::string_view item : kCalcFunctionItems) CbBoxSelFunc->addItem(ProgramText(item));
     CbBoxSelFunc->setEditable(true);
     CbBoxSelFunc->setInsertPolicy(QComboBox::NoInsert);
     CbBoxSelFunc->setMaxVisibleItems(12);

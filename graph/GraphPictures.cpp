@@ -18,6 +18,7 @@
 #include "graph/ImageFile.h"
 #include "platform/FileSave.h"
 #include "platform/TextFile.h"
+#include "platform/qt/Translations.h"
 
 using enum TPenMode;
 using enum TPenStyle;
@@ -208,15 +209,15 @@ QMenu* TGraphXY::ContextMenu() {
     if (contextMenu_) return contextMenu_.get();
     // Without a parent, so that the host keeps only the graph's four controls.
     contextMenu_ = std::make_unique<QMenu>();
-    QAction* copy = contextMenu_->addAction(QString::fromUtf8(kMenuCopyGraph));
+    QAction* copy = contextMenu_->addAction(ProgramText(kMenuCopyGraph));
     copy->setObjectName(QStringLiteral("CopyGraph"));
     QObject::connect(copy, &QAction::triggered, [this] { CopyToClipboard(); });
-    QAction* png = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng));
+    QAction* png = contextMenu_->addAction(ProgramText(kMenuSavePng));
     png->setObjectName(QStringLiteral("SaveGraphPng"));
     QObject::connect(png, &QAction::triggered, [this] {
         if (OnSavePngHook) OnSavePngHook(this, 1);
     });
-    QAction* png2 = contextMenu_->addAction(QString::fromUtf8(kMenuSavePng2));
+    QAction* png2 = contextMenu_->addAction(ProgramText(kMenuSavePng2));
     png2->setObjectName(QStringLiteral("SaveGraphPng2"));
     QObject::connect(png2, &QAction::triggered, [this] {
         if (OnSavePngHook) OnSavePngHook(this, 2);

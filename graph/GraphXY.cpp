@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "graph/GraphTexts.h"
+#include "platform/qt/Translations.h"
 
 using enum TMouseButton;
 
@@ -158,7 +159,7 @@ void TGraphXY::BuildControls(QWidget* Host) {
     label->setObjectName(QStringLiteral("LabelWImgXY"));
     label->setTextFormat(Qt::PlainText);
     label->move(22, 6);
-    label->setText(QString::fromUtf8(kGraphFirstCaption));
+    label->setText(ProgramText(kGraphFirstCaption));
     label->adjustSize();
     label->show();
     titleLabel_ = label;

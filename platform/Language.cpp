@@ -4,35 +4,27 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-struct TTextPair {
-    std::string_view russian;
-    std::string_view english;
-};
-
-constexpr TTextPair kEnglishTexts[] = {
-#include "platform/EnglishTexts.inc"
-};
+using TEnglishTexts = std::vector<TEnglishText>;
 
 std::atomic<TLanguage> gLanguage{TLanguage::Russian};
 
-// The table's pairs, the longest Russian text first, so that a text that holds a shorter one
-// is replaced whole.
-const std::vector<TTextPair>& LongestFirst() {
-    static const std::vector<TTextPair> pairs = [] {
-        std::vector<TTextPair> p;
-        for (const TTextPair& t : kEnglishTexts)
-            if (!t.russian.empty() && !t.english.empty()) p.push_back(t);
-        std::stable_sort(p.begin(), p.end(),
-                         [](const TTextPair& a, const TTextPair& b) { return a.russian.size() > b.russian.size(); });
-        return p;
-    }();
-    return pairs;
+// The pairs of SetEnglishTexts, the longest Russian text first, so that a text that holds a
+// shorter one is replaced whole. Shared, so that a text being translated on one thread keeps
+// its table while another thread gives a new one.
+std::mutex gTextsMutex;
+std::shared_ptr<const TEnglishTexts> gTexts;
+
+std::shared_ptr<const TEnglishTexts> LongestFirst() {
+    std::lock_guard lock(gTextsMutex);
+    return gTexts;
 }
 
 // Cyrillic letters in UTF-8 start with the byte 0xD0 or 0xD1.
@@ -82,9 +74,20 @@ TLanguage LanguageFromEnvironment() {
     return chosen.substr(0, 2) == "en" ? TLanguage::English : TLanguage::Russian;
 }
 
+void SetEnglishTexts(std::vector<TEnglishText> texts) {
+    std::erase_if(texts, [](const TEnglishText& t) { return t.russian.empty() || t.english.empty(); });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TEnglishText& a, const TEnglishText& b) { return a.russian.size() > b.russian.size(); });
+    auto shared = std::make_shared<const TEnglishTexts>(std::move(texts));
+    std::lock_guard lock(gTextsMutex);
+    gTexts = std::move(shared);
+}
+
 void Translate(std::string& text) {
     if (CurrentLanguage() == TLanguage::Russian || !HasCyrillic(text)) return;
-    for (const TTextPair& p : LongestFirst()) {
+    const std::shared_ptr<const TEnglishTexts> texts = LongestFirst();
+    if (!texts) return;
+    for (const TEnglishText& p : *texts) {
         for (size_t at = text.find(p.russian); at != std::string::npos; at = text.find(p.russian, at + p.english.size()))
             text.replace(at, p.russian.size(), p.english);
         if (!HasCyrillic(text)) return;

@@ -6,8 +6,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Build and test dependencies (Debian 12 names).
-PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libjpeg-dev libgif-dev libfftw3-dev libgtest-dev libgmock-dev
+# Build and test dependencies (Debian 12 names). The translation is built with Qt's Linguist
+# tools: qt6-tools-dev has their CMake package, qt6-l10n-tools lrelease and lupdate; the
+# toolkit's own Russian, which the tests check, is in qt6-translations-l10n.
+PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+          libjpeg-dev libgif-dev libfftw3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool imagemagick openbox
           desktop-file-utils dpkg-dev file lintian shared-mime-info libxml2-utils appstream
           python3 python3-mpmath)

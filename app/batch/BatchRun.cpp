@@ -26,6 +26,7 @@
 #include "numtext/NumberText.h"
 #include "numtext/SystemLocale.h"
 #include "platform/Language.h"
+#include "platform/qt/Translations.h"
 #include "platform/MemoryRoom.h"
 #include "platform/qt/DateText.h"
 #include "poly/CoeffList.h"
@@ -118,6 +119,7 @@ public:
         TLanguage language = LanguageFromEnvironment();
         if (!cl.language.empty()) LanguageFromName(cl.language, language);
         SetLanguage(language);
+        translations::FollowLanguage();  // its English from the translation, read without the toolkit
         ReadSystemDecimalSeparator();
         if (cl.decimalSeparator) SetDecimalSeparator(cl.decimalSeparator);
         if (dated_) SetDateTimeTextOverride(&cl.dateText);
@@ -126,6 +128,7 @@ public:
         if (dated_) SetDateTimeTextOverride(nullptr);
         SetDecimalSeparator(separator_);
         SetLanguage(language_);
+        translations::FollowLanguage();
     }
     TCallSettings(const TCallSettings&) = delete;
     TCallSettings& operator=(const TCallSettings&) = delete;

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ConvergenceWindow.h"
 #include "app/MainWindow.h"
 #include "numtext/NumberText.h"
 #include "platform/Language.h"
@@ -145,6 +151,55 @@ TEST(LanguageTest, InEnglishNothingIsRussianAndRussianIsAsItWas) {
     form->findChild<QToolButton*>("SpButCalcDTF")->click();
     ASSERT_GT(form->Log().Count(), 0);
     EXPECT_EQ(form->Log()[0], "=== ТАБЛИЦА ЗНАЧЕНИЙ ПОЛИНОМА ===");
+}
+
+// Every text that a person can read in the windows below root and its own: titles, hints,
+// labels, buttons, list items, tabs, boxes' titles, menus, spin boxes' words, table headers.
+std::vector<std::string> ShownTexts(QWidget* root) {
+    std::vector<std::string> texts;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    const auto add = [&texts](const QString& t) { texts.push_back(t.toStdString()); };
+    for (QWidget* w : widgets) {
+        add(w->windowTitle());
+        add(w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w)) add(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b->text());
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) add(c->itemText(i));
+        if (auto* m = qobject_cast<QMenu*>(w)) add(m->title());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) add(g->title());
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) add(t->tabText(i));
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) add(spin->specialValueText());
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            for (int i = 0; i < view->model()->columnCount(); ++i)
+                add(view->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+    for (QAction* a : root->findChildren<QAction*>()) {
+        add(a->text());
+        add(a->toolTip());
+    }
+    return texts;
+}
+
+// In English after a run, with the convergence window, its table of exact coefficients and
+// the source window open: not a Russian letter in any of the program's windows.
+TEST(LanguageTest, InEnglishEveryWindowAfterARun) {
+    SetDecimalSeparator(',');
+    TLanguageScope english(TLanguage::English);
+    TScriptedDialogs dialogs;
+    auto form = std::make_unique<TForm1>();
+    form->findChild<QToolButton*>("SpButCalcDTF")->click();
+    ASSERT_GT(form->Log().Count(), 100);
+    form->findChild<QAction*>("Convergence1")->trigger();
+    ASSERT_NE(form->ConvergenceForm(), nullptr);
+    form->ConvergenceForm()->findChild<QPushButton*>("ButtonExact")->click();
+    form->SourceForm()->show();
+    const std::vector<std::string> texts = ShownTexts(form.get());
+    ASSERT_GT(texts.size(), 200u);
+    for (const std::string& t : texts) EXPECT_FALSE(HasCyrillic(t)) << t;
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/MemoryRoom.h"
 #include "platform/Parallel.h"
 #include "platform/PlatformTexts.h"
+#include "platform/qt/Translations.h"
 
 // ---- The view of a long log -----------------------------------------------------------
 
@@ -635,9 +636,9 @@ bool TLogMemo::FillFromLines(const TLogLines& lines) {
     if (count < gProgressLineLimit) return SetDocumentText(DocumentText(lines));
 
     // In steps, with the progress box: its Cancel empties the document again.
-    QProgressDialog box(QString::fromUtf8(kLogFillText), QString::fromUtf8(kCancelButtonText), 0, 1000, this);
+    QProgressDialog box(ProgramText(kLogFillText), ProgramText(kCancelButtonText), 0, 1000, this);
     box.setObjectName(QString::fromUtf8(kProgressObjectName));
-    box.setWindowTitle(QString::fromUtf8(kLogFillTitle));
+    box.setWindowTitle(ProgramText(kLogFillTitle));
     box.setWindowModality(Qt::ApplicationModal);
     box.setMinimumDuration(0);
     box.setAutoClose(false);

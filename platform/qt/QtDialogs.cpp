@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "platform/Language.h"
 #include "platform/PlatformTexts.h"
+#include "platform/qt/Translations.h"
 
 using enum TMsgDlgType;
 using enum TMsgDlgBtn;
@@ -96,10 +98,10 @@ TDialogPlace DialogPlace(const std::string& initialDir, const std::string& fileN
 
 QString MessageDlgTitle(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return QString::fromUtf8(kWarningBoxTitle);
-    case mtError: return QString::fromUtf8(kErrorBoxTitle);
-    case mtInformation: return QString::fromUtf8(kInformationBoxTitle);
-    case mtConfirmation: return QString::fromUtf8(kConfirmationBoxTitle);
+    case mtWarning: return ProgramText(kWarningBoxTitle);
+    case mtError: return ProgramText(kErrorBoxTitle);
+    case mtInformation: return ProgramText(kInformationBoxTitle);
+    case mtConfirmation: return ProgramText(kConfirmationBoxTitle);
     case mtCustom: break;
     }
     return QCoreApplication::applicationName();
@@ -144,7 +146,7 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
     for (const TButtonDef& def : kButtons) {
         if (!buttons.count(def.btn)) continue;
         QPushButton* b = box.addButton(def.std);
-        b->setText(QString::fromUtf8(def.text));
+        b->setText(ProgramText(def.text));
         if (!first) first = b;
     }
     if (!first) first = box.addButton(QMessageBox::Ok);  // a box always has a way out
@@ -161,8 +163,9 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, c
 }
 
 bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
-    QString title = QString::fromStdString(params.Title);
-    if (title.isEmpty()) title = QString::fromUtf8(save ? kSaveDialogTitle : kOpenDialogTitle);
+    // The title and the filter's names as the libraries compose them, in the program's language.
+    QString title = QString::fromStdString(Translated(params.Title));
+    if (title.isEmpty()) title = ProgramText(save ? kSaveDialogTitle : kOpenDialogTitle);
     // Always a folder of our choosing, and never one the dialog cannot list safely: it
     // starts listing the folder it is made with.
     const qtdialogs::TDialogPlace place = qtdialogs::DialogPlace(params.InitialDir, params.FileName, lastFolder_);
@@ -172,7 +175,7 @@ bool TQtDialogs::FileDialog(TFileDialogParams& params, bool save) {
     // The program asks its own overwrite question where it wants one.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
 
-    const QStringList filters = qtdialogs::TranslateFilter(params.Filter);
+    const QStringList filters = qtdialogs::TranslateFilter(Translated(params.Filter));
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         const int index = params.FilterIndex >= 1 && params.FilterIndex <= filters.size() ? params.FilterIndex - 1 : 0;

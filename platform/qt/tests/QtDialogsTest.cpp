@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
+#include "platform/Language.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/Translations.h"
 #include "testing/expected/NumTextTexts.h"
 #include "testing/expected/PlatformTexts.h"
 #include "testing/TempDir.h"
@@ -182,6 +185,60 @@ TEST(QtDialogsTest, SaveDialogTakesFilterAndNameAndGivesTheChoiceBack) {
     AnswerNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(qt.SaveDialog(params));
     EXPECT_EQ(params.FileName, dir.File("new.log"));
+}
+
+// In English a box's title, text and buttons, and a file dialog's title and filters, are
+// English: the texts set here by the translation, those composed by the libraries as they
+// are shown. In Russian the same calls show the program's own texts.
+TEST(QtDialogsTest, BoxesAndFileDialogsSpeakTheProgramsLanguage) {
+    TQtDialogs qt;
+    IDialogHandler* previous = SetDialogHandler(&qt);
+    const auto speak = [](TLanguage language) {
+        SetLanguage(language);
+        translations::FollowLanguage();
+    };
+    const std::string question = expected::kFileExistsQuestion;
+    struct TCase {
+        TLanguage language;
+        std::string title, text;
+        std::vector<std::string> buttons;  // sorted
+        std::string dialogTitle;
+        QStringList filters;
+    };
+    const TCase cases[] = {
+        {TLanguage::English, "Confirmation", "The specified file already exists.\nReplace it with the new one?",
+         {"No", "Yes"}, "Open", {"GIF (*.gif)", "PNG, numbered frames (*.png)"}},
+        {TLanguage::Russian, "Подтверждение", "Указанный Файл уже существует.\nЗаменить его на новый?",
+         {expected::kYesButton, expected::kNoButton}, "Открыть", {"GIF (*.gif)", "PNG, кадры по номерам (*.png)"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        speak(c.language);
+        TSeenBox seen;
+        AnswerNextModal([&](QWidget* w) {
+            seen = Look(w);
+            Click(w, c.buttons.back().c_str());
+        });
+        EXPECT_EQ(MessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0), c.language == TLanguage::English ? mrYes : mrNo);
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(seen.buttons, c.buttons);
+
+        TFileDialogParams params;
+        params.Filter = "GIF (*.gif)|*.gif|PNG, кадры по номерам (*.png)|*.png";
+        QString title;
+        QStringList filters;
+        AnswerNextModal([&](QWidget* w) {
+            title = w->windowTitle();
+            if (auto* dlg = qobject_cast<QFileDialog*>(w)) filters = dlg->nameFilters();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_FALSE(qt.OpenDialog(params));
+        EXPECT_EQ(S(title), c.dialogTitle);
+        EXPECT_EQ(filters, c.filters);
+    }
+    speak(TLanguage::Russian);
+    SetDialogHandler(previous);
 }
 
 // A dialog never opens in a folder it cannot list safely, nor in one that is gone: it

@@ -1,0 +1,88 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The source texts of a Qt Linguist file as C++: one {"context", "text"}, line for each
+# message, so that the program knows which of its Russian texts the translation covers.
+#
+#     cmake -DTS=i18n/dtf_en.ts -DOUT=TranslationSources.inc -P i18n/TranslationSources.cmake
+#
+# The file is read as text, not as a list: the texts hold semicolons and brackets.
+cmake_minimum_required(VERSION 3.25)
+if(NOT TS OR NOT OUT)
+  message(FATAL_ERROR "usage: cmake -DTS=file.ts -DOUT=file.inc -P TranslationSources.cmake")
+endif()
+file(READ "${TS}" ts)
+
+# An element's text as the inside of a C++ string literal. Qt's tools write a control
+# character other than the line feed and the tab (the CR of CR LF) as <byte value="xd"/>;
+# a character reference is valid XML too.
+function(c_literal xml result)
+  set(t "${xml}")
+  string(REPLACE "\\" "\\\\" t "${t}")
+  foreach(cr "<byte value=\"xd\"/>" "<byte value=\"13\"/>" "&#xd;" "&#13;")
+    string(REPLACE "${cr}" "\\r" t "${t}")
+  endforeach()
+  if(t MATCHES "<" OR t MATCHES "&#")
+    message(FATAL_ERROR "${TS}: an element or a character that this script does not know in: ${xml}")
+  endif()
+  string(REPLACE "\"" "\\\"" t "${t}")
+  string(REPLACE "&quot;" "\\\"" t "${t}")
+  string(REPLACE "&apos;" "'" t "${t}")
+  string(REPLACE "&lt;" "<" t "${t}")
+  string(REPLACE "&gt;" ">" t "${t}")
+  string(REPLACE "\r" "" t "${t}")
+  string(REPLACE "\n" "\\n" t "${t}")
+  string(REPLACE "\t" "\\t" t "${t}")
+  string(REPLACE "&amp;" "&" t "${t}")
+  set(${result} "${t}" PARENT_SCOPE)
+endfunction()
+
+# The text between open and close from position at on; at becomes the position after close,
+# or -1 when there is none.
+function(next_element text open close at result next)
+  string(LENGTH "${open}" openLength)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(FIND "${rest}" "${open}" start)
+  if(start EQUAL -1)
+    set(${next} -1 PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR start "${start} + ${openLength}")
+  string(SUBSTRING "${rest}" ${start} -1 inner)
+  string(FIND "${inner}" "${close}" length)
+  if(length EQUAL -1)
+    message(FATAL_ERROR "${TS}: ${open} without ${close}")
+  endif()
+  string(SUBSTRING "${inner}" 0 ${length} value)
+  string(LENGTH "${close}" closeLength)
+  math(EXPR after "${at} + ${start} + ${length} + ${closeLength}")
+  set(${result} "${value}" PARENT_SCOPE)
+  set(${next} ${after} PARENT_SCOPE)
+endfunction()
+
+set(out "// Made from ${TS} by i18n/TranslationSources.cmake: do not edit.\n")
+set(count 0)
+set(at 0)
+while(TRUE)
+  next_element("${ts}" "<context>" "</context>" ${at} context at)
+  if(at EQUAL -1)
+    break()
+  endif()
+  next_element("${context}" "<name>" "</name>" 0 name unused)
+  c_literal("${name}" name)
+  set(m 0)
+  while(TRUE)
+    next_element("${context}" "<source>" "</source>" ${m} source m)
+    if(m EQUAL -1)
+      break()
+    endif()
+    c_literal("${source}" source)
+    string(APPEND out "{\"${name}\", \"${source}\"},\n")
+    math(EXPR count "${count} + 1")
+  endwhile()
+endwhile()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${TS}: no message")
+endif()
+# Written only when changed, so that a rebuild of the .ts alone recompiles nothing else.
+file(WRITE "${OUT}.new" "${out}")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")
