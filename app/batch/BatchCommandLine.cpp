@@ -47,8 +47,6 @@ struct TBatchOption {
     std::string_view choices = {};  // Choice: the names in item order, '|' between them
 };
 
-// The most frames --frames takes (SeriesAnimation's kMaxAnimationFrames).
-constexpr long long kMaxFrames = 1000;
 
 constexpr TBatchOption kOptions[] = {
     // settings

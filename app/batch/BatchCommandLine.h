@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+// The most frames --frames takes: the animation's own limit (BatchRun holds them equal).
+inline constexpr long long kMaxFrames = 1000;
+
 struct TBatchStep {
     // What the step does. Whether it is a setting or an action is the option's row in
     // BatchCommandLine.cpp, not the order of these values.

@@ -41,6 +41,8 @@ using enum TMsgDlgType;
 using enum TMsgDlgBtn;
 using enum TModalResult;
 
+static_assert(kMaxFrames == kMaxAnimationFrames, "--frames takes as many frames as an animation holds");
+
 namespace {
 
 using Kind = TBatchStep::Kind;
@@ -420,15 +422,20 @@ void SetSeriesChoice(TBatchState& state, const TSeriesChoice& choice) {
 
 // --load-coeffs -: the list from the standard input, read whole first, by the rules of a
 // coefficient file; input that cannot be read gives the file's message and changes nothing.
-void LoadCoefficientsFromInput(TBatchState& state, std::istream& in) {
-    std::string bytes;
-    bool read = true;
+// Everything the stream holds; false when it cannot be read to its end, or the memory for it
+// runs out.
+bool ReadWholeInput(std::istream& in, std::string& bytes) {
     try {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        read = !in.bad();
+        return !in.bad();
     } catch (const std::bad_alloc&) {
-        read = false;
+        return false;
     }
+}
+
+void LoadCoefficientsFromInput(TBatchState& state, std::istream& in) {
+    std::string bytes;
+    bool read = ReadWholeInput(in, bytes);
     TCoeffTexts texts;
     if (read) {
         try {
@@ -492,8 +499,12 @@ void LoadSession(TBatchState& state, const std::string& name) {
     bool read = false;
     if (name == "-") {
         std::string bytes;
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        read = ReadSessionText(bytes, settings, reason);
+        try {
+            read = ReadWholeInput(std::cin, bytes) && ReadSessionText(bytes, settings, reason);
+        } catch (const std::bad_alloc&) {
+            read = false;
+        }
+        if (!read && reason.empty()) reason = kSessionUnreadableText;
     } else {
         read = ReadSessionFile(shown, settings, reason);
     }
