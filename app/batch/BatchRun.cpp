@@ -168,10 +168,13 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-// No display is needed: the offscreen platform, unless the caller chose one.
-std::unique_ptr<QApplication> MakeApplication() {
+// No display is needed: the offscreen platform, unless the caller chose one. A call that saves
+// no picture takes the minimal platform, without the font database (whose start is most of
+// the toolkit's): its graphs' pixels are never seen, and their scales and messages are the
+// same without the texts' shapes.
+std::unique_ptr<QApplication> MakeApplication(bool pictureSaved) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || !*platform) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!platform || !*platform) ::setenv("QT_QPA_PLATFORM", pictureSaved ? "offscreen" : "minimal", 1);
     // The toolkit reads options of its own from its arguments: it gets none of ours.
     static int argc = 1;
     static char name[] = "dtf-batch";
@@ -670,6 +673,14 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
     return false;
 }
 
+// Whether a step saves a picture (the only place the graphs' pixels go).
+bool SavesPictures(const TBatchCommandLine& cl) {
+    for (const TBatchStep& step : cl.steps)
+        if (step.kind == Kind::SaveGraph || step.kind == Kind::SaveGraphPng || step.kind == Kind::SaveAnimation)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void PrintLog(const TLog& log, std::ostream& out) {
@@ -742,7 +753,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::unique_ptr<QApplication> ownApp;
     const bool pictures = DrawsGraphs(cl);
     if (pictures) {
-        if (!QCoreApplication::instance()) ownApp = MakeApplication();
+        if (!QCoreApplication::instance()) ownApp = MakeApplication(SavesPictures(cl));
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             err << "dtf-batch: the graphs need a QApplication\n";
             return kBatchExitError;

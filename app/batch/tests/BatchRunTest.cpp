@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -1288,6 +1288,39 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// A call that saves no picture draws its graphs on the toolkit's minimal platform, without
+// the font database: it prints what the same call prints on the offscreen platform, the
+// graphs' own messages included; a call that saves one takes the offscreen platform, whose
+// pictures are the window's.
+TEST(BatchRun, CallsWithoutPicturesPrintTheSameOnTheLighterPlatform) {
+    QProcessEnvironment chosen = QProcessEnvironment::systemEnvironment();
+    chosen.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcessEnvironment offscreen = chosen;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const std::vector<TArgs> calls = {
+        {"--run", "--print-log"},
+        // Beyond the range limit in X: the messages of the table's and the error's graphs.
+        {"--coeffs", "1", "-n", "17", "--xb", "-2E4000", "--xe", "2E4000", "--run", "--print-log"},
+        {"-n", "4001", "--run", "--harmonics", "5", "--series", "lanczos", "--print-log"},
+        {"--coeffs", "1", "-n", "17", "--xb", "0", "--xe", "1E-200", "--run"},
+    };
+    for (const TArgs& args : calls) {
+        SCOPED_TRACE(args[1]);
+        const TBatchResult light = Batch(args, chosen), full = Batch(args, offscreen);
+        EXPECT_EQ(light.status, full.status);
+        EXPECT_EQ(light.out, full.out);
+        EXPECT_EQ(light.err, full.err);
+    }
+    TTempDir dir;
+    const TBatchResult saved = Batch({"-n", "8", "--run", "--save-graph-png", "i", dir.File("light")}, chosen);
+    const TBatchResult full = Batch({"-n", "8", "--run", "--save-graph-png", "i", dir.File("full")}, offscreen);
+    ASSERT_EQ(saved.status, 0);
+    ASSERT_EQ(full.status, 0);
+    const QImage a(QString::fromStdString(dir.File("light.png"))), b(QString::fromStdString(dir.File("full.png")));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a, b);
 }
 
 // The window's default texts take the separator of the call, so the default run is the
