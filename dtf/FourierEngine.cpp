@@ -631,10 +631,14 @@ bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const
         },
         progress, kStageSeries);
     if (!complete) return false;
-    bool transformed = false;
-    if (!RunObserved(progress, kStageSeries,
-                     [&] { transformed = RealBackwardTransform(X, out.first(static_cast<size_t>(L))); }))
-        return false;
+    // The transform writes out as it goes: once it has begun, a cancel is left to the
+    // observer's next question, and the series is completed.
+    bool begun = false, transformed = false;
+    const bool told = RunObserved(progress, kStageSeries, [&] {
+        begun = true;
+        transformed = RealBackwardTransform(X, out.first(static_cast<size_t>(L)));
+    });
+    if (!told && !begun) return false;
     if (!transformed) throw std::bad_alloc();
     out[static_cast<size_t>(L)] = out[0];  // x_(N-1) is x_0 one period later
     return true;
@@ -649,19 +653,14 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
     }
     if (count == xs.size() && OnTransformGrid(xs)) {
         try {
-            // Every value is written by the transform before it is read; its pages are
-            // mapped in by the threads that write them.
-            const auto values = std::make_unique_for_overwrite<Extended[]>(count);
-            if (!TransformSeries(std::span<Extended>(values.get(), count), progress)) return false;
+            // Straight into out, no copy of the series beside it.
+            if (!TransformSeries(out.first(count), progress)) return false;
             std::atomic<bool> finite{true};
             ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    if (!std::isfinite(values[i])) finite = false;
+                    if (!std::isfinite(out[i])) finite = false;
             });
             if (!finite) throw EDTFMathError(TDTFFault::Overflow);
-            ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
-                std::copy(values.get() + begin, values.get() + end, out.begin() + static_cast<std::ptrdiff_t>(begin));
-            });
             return true;
         } catch (const std::bad_alloc&) {
             // No room for the transform: summed term by term below where that ends in a few

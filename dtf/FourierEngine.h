@@ -163,9 +163,13 @@ public:
     // machine's cores, with the same bits as SeriesValue called for each x in order. Where
     // the table was computed by the transform and xs are exactly its N sample points
     // k*h + Xb on the same interval, the series there is one backward transform instead
-    // (summed in another order: other bits, no less accurate). A fault
-    // throws EDTFMathError for the first x in order that faults, after out has received the
-    // values before it. False when the progress observer cancelled (out is then untouched).
+    // (summed in another order: other bits, no less accurate), written straight into out.
+    // A fault throws EDTFMathError for the first x in order that faults, after out has
+    // received the values before it (by the transform: every value). False when the progress
+    // observer cancelled (out is then untouched); the transform, once it writes out, ends
+    // the series, and a cancel meanwhile is left to the observer's next question. (Where the
+    // transform runs out of memory part-way, out may hold some of its values before the
+    // series is summed term by term.)
     bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress = nullptr);
 
     // An, Bn, Cn, Pn of harmonic n; 0 for n > M or without a table. GetPn gives degrees
@@ -247,8 +251,8 @@ private:
     // Whether xs are the sample points of a table computed by the transform, on the
     // interval it was computed on.
     bool OnTransformGrid(std::span<const Extended> xs) const;
-    // The series at the N sample points of the current table by one backward transform;
-    // false when cancelled, std::bad_alloc without room for it.
+    // The series at the N sample points of the current table by one backward transform,
+    // into out; false when cancelled before out is written, std::bad_alloc without room.
     bool TransformSeries(std::span<Extended> out, IProgress* progress) const;
     // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) by the sweep, and
     // their coefficients; false when cancelled.
