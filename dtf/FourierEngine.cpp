@@ -609,34 +609,21 @@ bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const
     const size_t count = Harmonics.size();
     // S_k = sum Cn sin(2 pi n k / L + Pn + phi_n) = Im sum c_n e^(2 pi i n k / L) with
     // c_n = Cn e^(i (Pn + phi_n)); Im z = Re(-i z), and the backward real transform
-    // doubles every term but the first.
-    // Room for the whole transform, so that the backward transform does not move X to
-    // lengthen it; its pages are mapped in on every core.
-    std::vector<TComplexExt> X;
-    X.reserve(std::max(count, static_cast<size_t>(L) / 2 + 1));
-    PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));
-    X.resize(count);
+    // doubles every term but the first. The transform forms them itself, as it needs them.
     const TGridTurns turns(XBegin, XEnd, L);
-    const bool complete = ParallelFor(
-        count, 2.0,
-        [&](size_t n) {
-            const TDTFHarmonic& h = Harmonics[n];
-            if (n == 0) {
-                X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
-                return;
-            }
-            const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
-            const Extended half = h.Cn / 2;
-            X[n] = TComplexExt(half * phase.Sin, -(half * phase.Cos));
-        },
-        progress, kStageSeries);
-    if (!complete) return false;
+    const auto coefficient = [&](size_t n) {
+        const TDTFHarmonic& h = Harmonics[n];
+        if (n == 0) return TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+        const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
+        const Extended half = h.Cn / 2;
+        return TComplexExt(half * phase.Sin, -(half * phase.Cos));
+    };
     // The transform writes out as it goes: once it has begun, a cancel is left to the
     // observer's next question, and the series is completed.
     bool begun = false, transformed = false;
     const bool told = RunObserved(progress, kStageSeries, [&] {
         begun = true;
-        transformed = RealBackwardTransform(X, out.first(static_cast<size_t>(L)));
+        transformed = RealBackwardTransform(coefficient, count, out.first(static_cast<size_t>(L)));
     });
     if (!told && !begun) return false;
     if (!transformed) throw std::bad_alloc();

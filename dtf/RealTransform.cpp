@@ -371,6 +371,52 @@ void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
     });
 }
 
+// The same in s alone, with X_n = X(n) for n < count (zero above, count <= M): Z_n is formed
+// at n2 (n mod n1) + n / n1, where the rows of the columns' plan then lie one after the
+// other (and are turned there), and the columns of the rows' plan, transformed through
+// work blocks, leave the samples in their order. The same values pass through the same
+// plans and factors as in FourStepBackward: the same bits.
+void FourStepBackwardInPlace(const TFourStep& p, const TCoefficientOf& X, size_t count, Extended* s) {
+    const size_t n1 = p.n1, n2 = p.n2, M = p.M;
+    auto at = [&](size_t n) { return n < count ? X(n) : TComplexExt(0, 0); };
+    auto place = [n1, n2](size_t n) { return 2 * (n2 * (n % n1) + n / n1); };
+    Extended* const v = s;
+    ParallelForBlocks(M / 2, 4096, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const size_t n = i + 1, m = M - n;
+            Extended wr = 0, wi = 0;
+            Factor(p, n, wr, wi);
+            const TComplexExt xn = at(n), xm = m == n ? xn : at(m);
+            const Extended ar = xn.real(), ai = xn.imag(), br = xm.real(), bi = -xm.imag();
+            const Extended er = ar + br, ei = ai + bi, dr = ar - br, di = ai - bi;
+            const Extended orr = dr * wr - di * wi, oi = dr * wi + di * wr;
+            const size_t pn = place(n);
+            v[pn] = er - oi;
+            v[pn + 1] = ei + orr;
+            if (m != n) {
+                const size_t pm = place(m);
+                v[pm] = er + oi;
+                v[pm + 1] = orr - ei;
+            }
+        }
+    });
+    const Extended x0 = at(0).real(), xM = 0;  // count <= M
+    v[0] = x0 + xM;
+    v[1] = x0 - xM;
+    auto* z = reinterpret_cast<TComplexExt*>(s);
+    // The rows n2 m1 ... n2 m1 + n2 - 1, transformed in place and turned by w^(2 j2 m1).
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
+        for (size_t m1 = begin; m1 < end; ++m1) {
+            TComplexExt* row = z + n2 * m1;
+            fftwl_execute_dft(p.columns.get(), AsFFTW(row), AsFFTW(row));
+            Turn(p, reinterpret_cast<Extended*>(row), n2, 2 * m1);
+        }
+    });
+    // The columns j2, into z_(n2 j1 + j2) = s_2j + i s_(2j+1).
+    ParallelForBlocks(n2, kBlockRows, RowCost(n1),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.rows, z, n2, n1, begin, end, false); });
+}
+
 // A plan of either kind: FFTW's for the whole length, or the four steps.
 struct TLengthPlan {
     TPlan whole;
@@ -620,6 +666,39 @@ bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
         }
     } else {
         fftwl_execute_dft_c2r(plan.whole.get(), reinterpret_cast<fftwl_complex*>(X.data()), s.data());
+    }
+    return !FFTWRanOut();
+}
+
+bool RealBackwardTransform(const TCoefficientOf& X, size_t count, std::span<Extended> s) {
+    const size_t L = s.size();
+    if (L == 0 || !FitsInt(L) || count > (L + 1) / 2) return false;
+    if (FourStepFactors(L).n1 == 0) {
+        // FFTW's plan of the whole length: the array of the coefficients, its pages mapped in
+        // on every core, with the room the transform lengthens it to.
+        std::vector<TComplexExt> coefficients;
+        try {
+            coefficients.reserve(L / 2 + 1);
+            PrefaultPages(coefficients.data(), coefficients.capacity() * sizeof(TComplexExt));
+            coefficients.resize(count);
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        ParallelForBlocks(count, 4096, 2, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) coefficients[n] = X(n);
+        });
+        return RealBackwardTransform(coefficients, s);
+    }
+    const TLengthPlan plan = PlanFor(kBackward, L, nullptr, s.data());
+    if (!plan.steps || !RoomFor(ExecuteBytes(plan, L))) return false;
+    TakeReserve();
+    try {
+        FourStepBackwardInPlace(*plan.steps, X, count, s.data());
+    } catch (const std::bad_alloc&) {
+        FFTWRanOut();
+        return false;
     }
     return !FFTWRanOut();
 }

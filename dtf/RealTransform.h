@@ -13,6 +13,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,14 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
 // no coefficient sits at L/2 for even L; X is used as work space (its values are lost).
 // False when the work memory cannot be had.
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s);
+
+// The same transform with X_n = X(n) for n < count (count <= (L + 1) / 2; zero above), X
+// called side by side on the machine's cores, each n once: the same bits as the transform of
+// the array of those values. Where the transform takes the four steps it forms them in s
+// itself, with no array of the coefficients beside it (s is then written as it goes, and
+// holds no result when false is returned); otherwise the array is made for it.
+using TCoefficientOf = std::function<TComplexExt(size_t n)>;
+bool RealBackwardTransform(const TCoefficientOf& X, size_t count, std::span<Extended> s);
 
 // Makes and keeps the plans of both directions for length L beforehand (on any thread),
 // so that the transforms of that length that follow find them made; nothing when there is

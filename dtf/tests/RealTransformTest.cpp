@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -211,4 +212,42 @@ TEST(RealTransformFourSteps, BitsOfTheLengthAloneOnAnyCoresAndAnyPlan) {
         EXPECT_TRUE(SameBits(BothTransforms(L), first)) << "kept plans";
         SetThreadCount(0);
     }
+}
+
+TEST(RealTransformFourSteps, CoefficientsByFunctionGiveTheBitsOfTheArray) {
+    // The backward transform of coefficients given by a function (formed in the samples'
+    // own array by the four steps) against the same coefficients as an array: the same bits,
+    // by the four steps and by FFTW's plan of the whole length, with fewer coefficients than
+    // the transform allows (the rest zero), on one thread and on several.
+    struct TCase {
+        size_t L, count;
+        size_t from;  // the length from which the four steps are taken
+    } const cases[] = {
+        {512, 256, 512},      {4096, 1025, 512},  {32672, 16336, 512}, {30030, 7508, 512},
+        {4096, 1025, kNever}, {4097, 2049, 512},  {4001, 1001, kNever}, {524288, 131073, 0},
+    };
+    for (const TCase& c : cases)
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE("L " + std::to_string(c.L) + " count " + std::to_string(c.count) + " threads " +
+                         std::to_string(threads));
+            const TFourStepsFrom from(c.from);
+            SetThreadCount(threads);
+            std::vector<TComplexExt> X = Coefficients(c.L);
+            X.resize(c.count);
+            const std::vector<TComplexExt> given = X;
+            std::vector<Extended> byArray(c.L), byFunction(c.L, 42);
+            EXPECT_TRUE(RealBackwardTransform(X, byArray));
+            std::vector<int> calls(c.count, 0);
+            EXPECT_TRUE(RealBackwardTransform(
+                [&](size_t n) {
+                    ++calls[n];  // each n once
+                    return given[n];
+                },
+                c.count, byFunction));
+            EXPECT_TRUE(SameBits(byFunction, byArray));
+            EXPECT_TRUE(std::all_of(calls.begin(), calls.end(), [](int k) { return k == 1; }));
+            SetThreadCount(0);
+        }
+    std::vector<Extended> s(64);
+    EXPECT_FALSE(RealBackwardTransform([](size_t) { return TComplexExt(1, 0); }, 33, s));  // more than L/2
 }
