@@ -336,8 +336,9 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     // ..., 2, 1, halved at the end; the Simpson panels' weights, divided by 3 at the end.
     // Sample N - 1 is sample 0 one period later.
     // Every sample is written below before the transform reads it, each page first by
-    // the thread that fills it.
-    auto f = std::make_unique_for_overwrite<Extended[]>(L);
+    // the thread that fills it. The transform leaves the spectrum in the same array.
+    const size_t pairs = L / 2 + 1;
+    auto f = std::make_unique_for_overwrite<Extended[]>(2 * pairs);
     const Extended divisor = method == 0 ? 2 : TSimpsonWeights::kPanelDivisor;
     ParallelForBlocks(L, kBlock, kCopyCost, [&](size_t begin, size_t end) {
         if (method == 0) {
@@ -351,13 +352,13 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
         }
     });
     f[0] = y[0] + y[L];  // both ends count once
-    std::vector<TComplexExt> F;
     bool transformed = false;
-    const std::span<Extended> samples(f.get(), L);
-    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(samples, F, true); }))
+    TSpectrumOrder order;
+    const std::span<Extended> work(f.get(), 2 * pairs);
+    if (!RunObserved(progress, kStageHarmonics,
+                     [&] { transformed = RealForwardTransformInPlace(work, L, order, true); }))
         return false;
     if (!transformed) throw std::bad_alloc();
-    f.reset();
 
     const TGridTurns turns(grid.XBegin, XEnd, N - 1);
     const bool block = method == 1 && N % 2 == 0;
@@ -368,7 +369,8 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
         table.size(), (block ? 5.0 : 1.0) + kCoefficientCost,
         [&](size_t n) {
             TDTFHarmonicSums s;
-            const Extended a = F[n].real(), b = F[n].imag();
+            const size_t at = 2 * order.At(n);
+            const Extended a = f[at], b = f[at + 1];
             if (n == 0) {
                 s.SCs = a / divisor;  // every angle is 0
             } else {

@@ -328,6 +328,48 @@ void FourStepForward(const TFourStep& p, const Extended* f, TComplexExt* F) {
     v[2 * M + 1] = 0;
 }
 
+// The same in f alone (room for M + 1 pairs): the columns of z, j2 fixed, through work blocks
+// into the same places, transformed and turned; the rows n2 m1 ... n2 m1 + n2 - 1 then hold
+// the columns of the result, transformed in place (Z_(m1 + n1 m2) at n2 m1 + m2); the pairs
+// n, M - n of the real transform are formed where they lie, F_M in the last pair. The same
+// values pass through the same plans and factors as in FourStepForward: the same bits.
+void FourStepForwardInPlace(const TFourStep& p, Extended* f) {
+    const size_t n1 = p.n1, n2 = p.n2, M = p.M;
+    auto* z = reinterpret_cast<TComplexExt*>(f);
+    ParallelForBlocks(n2, kBlockRows, RowCost(n1),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.rows, z, n2, n1, begin, end, true); });
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
+        for (size_t m1 = begin; m1 < end; ++m1) {
+            TComplexExt* row = z + n2 * m1;
+            fftwl_execute_dft(p.columns.get(), AsFFTW(row), AsFFTW(row));
+        }
+    });
+    const TSpectrumOrder order{n1, n2, M};
+    Extended* const v = f;
+    const Extended z0r = v[0], z0i = v[1];
+    ParallelForBlocks(M / 2, 4096, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const size_t n = i + 1, m = M - n, pn = 2 * order.At(n), pm = 2 * order.At(m);
+            Extended wr = 0, wi = 0;
+            Factor(p, n, wr, wi);
+            const Extended ar = v[pn], ai = v[pn + 1], br = v[pm], bi = -v[pm + 1];
+            const Extended er = (ar + br) * 0.5L, ei = (ai + bi) * 0.5L;
+            const Extended odr = (ai - bi) * 0.5L, odi = (br - ar) * 0.5L;
+            const Extended tr = wr * odr - wi * odi, ti = wr * odi + wi * odr;
+            v[pn] = er + tr;
+            v[pn + 1] = ei + ti;
+            if (m != n) {
+                v[pm] = er - tr;
+                v[pm + 1] = -(ei - ti);
+            }
+        }
+    });
+    v[0] = z0r + z0i;
+    v[1] = 0;
+    v[2 * M] = z0r - z0i;
+    v[2 * M + 1] = 0;
+}
+
 // s_k = sum over n < L of X_n e^(2 pi i n k / L) for the Hermitian sequence that starts
 // with X_0 .. X_M (M + 1 values, the imaginary parts of X_0 and X_M not read); X is work space.
 void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
@@ -647,6 +689,49 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
     }
     if (backward.joinable()) backward.join();
     return !FFTWRanOut() && done;
+}
+
+bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOrder& order, bool prepareBackward) {
+    if (L == 0 || !FitsInt(L) || work.size() < 2 * (L / 2 + 1)) return false;
+    const TFactors factors = FourStepFactors(L);
+    order = {};
+    if (factors.n1 == 0) {
+        std::vector<TComplexExt> F;
+        if (!RealForwardTransform(work.first(L), F, prepareBackward)) return false;
+        ParallelForBlocks(F.size(), 4096, 0.05, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) {
+                work[2 * n] = F[n].real();
+                work[2 * n + 1] = F[n].imag();
+            }
+        });
+        return true;
+    }
+    gFFTWOutOfMemory = false;  // a mark left by a failed plan of an earlier run
+    const TLengthPlan plan = PlanFor(kForward, L, nullptr, nullptr);
+    if (!plan.steps) return false;
+    std::thread backward;
+    if (prepareBackward) {
+        try {
+            backward = std::thread(PrepareBackward, L);
+        } catch (const std::system_error&) {
+            // made when the series needs it
+        }
+    }
+    bool done = RoomFor(ExecuteBytes(plan, L));
+    if (done) {
+        TakeReserve();
+        try {
+            FourStepForwardInPlace(*plan.steps, work.data());
+        } catch (const std::bad_alloc&) {
+            done = false;
+        }
+    }
+    if (backward.joinable()) backward.join();
+    if (!FFTWRanOut() && done) {
+        order = {factors.n1, factors.n2, L / 2};
+        return true;
+    }
+    return false;
 }
 
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {

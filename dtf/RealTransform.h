@@ -27,6 +27,20 @@ using TComplexExt = std::complex<Extended>;
 // this one runs. False when the work memory cannot be had.
 bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward = false);
 
+// Where the forward transform in place leaves F_n in its array: the pair at At(n), in the
+// order of n, or for the four steps (n1 != 0) at n2 (n mod n1) + n / n1 below L/2, where
+// their last step leaves it.
+struct TSpectrumOrder {
+    size_t n1 = 0, n2 = 0, M = 0;
+    size_t At(size_t n) const { return n1 == 0 || n == M ? n : n2 * (n % n1) + n / n1; }
+};
+
+// The same transform in place: work holds the L samples in its first L values and has room
+// for L/2 + 1 pairs (work.size() >= 2 (L/2 + 1)); on return F_n is the pair at order.At(n).
+// The four steps need no other array; FFTW's plan of the whole length a spectrum beside
+// the samples, copied into work in order. The same bits as RealForwardTransform.
+bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOrder& order, bool prepareBackward = false);
+
 // s_k = Re X_0 + 2 Re sum over 0 < n < X.size() of X_n e^(2 pi i n k / L), for k < L =
 // s.size() (FFTW's backward transform, without a 1/L factor, of the Hermitian sequence
 // that starts with X and is zero up to L/2). X.size() must not exceed (L + 1) / 2, so that

@@ -251,3 +251,43 @@ TEST(RealTransformFourSteps, CoefficientsByFunctionGiveTheBitsOfTheArray) {
     std::vector<Extended> s(64);
     EXPECT_FALSE(RealBackwardTransform([](size_t) { return TComplexExt(1, 0); }, 33, s));  // more than L/2
 }
+
+TEST(RealTransformFourSteps, InPlaceForwardGivesTheBitsOfTheSpectrum) {
+    // The forward transform in the samples' own array against the one into a spectrum of its
+    // own: every F_n with the same bits at the place the order names, each place once, by
+    // the four steps and by FFTW's plan of the whole length, on one thread and on several.
+    struct TCase {
+        size_t L, from;
+        bool fourSteps;
+    } const cases[] = {
+        {512, 512, true},   {4096, 512, true},   {32672, 512, true}, {30030, 512, true},
+        {4096, kNever, false}, {4097, 512, false}, {524288, 0, true},
+    };
+    for (const TCase& c : cases)
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE("L " + std::to_string(c.L) + " threads " + std::to_string(threads));
+            const TFourStepsFrom from(c.from);
+            SetThreadCount(threads);
+            std::vector<Extended> f = Samples(c.L);
+            std::vector<TComplexExt> F;
+            ASSERT_TRUE(RealForwardTransform(f, F));
+            std::vector<Extended> work = Samples(c.L);
+            work.resize(2 * (c.L / 2 + 1), 42);
+            TSpectrumOrder order;
+            ASSERT_TRUE(RealForwardTransformInPlace(work, c.L, order));
+            EXPECT_EQ(order.n1 != 0, c.fourSteps);
+            std::vector<int> used(F.size(), 0);
+            for (size_t n = 0; n < F.size(); ++n) {
+                const size_t at = order.At(n);
+                ASSERT_LT(at, F.size());
+                ++used[at];
+                EXPECT_TRUE(SameBits(std::span<const Extended>(work).subspan(2 * at, 2), AsReals(F).subspan(2 * n, 2)))
+                    << "F_" << n;
+            }
+            EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](int k) { return k == 1; }));
+            SetThreadCount(0);
+        }
+    std::vector<Extended> small(64);
+    TSpectrumOrder order;
+    EXPECT_FALSE(RealForwardTransformInPlace(small, 64, order));  // no room for F_32
+}
