@@ -606,9 +606,13 @@ double ExecuteBytes(const TLengthPlan& plan, size_t L) {
            sizeof(TComplexExt);
 }
 
-// Makes and keeps the backward plan of length L (arrays of the right size are needed for
-// it, though planning does not touch them).
+// Makes and keeps the backward plan of length L (FFTW's plan of the whole length needs
+// arrays of the right size, though planning does not touch them; the four steps none).
 void PrepareBackward(size_t L) {
+    if (FourStepFactors(L).n1 != 0) {
+        PlanFor(kBackward, L, nullptr, nullptr);
+        return;
+    }
     try {
         const TUntouched X = Untouched<TComplexExt>(L / 2 + 1);
         const TUntouched s = Untouched<Extended>(L);
@@ -635,6 +639,11 @@ extern "C" void* fftwl_kernel_malloc(size_t n) {
 
 void PrepareTransforms(size_t L) {
     if (L == 0 || !FitsInt(L)) return;
+    if (FourStepFactors(L).n1 != 0) {
+        PlanFor(kForward, L, nullptr, nullptr);
+        PlanFor(kBackward, L, nullptr, nullptr);
+        return;
+    }
     try {
         const TUntouched f = Untouched<Extended>(L);
         const TUntouched F = Untouched<TComplexExt>(L / 2 + 1);
