@@ -448,8 +448,10 @@ struct TSimpsonLine {
 };
 
 constexpr TSimpsonLine kSimpsonLines[] = {
-    {&TSinCos::Sin, &TDTFHarmonicSums::EndSumS, &TDTFHarmonicSums::MidSumS, &TDTFHarmonicSums::MSn, &TDTFHarmonicSums::SSn},
-    {&TSinCos::Cos, &TDTFHarmonicSums::EndSumC, &TDTFHarmonicSums::MidSumC, &TDTFHarmonicSums::MCs, &TDTFHarmonicSums::SCs},
+    {&TSinCos::Sin, &TDTFHarmonicSums::EndSumS, &TDTFHarmonicSums::MidSumS, &TDTFHarmonicSums::MSn,
+     &TDTFHarmonicSums::SSn},
+    {&TSinCos::Cos, &TDTFHarmonicSums::EndSumC, &TDTFHarmonicSums::MidSumC, &TDTFHarmonicSums::MCs,
+     &TDTFHarmonicSums::SCs},
 };
 
 // The panel [x_a, x_c] with middle b, into both lines.

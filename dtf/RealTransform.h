@@ -39,7 +39,8 @@ struct TSpectrumOrder {
 // for L/2 + 1 pairs (work.size() >= 2 (L/2 + 1)); on return F_n is the pair at order.At(n).
 // The four steps need no other array; FFTW's plan of the whole length a spectrum beside
 // the samples, copied into work in order. The same bits as RealForwardTransform.
-bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOrder& order, bool prepareBackward = false);
+bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOrder& order,
+                                 bool prepareBackward = false);
 
 // s_k = Re X_0 + 2 Re sum over 0 < n < X.size() of X_n e^(2 pi i n k / L), for k < L =
 // s.size() (FFTW's backward transform, without a 1/L factor, of the Hermitian sequence
