@@ -69,8 +69,8 @@ constexpr size_t kBlock = 16384;
 constexpr double kCopyCost = 0.05;
 constexpr double kCoefficientCost = 2.0;
 
-// count cleared records in v, in new memory where v has less room: the pages of a long
-// array are mapped in on every core before it is filled. False without the memory.
+// Sizes v to count cleared records, in new memory where v has less room: the pages of a
+// long array are mapped in on every core before it is filled. False without the memory.
 template <class T>
 bool SizeRecords(size_t count, std::vector<T>& v) {
     try {

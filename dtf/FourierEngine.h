@@ -52,6 +52,7 @@ struct TDTFHarmonicSums {
     Extended SCs = 0;
 };
 using TDTFSumsArr = std::vector<TDTFHarmonicSums>;
+
 // pi and 2pi as the long doubles nearest to them.
 inline constexpr Extended kDTFPi = 3.14159265358979323851L;
 inline constexpr Extended kDTFTwoPi = 6.28318530717958647703L;
@@ -137,9 +138,9 @@ public:
     TDTFHarmonicArr Harmonics;                // M + 1 records, indexed by the harmonic number
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the next Calculate
     bool KeepSums = false;                    // the next Calculate keeps the sums of every harmonic
-    // The quadrature sums of the harmonics in Harmonics, indexed alike: the sweep's always
-    // (it forms them, at sizes where they are small beside its time), the transform's and a
-    // table without quadrature's (zeros) only when KeepSums was set; otherwise empty.
+    // The quadrature sums of the harmonics in Harmonics, indexed alike, where the Calculate
+    // that computed them had KeepSums set (zeros for a table without quadrature); otherwise
+    // empty. Either summation forms them harmonic by harmonic and keeps them only then.
     TDTFSumsArr Sums;
 
     // Sets Xb if it stays below Xe, otherwise shows an error box; x equal to Xb does nothing.
