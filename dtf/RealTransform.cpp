@@ -421,7 +421,7 @@ void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
 void FourStepBackwardInPlace(const TFourStep& p, const TCoefficientOf& X, size_t count, Extended* s) {
     const size_t n1 = p.n1, n2 = p.n2, M = p.M;
     auto at = [&](size_t n) { return n < count ? X(n) : TComplexExt(0, 0); };
-    auto place = [n1, n2](size_t n) { return 2 * (n2 * (n % n1) + n / n1); };
+    const TSpectrumOrder order{n1, n2, M};  // where Z_n is formed, as the forward transform leaves F_n
     Extended* const v = s;
     ParallelForBlocks(M / 2, 4096, 1, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
@@ -432,11 +432,11 @@ void FourStepBackwardInPlace(const TFourStep& p, const TCoefficientOf& X, size_t
             const Extended ar = xn.real(), ai = xn.imag(), br = xm.real(), bi = -xm.imag();
             const Extended er = ar + br, ei = ai + bi, dr = ar - br, di = ai - bi;
             const Extended orr = dr * wr - di * wi, oi = dr * wi + di * wr;
-            const size_t pn = place(n);
+            const size_t pn = 2 * order.At(n);
             v[pn] = er - oi;
             v[pn + 1] = ei + orr;
             if (m != n) {
-                const size_t pm = place(m);
+                const size_t pm = 2 * order.At(m);
                 v[pm] = er + oi;
                 v[pm + 1] = orr - ei;
             }
