@@ -72,8 +72,6 @@ std::unique_ptr<TDTF03> MadeUpEngine(int32_t N) {
         h.Bn = std::cos(k) / (k * k * k);
         h.Cn = std::hypot(h.An, h.Bn);
         h.Pn = std::fmod(k * 2.718281828459045L, kDTFTwoPi);
-        h.SSn = h.An * k;
-        h.SCs = h.Bn * k;
     }
     engine->MaxHarmonic = M;
     engine->HarmonicCount = M + 1;

@@ -47,9 +47,9 @@ bool AllFinite(std::span<const Extended> y) {
     return std::all_of(y.begin(), y.end(), [](Extended v) { return std::isfinite(v); });
 }
 
-bool SumsFinite(const TDTFHarmonic& h) {
-    return std::isfinite(h.EndSumS) && std::isfinite(h.MidSumS) && std::isfinite(h.MSn) && std::isfinite(h.SSn) &&
-           std::isfinite(h.EndSumC) && std::isfinite(h.MidSumC) && std::isfinite(h.MCs) && std::isfinite(h.SCs);
+bool SumsFinite(const TDTFHarmonicSums& s) {
+    return std::isfinite(s.EndSumS) && std::isfinite(s.MidSumS) && std::isfinite(s.MSn) && std::isfinite(s.SSn) &&
+           std::isfinite(s.EndSumC) && std::isfinite(s.MidSumC) && std::isfinite(s.MCs) && std::isfinite(s.SCs);
 }
 
 bool CoefficientsFinite(const TDTFHarmonic& h) {
@@ -68,6 +68,29 @@ bool CoefficientsFinite(const TDTFHarmonic& h) {
 constexpr size_t kBlock = 16384;
 constexpr double kCopyCost = 0.05;
 constexpr double kCoefficientCost = 2.0;
+
+// Sizes v to count cleared records, in new memory where v has less room: the pages of a
+// long array are mapped in on every core before it is filled. False without the memory.
+template <class T>
+bool SizeRecords(size_t count, std::vector<T>& v) {
+    try {
+        if (v.capacity() < count) {
+            std::vector<T>().swap(v);
+            v.reserve(count);
+            PrefaultPages(v.data(), count * sizeof(T));
+        }
+        v.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    constexpr double kClearCost = 0.1;  // a record, in kernel evaluations
+    ParallelForBlocks(count, kBlock, kClearCost, [&v](size_t begin, size_t end) {
+        std::fill(v.begin() + static_cast<std::ptrdiff_t>(begin), v.begin() + static_cast<std::ptrdiff_t>(end), T{});
+    });
+    return true;
+}
 
 // Above this many kernel pairs ((M + 1) * N) the automatic choice takes the transform.
 constexpr int64_t kSweepPairLimit = int64_t{1} << 22;
@@ -154,10 +177,12 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
         return true;
     }
     TDTFHarmonicArr table;
+    TDTFSumsArr sums;
     if (!SizeHarmonics(N, table)) return true;
+    if (KeepSums && !SizeRecords(table.size(), sums)) return true;
     TDTFGrid grid;
     bool summed = false, byTransform = false;
-    if (!ComputeHarmonics(Y, table, grid, progress, summed, byTransform)) {
+    if (!ComputeHarmonics(Y, table, sums, grid, progress, summed, byTransform)) {
         // Cancelled: as if nothing had been computed.
         PointCount = previousCount;
         return false;
@@ -166,6 +191,7 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
     // Complete and free of faults: the new table replaces the old one.
     const auto M = static_cast<int32_t>(table.size() - 1);
     Harmonics.swap(table);
+    Sums.swap(sums);
     MaxHarmonic = M;
     HarmonicCount = M + 1;
     transformGrid_ = TTransformGrid{};
@@ -182,30 +208,7 @@ bool TDTF03::Calculate(std::span<const Extended> Y, IProgress* progress) {
 bool TDTF03::SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const {
     // The highest harmonic spans at least four sample intervals per period.
     const int32_t M = (N - 1) >> 2;
-    try {
-        // The pages of a long table are mapped in on every core before it is filled.
-        const size_t count = static_cast<size_t>(M) + 1;
-        if (table.capacity() < count) {
-            TDTFHarmonicArr().swap(table);
-            table.reserve(count);
-            PrefaultPages(table.data(), count * sizeof(TDTFHarmonic));
-        }
-        table.assign(count, TDTFHarmonic{});
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    ClearHarmonics(table);
-    return true;
-}
-
-void TDTF03::ClearHarmonics(TDTFHarmonicArr& table) {
-    constexpr double kClearCost = 0.1;  // a record's 192 bytes, in kernel evaluations
-    ParallelForBlocks(table.size(), kBlock, kClearCost, [&table](size_t begin, size_t end) {
-        std::fill(table.begin() + static_cast<std::ptrdiff_t>(begin), table.begin() + static_cast<std::ptrdiff_t>(end),
-                  TDTFHarmonic{});
-    });
+    return SizeRecords(static_cast<size_t>(M) + 1, table);
 }
 
 TDTFGrid TDTF03::SetStepAndOmega(int32_t N) const {
@@ -244,63 +247,59 @@ bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
     return (M + 1) * static_cast<int64_t>(N) > kSweepPairLimit;
 }
 
-bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
-                              bool& summed, bool& byTransform) const {
+bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr& sums,
+                              TDTFGrid& grid, IProgress* progress, bool& summed, bool& byTransform) const {
     summed = byTransform = false;
-    if (y.size() < static_cast<size_t>(kMinPoints)) return true;
+    // Without a quadrature every harmonic, and every sum kept, stays 0.
+    if (y.size() < static_cast<size_t>(kMinPoints) || (MethodIndex != 0 && MethodIndex != 1)) return true;
     const auto N = static_cast<int32_t>(y.size());
-    if (MethodIndex == 0 || MethodIndex == 1) {
-        bool done = false;
-        if (UsesTransform(FFTMode, N)) {
-            try {
-                if (!TransformSums(MethodIndex, y, table, grid, progress)) return false;
-                done = byTransform = true;
-            } catch (const std::bad_alloc&) {
-                // No room for the transform (its work arrays, its plan, FFTW's buffers): the
-                // sweep needs none, where it ends in a few seconds; otherwise the memory
-                // message. Never in silence.
-                const int64_t pairs = static_cast<int64_t>(table.size()) * static_cast<int64_t>(N);
-                if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
-                MessageDlg(kMsgHarmonicsWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
-            }
-        }
-        if (!done && !QuadratureSums(MethodIndex, y, table, grid, progress)) return false;
-        summed = true;
-        // A harmonic whose sums are not finite ends the computation.
-        std::atomic<bool> finite{true};
-        ParallelForBlocks(table.size(), kBlock, kCopyCost, [&](size_t begin, size_t end) {
-            for (size_t n = begin; n < end; ++n)
-                if (!SumsFinite(table[n])) finite = false;
-        });
-        if (!finite) ThrowValueFault(y);
-    }
-    // The coefficients of each harmonic from its own sums alone, side by side.
+    TDTFSumsArr* const kept = sums.empty() ? nullptr : &sums;
     std::atomic<bool> finite{true};
-    ParallelForBlocks(table.size(), kBlock, kCoefficientCost, [&](size_t begin, size_t end) {
-        for (size_t n = begin; n < end; ++n) {
-            HarmonicCoefficients(table[n], static_cast<int32_t>(n), N);
-            AmplitudePhase(table[n]);
-            if (!CoefficientsFinite(table[n])) finite = false;
+    bool done = false;
+    if (UsesTransform(FFTMode, N)) {
+        try {
+            if (!TransformSums(MethodIndex, y, table, kept, grid, finite, progress)) return false;
+            done = byTransform = true;
+        } catch (const std::bad_alloc&) {
+            // No room for the transform (its work arrays, its plan, FFTW's buffers): the
+            // sweep needs none, where it ends in a few seconds; otherwise the memory
+            // message. Never in silence.
+            const int64_t pairs = static_cast<int64_t>(table.size()) * static_cast<int64_t>(N);
+            if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
+            MessageDlg(kMsgHarmonicsWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
         }
-    });
+    }
+    if (!done && !QuadratureSums(MethodIndex, y, table, kept, grid, finite, progress)) return false;
+    summed = true;
+    // A harmonic whose sums or coefficients are not finite ends the computation.
     if (!finite) ThrowValueFault(y);
     return true;
 }
 
-bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                            IProgress* progress) const {
-    ClearHarmonics(table);
-    grid = SetStepAndOmega(static_cast<int32_t>(y.size()));
+void TDTF03::FinishHarmonic(const TDTFHarmonicSums& s, size_t n, int32_t N, TDTFHarmonicArr& table,
+                            TDTFSumsArr* sums, std::atomic<bool>& finite) {
+    // Formed in a record of this thread's own: neighbouring records of the table share
+    // cache lines with other threads' harmonics.
+    TDTFHarmonic h;
+    HarmonicCoefficients(s, static_cast<int32_t>(n), N, h);
+    AmplitudePhase(h);
+    if (!SumsFinite(s) || !CoefficientsFinite(h)) finite = false;
+    table[n] = h;
+    if (sums) (*sums)[n] = s;
+}
+
+bool TDTF03::QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr* sums,
+                            TDTFGrid& grid, std::atomic<bool>& finite, IProgress* progress) const {
+    const auto N = static_cast<int32_t>(y.size());
+    grid = SetStepAndOmega(N);
     const TDTFGrid g = grid;
-    // Harmonics side by side: each record depends only on the samples, n and the grid.
+    // Harmonics side by side: each depends only on the samples, n and the grid.
     return ParallelFor(
-        table.size(), static_cast<double>(y.size()),
+        table.size(), static_cast<double>(y.size()) + kCoefficientCost,
         [&](size_t n) {
-            // Summed into a record of this thread's own: neighbouring records of the table
-            // share cache lines with other threads' harmonics.
-            TDTFHarmonic h;
-            HarmonicSums(method, y, g, static_cast<int32_t>(n), h);
-            table[n] = h;
+            TDTFHarmonicSums s;
+            HarmonicSums(method, y, g, static_cast<int32_t>(n), s);
+            FinishHarmonic(s, n, N, table, sums, finite);
         },
         progress, kStageHarmonics);
 }
@@ -328,8 +327,8 @@ struct TSimpsonWeights {
 
 }  // namespace
 
-bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                           IProgress* progress) const {
+bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr* sums,
+                           TDTFGrid& grid, std::atomic<bool>& finite, IProgress* progress) const {
     const auto N = static_cast<int32_t>(y.size());
     grid = SetStepAndOmega(N);
     const auto L = static_cast<size_t>(N - 1);
@@ -337,8 +336,9 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     // ..., 2, 1, halved at the end; the Simpson panels' weights, divided by 3 at the end.
     // Sample N - 1 is sample 0 one period later.
     // Every sample is written below before the transform reads it, each page first by
-    // the thread that fills it.
-    auto f = std::make_unique_for_overwrite<Extended[]>(L);
+    // the thread that fills it. The transform leaves the spectrum in the same array.
+    const size_t pairs = L / 2 + 1;
+    auto f = std::make_unique_for_overwrite<Extended[]>(2 * pairs);
     const Extended divisor = method == 0 ? 2 : TSimpsonWeights::kPanelDivisor;
     ParallelForBlocks(L, kBlock, kCopyCost, [&](size_t begin, size_t end) {
         if (method == 0) {
@@ -352,13 +352,13 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
         }
     });
     f[0] = y[0] + y[L];  // both ends count once
-    std::vector<TComplexExt> F;
     bool transformed = false;
-    const std::span<Extended> samples(f.get(), L);
-    if (!RunObserved(progress, kStageHarmonics, [&] { transformed = RealForwardTransform(samples, F, true); }))
+    TSpectrumOrder order;
+    const std::span<Extended> work(f.get(), 2 * pairs);
+    if (!RunObserved(progress, kStageHarmonics,
+                     [&] { transformed = RealForwardTransformInPlace(work, L, order, true); }))
         return false;
     if (!transformed) throw std::bad_alloc();
-    f.reset();
 
     const TGridTurns turns(grid.XBegin, XEnd, N - 1);
     const bool block = method == 1 && N % 2 == 0;
@@ -366,26 +366,27 @@ bool TDTF03::TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarm
     // F_n = sum f_k e^(-2 pi i n k / L), and theta_nk = phi_n + 2 pi n k / L with
     // e^(i phi_n) = c + i s: SCs + i SSn = e^(i phi_n) conj(F_n) / divisor.
     return ParallelFor(
-        table.size(), block ? 5.0 : 1.0,
+        table.size(), (block ? 5.0 : 1.0) + kCoefficientCost,
         [&](size_t n) {
-            TDTFHarmonic h;
-            const Extended a = F[n].real(), b = F[n].imag();
+            TDTFHarmonicSums s;
+            const size_t at = 2 * order.At(n);
+            const Extended a = f[at], b = f[at + 1];
             if (n == 0) {
-                h.SCs = a / divisor;  // every angle is 0
+                s.SCs = a / divisor;  // every angle is 0
             } else {
                 const TSinCos e = turns.At(static_cast<int32_t>(n), 0);
-                h.SSn = (a * e.Sin - b * e.Cos) / divisor;
-                h.SCs = (a * e.Cos + b * e.Sin) / divisor;
+                s.SSn = (a * e.Sin - b * e.Cos) / divisor;
+                s.SCs = (a * e.Cos + b * e.Sin) / divisor;
             }
             if (block) {
                 // The four-point block on [x2, x3] directly, with the kernel pairs of the same grid.
                 TSinCos t[5];
                 for (int32_t k = 1; k <= 4; ++k) t[k] = n == 0 ? TrigAt(g, 0, k) : turns.At(static_cast<int32_t>(n), k);
-                SimpsonFourPointBlock(y, t, h);
-                h.SSn = h.SSn + h.MSn;
-                h.SCs = h.SCs + h.MCs;
+                SimpsonFourPointBlock(y, t, s);
+                s.SSn = s.SSn + s.MSn;
+                s.SCs = s.SCs + s.MCs;
             }
-            table[n] = h;
+            FinishHarmonic(s, n, N, table, sums, finite);
         },
         progress, kStageHarmonics);
 }
@@ -407,16 +408,16 @@ void TDTF03::SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid
 }
 
 bool TDTF03::HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                          TDTFHarmonic& h) {
+                          TDTFHarmonicSums& s) {
     switch (method) {
-    case 0: return TrapezoidHarmonicSums(y, grid, n, h);
-    case 1: return SimpsonHarmonicSums(y, grid, n, h);
-    default: h = TDTFHarmonic{}; return false;
+    case 0: return TrapezoidHarmonicSums(y, grid, n, s);
+    case 1: return SimpsonHarmonicSums(y, grid, n, s);
+    default: s = TDTFHarmonicSums{}; return false;
     }
 }
 
-bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h) {
-    h = TDTFHarmonic{};
+bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonicSums& s) {
+    s = TDTFHarmonicSums{};
     if (y.size() < 2) return false;
     const auto N = static_cast<int32_t>(y.size());
     // Each pair is computed once: the right end of one interval is the left end of the next.
@@ -425,65 +426,67 @@ bool TDTF03::TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& 
         const TSinCos next = TrigAt(grid, n, k + 1);
         const Extended y0 = y[static_cast<size_t>(k)];
         const Extended y1 = y[static_cast<size_t>(k) + 1];
-        h.SSn = (h.SSn + y0 * cur.Sin) + y1 * next.Sin;
-        h.SCs = (h.SCs + y0 * cur.Cos) + y1 * next.Cos;
+        s.SSn = (s.SSn + y0 * cur.Sin) + y1 * next.Sin;
+        s.SCs = (s.SCs + y0 * cur.Cos) + y1 * next.Cos;
         cur = next;
     }
-    h.SSn = h.SSn / 2;
-    h.SCs = h.SCs / 2;
+    s.SSn = s.SSn / 2;
+    s.SCs = s.SCs / 2;
     return true;
 }
 
 namespace {
 
 // The Simpson scheme forms the same sums twice, once with the sine of the kernel and once
-// with its cosine: a line names the kernel component and the record's fields it fills.
+// with its cosine: a line names the kernel component and the sums it fills.
 struct TSimpsonLine {
     Extended TSinCos::*part;
-    Extended TDTFHarmonic::*endSum;  // the panels' end products (an inner end counts for both panels)
-    Extended TDTFHarmonic::*midSum;  // the panels' middle products
-    Extended TDTFHarmonic::*block;   // the four-point rule on [x2, x3] (even N)
-    Extended TDTFHarmonic::*total;
+    Extended TDTFHarmonicSums::*endSum;  // the panels' end products (an inner end counts for both panels)
+    Extended TDTFHarmonicSums::*midSum;  // the panels' middle products
+    Extended TDTFHarmonicSums::*block;   // the four-point rule on [x2, x3] (even N)
+    Extended TDTFHarmonicSums::*total;
 };
 
 constexpr TSimpsonLine kSimpsonLines[] = {
-    {&TSinCos::Sin, &TDTFHarmonic::EndSumS, &TDTFHarmonic::MidSumS, &TDTFHarmonic::MSn, &TDTFHarmonic::SSn},
-    {&TSinCos::Cos, &TDTFHarmonic::EndSumC, &TDTFHarmonic::MidSumC, &TDTFHarmonic::MCs, &TDTFHarmonic::SCs},
+    {&TSinCos::Sin, &TDTFHarmonicSums::EndSumS, &TDTFHarmonicSums::MidSumS, &TDTFHarmonicSums::MSn,
+     &TDTFHarmonicSums::SSn},
+    {&TSinCos::Cos, &TDTFHarmonicSums::EndSumC, &TDTFHarmonicSums::MidSumC, &TDTFHarmonicSums::MCs,
+     &TDTFHarmonicSums::SCs},
 };
 
 // The panel [x_a, x_c] with middle b, into both lines.
-inline void AddSimpsonPanel(TDTFHarmonic& h, Extended ya, Extended yb, Extended yc, const TSinCos& ta,
+inline void AddSimpsonPanel(TDTFHarmonicSums& s, Extended ya, Extended yb, Extended yc, const TSinCos& ta,
                             const TSinCos& tb, const TSinCos& tc) {
     for (const TSimpsonLine& l : kSimpsonLines) {
-        h.*l.endSum = (h.*l.endSum + ya * (ta.*l.part)) + yc * (tc.*l.part);
-        h.*l.midSum = h.*l.midSum + yb * (tb.*l.part);
+        s.*l.endSum = (s.*l.endSum + ya * (ta.*l.part)) + yc * (tc.*l.part);
+        s.*l.midSum = s.*l.midSum + yb * (tb.*l.part);
     }
 }
 
 }  // namespace
 
-void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h) {
+void TDTF03::SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonicSums& s) {
     // The cubic through x1 .. x4 integrated over [x2, x3], divided by h:
     // (13 (y2 + y3) - y1 - y4) / 24 with the kernel's factor on each sample.
     using W = TSimpsonWeights;
     static_assert(W::kBlockOuter == 1, "the outer samples are subtracted as they stand");
     for (const TSimpsonLine& l : kSimpsonLines)
-        h.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * W::kBlockInner - y[1] * (t[1].*l.part)) -
+        s.*l.block = (((y[2] * (t[2].*l.part) + y[3] * (t[3].*l.part)) * W::kBlockInner - y[1] * (t[1].*l.part)) -
                       y[4] * (t[4].*l.part)) /
                      W::kBlockDivisor;
 }
 
-void TDTF03::SimpsonTotals(TDTFHarmonic& h) {
+void TDTF03::SimpsonTotals(TDTFHarmonicSums& s) {
     using W = TSimpsonWeights;
     static_assert(W::kEnd == 1, "the end sums enter as they stand");
     for (const TSimpsonLine& l : kSimpsonLines) {
-        h.*l.total = (h.*l.midSum * W::kMid + h.*l.endSum) / W::kPanelDivisor;
-        h.*l.total = h.*l.total + h.*l.block;
+        s.*l.total = (s.*l.midSum * W::kMid + s.*l.endSum) / W::kPanelDivisor;
+        s.*l.total = s.*l.total + s.*l.block;
     }
 }
 
-bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h) {
-    h = TDTFHarmonic{};
+bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonicSums& s) {
+    s = TDTFHarmonicSums{};
     if (y.size() < static_cast<size_t>(kMinPoints)) return false;
     const auto N = static_cast<int32_t>(y.size());
     auto Y = [&y](int32_t k) { return y[static_cast<size_t>(k)]; };
@@ -494,9 +497,9 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
         // through x1 .. x4 on the interval [x2, x3] left over, and Simpson from x3 on.
         TSinCos t[5];
         for (int32_t k = 0; k < 3; ++k) t[k] = TrigAt(grid, n, k);
-        AddSimpsonPanel(h, Y(0), Y(1), Y(2), t[0], t[1], t[2]);
+        AddSimpsonPanel(s, Y(0), Y(1), Y(2), t[0], t[1], t[2]);
         for (int32_t k = 3; k < 5; ++k) t[k] = TrigAt(grid, n, k);
-        SimpsonFourPointBlock(y, t, h);
+        SimpsonFourPointBlock(y, t, s);
         p = 3;
     }
 
@@ -505,23 +508,23 @@ bool TDTF03::SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& gr
     do {
         const TSinCos mid = TrigAt(grid, n, p + 1);
         const TSinCos next = TrigAt(grid, n, p + 2);
-        AddSimpsonPanel(h, Y(p), Y(p + 1), Y(p + 2), cur, mid, next);
+        AddSimpsonPanel(s, Y(p), Y(p + 1), Y(p + 2), cur, mid, next);
         cur = next;
         p += 2;
     } while (p < N - 1);
 
-    SimpsonTotals(h);
+    SimpsonTotals(s);
     return true;
 }
 
-void TDTF03::HarmonicCoefficients(TDTFHarmonic& h, int32_t n, int32_t N) {
+void TDTF03::HarmonicCoefficients(const TDTFHarmonicSums& s, int32_t n, int32_t N, TDTFHarmonic& h) {
     const Extended r = 1 / static_cast<Extended>(N - 1);
     if (n == 0) {
         h.An = 0;
-        h.Bn = h.SCs * r;  // cos 0 = 1: the mean of the samples by the quadrature
+        h.Bn = s.SCs * r;  // cos 0 = 1: the mean of the samples by the quadrature
     } else {
-        h.An = (h.SSn * 2) * r;
-        h.Bn = (h.SCs * 2) * r;
+        h.An = (s.SSn * 2) * r;
+        h.Bn = (s.SCs * 2) * r;
     }
 }
 
@@ -610,32 +613,23 @@ bool TDTF03::TransformSeries(std::span<Extended> out, IProgress* progress) const
     const size_t count = Harmonics.size();
     // S_k = sum Cn sin(2 pi n k / L + Pn + phi_n) = Im sum c_n e^(2 pi i n k / L) with
     // c_n = Cn e^(i (Pn + phi_n)); Im z = Re(-i z), and the backward real transform
-    // doubles every term but the first.
-    // Room for the whole transform, so that the backward transform does not move X to
-    // lengthen it; its pages are mapped in on every core.
-    std::vector<TComplexExt> X;
-    X.reserve(std::max(count, static_cast<size_t>(L) / 2 + 1));
-    PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));
-    X.resize(count);
+    // doubles every term but the first. The transform forms them itself, as it needs them.
     const TGridTurns turns(XBegin, XEnd, L);
-    const bool complete = ParallelFor(
-        count, 2.0,
-        [&](size_t n) {
-            const TDTFHarmonic& h = Harmonics[n];
-            if (n == 0) {
-                X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
-                return;
-            }
-            const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
-            const Extended half = h.Cn / 2;
-            X[n] = TComplexExt(half * phase.Sin, -(half * phase.Cos));
-        },
-        progress, kStageSeries);
-    if (!complete) return false;
-    bool transformed = false;
-    if (!RunObserved(progress, kStageSeries,
-                     [&] { transformed = RealBackwardTransform(X, out.first(static_cast<size_t>(L))); }))
-        return false;
+    const auto coefficient = [&](size_t n) {
+        const TDTFHarmonic& h = Harmonics[n];
+        if (n == 0) return TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+        const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
+        const Extended half = h.Cn / 2;
+        return TComplexExt(half * phase.Sin, -(half * phase.Cos));
+    };
+    // The transform writes out as it goes: once it has begun, a cancel is left to the
+    // observer's next question, and the series is completed.
+    bool begun = false, transformed = false;
+    const bool told = RunObserved(progress, kStageSeries, [&] {
+        begun = true;
+        transformed = RealBackwardTransform(coefficient, count, out.first(static_cast<size_t>(L)));
+    });
+    if (!told && !begun) return false;
     if (!transformed) throw std::bad_alloc();
     out[static_cast<size_t>(L)] = out[0];  // x_(N-1) is x_0 one period later
     return true;
@@ -650,19 +644,14 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
     }
     if (count == xs.size() && OnTransformGrid(xs)) {
         try {
-            // Every value is written by the transform before it is read; its pages are
-            // mapped in by the threads that write them.
-            const auto values = std::make_unique_for_overwrite<Extended[]>(count);
-            if (!TransformSeries(std::span<Extended>(values.get(), count), progress)) return false;
+            // Straight into out, no copy of the series beside it.
+            if (!TransformSeries(out.first(count), progress)) return false;
             std::atomic<bool> finite{true};
             ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
-                    if (!std::isfinite(values[i])) finite = false;
+                    if (!std::isfinite(out[i])) finite = false;
             });
             if (!finite) throw EDTFMathError(TDTFFault::Overflow);
-            ParallelForBlocks(count, kBlock, kCopyCost, [&](size_t begin, size_t end) {
-                std::copy(values.get() + begin, values.get() + end, out.begin() + static_cast<std::ptrdiff_t>(begin));
-            });
             return true;
         } catch (const std::bad_alloc&) {
             // No room for the transform: summed term by term below where that ends in a few
@@ -722,19 +711,20 @@ Extended TDTF03::GetPn(uint32_t n) const {
 void TDTF03::WriteSumsReport(TLog& log) const {
     TLogUpdate update(log);
     log.Clear();
-    for (size_t i = 0; i < Harmonics.size(); ++i) {
-        const TDTFHarmonic& h = Harmonics[i];
+    for (size_t i = 0; i < Sums.size(); ++i) {
+        const TDTFHarmonicSums& s = Sums[i];
         const std::string index = IntToStr(static_cast<long long>(i));
-        log.Add("SSn" + index + "=" + FloatToStr(h.SSn));
-        log.Add("MSn" + index + "=" + FloatToStr(h.MSn));
-        log.Add("SCs" + index + "=" + FloatToStr(h.SCs));
-        log.Add("MCs" + index + "=" + FloatToStr(h.MCs));
+        log.Add("SSn" + index + "=" + FloatToStr(s.SSn));
+        log.Add("MSn" + index + "=" + FloatToStr(s.MSn));
+        log.Add("SCs" + index + "=" + FloatToStr(s.SCs));
+        log.Add("MCs" + index + "=" + FloatToStr(s.MCs));
         log.Add("");
     }
 }
 
 void TDTF03::Release() {
     TDTFHarmonicArr().swap(Harmonics);
+    TDTFSumsArr().swap(Sums);
     transformGrid_ = TTransformGrid{};
     MaxHarmonic = 0;
     HarmonicCount = 0;

@@ -9,6 +9,7 @@
 // Pn in [0, 2pi) the phase, with Cn*sin(n*w*x + Pn) = An*sin(n*w*x) + Bn*cos(n*w*x) and
 // w = 2pi / (Xe - Xb); x is absolute (the phases refer to x = 0). Harmonic 0 carries the mean.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -27,10 +28,20 @@ struct TSinCos {
     Extended Cos = 0;
 };
 
-// One harmonic: the quadrature sums (each divided by the step h) and the coefficients.
-// Harmonics computed by the fast Fourier transform have the totals SSn and SCs and the
-// four-point block MSn, MCs; their panel sums EndSum and MidSum stay 0.
+// One harmonic's coefficients.
 struct TDTFHarmonic {
+    Extended An = 0;  // sine coefficient
+    Extended Bn = 0;  // cosine coefficient (harmonic 0: the mean)
+    Extended Cn = 0;  // amplitude, never negative
+    Extended Pn = 0;  // phase in radians, [0, 2pi)
+};
+using TDTFHarmonicArr = std::vector<TDTFHarmonic>;
+
+// The quadrature sums of one harmonic, each divided by the step h: the totals SSn and SCs
+// that An and Bn are formed from, and on the way to them the Simpson scheme's panel sums
+// and its four-point block. The transform forms the totals and the block only; its panel
+// sums stay 0, as do all but the totals under the trapezoid rule.
+struct TDTFHarmonicSums {
     Extended EndSumS = 0;  // Simpson: sum of the panels' end products, sine
     Extended MidSumS = 0;  // Simpson: sum of the panels' middle products, sine
     Extended MSn = 0;      // Simpson, even N: four-point rule on [x2, x3], sine
@@ -39,12 +50,8 @@ struct TDTFHarmonic {
     Extended MidSumC = 0;
     Extended MCs = 0;
     Extended SCs = 0;
-    Extended An = 0;  // sine coefficient
-    Extended Bn = 0;  // cosine coefficient (harmonic 0: the mean)
-    Extended Cn = 0;  // amplitude, never negative
-    Extended Pn = 0;  // phase in radians, [0, 2pi)
 };
-using TDTFHarmonicArr = std::vector<TDTFHarmonic>;
+using TDTFSumsArr = std::vector<TDTFHarmonicSums>;
 
 // pi and 2pi as the long doubles nearest to them.
 inline constexpr Extended kDTFPi = 3.14159265358979323851L;
@@ -115,8 +122,8 @@ constexpr uint8_t QuadratureIndex(TQuadrature q) { return static_cast<uint8_t>(s
 
 class TDTF03 {
 public:
-    // Fields. Callers write PhaseInDegrees, MethodIndex and FFTMode before a run and read XBegin,
-    // XEnd and MaxHarmonic; the interval is changed only through SetXBegin / SetXEnd.
+    // Fields. Callers write PhaseInDegrees, MethodIndex, FFTMode and KeepSums before a run and
+    // read XBegin, XEnd and MaxHarmonic; the interval is changed only through SetXBegin / SetXEnd.
     int32_t PointCount = 0;                   // N of the last Calculate that got at least 6 samples
     int32_t HarmonicCount = 0;                // M + 1, the number of records
     int32_t MaxHarmonic = 0;                  // M; harmonics are numbered 0 .. M
@@ -130,6 +137,11 @@ public:
     TSinCos NextTrig;                         // kernel pair at the right sample
     TDTFHarmonicArr Harmonics;                // M + 1 records, indexed by the harmonic number
     TDTFFFTMode FFTMode = TDTFFFTMode::Auto;  // the summation of the next Calculate
+    bool KeepSums = false;                    // the next Calculate keeps the sums of every harmonic
+    // The quadrature sums of the harmonics in Harmonics, indexed alike, where the Calculate
+    // that computed them had KeepSums set (zeros for a table without quadrature); otherwise
+    // empty. Either summation forms them harmonic by harmonic and keeps them only then.
+    TDTFSumsArr Sums;
 
     // Sets Xb if it stays below Xe, otherwise shows an error box; x equal to Xb does nothing.
     void SetXBegin(Extended x);
@@ -152,9 +164,13 @@ public:
     // machine's cores, with the same bits as SeriesValue called for each x in order. Where
     // the table was computed by the transform and xs are exactly its N sample points
     // k*h + Xb on the same interval, the series there is one backward transform instead
-    // (summed in another order: other bits, no less accurate). A fault
-    // throws EDTFMathError for the first x in order that faults, after out has received the
-    // values before it. False when the progress observer cancelled (out is then untouched).
+    // (summed in another order: other bits, no less accurate), written straight into out.
+    // A fault throws EDTFMathError for the first x in order that faults, after out has
+    // received the values before it (by the transform: every value). False when the progress
+    // observer cancelled (out is then untouched); the transform, once it writes out, ends
+    // the series, and a cancel meanwhile is left to the observer's next question. (Where the
+    // transform runs out of memory part-way, out may hold some of its values before the
+    // series is summed term by term.)
     bool SeriesValues(std::span<const Extended> xs, std::span<Extended> out, IProgress* progress = nullptr);
 
     // An, Bn, Cn, Pn of harmonic n; 0 for n > M or without a table. GetPn gives degrees
@@ -164,7 +180,8 @@ public:
     Extended GetCn(uint32_t n) const;
     Extended GetPn(uint32_t n) const;
 
-    // Replaces the log's lines by the sums SSn, MSn, SCs, MCs of every harmonic.
+    // Replaces the log's lines by the sums SSn, MSn, SCs, MCs of every harmonic (none for a
+    // table whose sums were not kept).
     void WriteSumsReport(TLog& log) const;
 
     // Empties the table (at shut-down; the owner then destroys the object).
@@ -180,28 +197,30 @@ public:
     static TSinCos TrigAt(const TDTFGrid& grid, int32_t n, int32_t k);
 
     // The sums of one harmonic, from the samples, n and the grid alone (so that harmonics
-    // can be computed in any order or side by side with bit-identical results). The record
-    // is cleared first. False when the samples are too few for the rule (trapezoid: < 2,
-    // Simpson: < 6); the record then stays cleared.
-    static bool TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h);
-    static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n, TDTFHarmonic& h);
+    // can be computed in any order or side by side with bit-identical results). The sums
+    // are cleared first. False when the samples are too few for the rule (trapezoid: < 2,
+    // Simpson: < 6); the sums then stay cleared.
+    static bool TrapezoidHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
+                                      TDTFHarmonicSums& s);
+    static bool SimpsonHarmonicSums(std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
+                                    TDTFHarmonicSums& s);
     // The Simpson scheme's four-point rule on [x2, x3] from samples 1 .. 4 and their kernel
     // pairs t[1] .. t[4] (t[0] unused), into MSn and MCs.
-    static void SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonic& h);
+    static void SimpsonFourPointBlock(std::span<const Extended> y, const TSinCos (&t)[5], TDTFHarmonicSums& s);
     // SSn and SCs of the Simpson scheme from its panel sums and four-point block:
     // (4 MidSum + EndSum) / 3 + block.
-    static void SimpsonTotals(TDTFHarmonic& h);
+    static void SimpsonTotals(TDTFHarmonicSums& s);
     // Dispatches on the method index: 0 trapezoid, 1 Simpson, any other none (false).
     static bool HarmonicSums(uint8_t method, std::span<const Extended> y, const TDTFGrid& grid, int32_t n,
-                             TDTFHarmonic& h);
+                             TDTFHarmonicSums& s);
 
     // The panel counts of sample k of N under the Simpson scheme: how often it enters the
     // end sums (1, or 2 where two panels meet) and the middle sums (0 or 1). Its weight in
     // SSn and SCs is (4 mid + end) / 3, plus, for even N, its part in the four-point block.
     static void SimpsonPanelCounts(int32_t k, int32_t N, int32_t& end, int32_t& mid);
 
-    // An and Bn of a record from its sums, for N samples; then Cn and Pn.
-    static void HarmonicCoefficients(TDTFHarmonic& h, int32_t n, int32_t N);
+    // An and Bn of harmonic n from its sums, for N samples; then Cn and Pn.
+    static void HarmonicCoefficients(const TDTFHarmonicSums& s, int32_t n, int32_t N, TDTFHarmonic& h);
     static void AmplitudePhase(TDTFHarmonic& h);
 
 private:
@@ -213,28 +232,33 @@ private:
     };
     TTransformGrid transformGrid_;
 
-    // A run computes into a new table; only a complete, fault-free result replaces the
-    // engine's table, step, frequency and work pairs.
+    // A run computes into a new table (and new sums where they are kept); only a complete,
+    // fault-free result replaces the engine's table, sums, step, frequency and work pairs.
     bool SizeHarmonics(int32_t N, TDTFHarmonicArr& table) const;
-    static void ClearHarmonics(TDTFHarmonicArr& table);
     TDTFGrid SetStepAndOmega(int32_t N) const;
     // False when cancelled; summed is true when a quadrature ran (by the sweep or by the
-    // transform), byTransform when the transform did.
-    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid, IProgress* progress,
-                          bool& summed, bool& byTransform) const;
-    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) as transforms;
-    // false when cancelled.
-    bool TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                       IProgress* progress) const;
+    // transform), byTransform when the transform did. sums receives the sums of every
+    // harmonic when KeepSums is set and stays empty otherwise.
+    bool ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr& sums, TDTFGrid& grid,
+                          IProgress* progress, bool& summed, bool& byTransform) const;
+    // The sums of harmonic n, formed by either path, finished: a sum that is not finite
+    // clears finite, the coefficients go to table[n] and the sums to sums[n] where kept.
+    static void FinishHarmonic(const TDTFHarmonicSums& s, size_t n, int32_t N, TDTFHarmonicArr& table,
+                               TDTFSumsArr* sums, std::atomic<bool>& finite);
+    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) as transforms, and
+    // their coefficients; false when cancelled.
+    bool TransformSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr* sums,
+                       TDTFGrid& grid, std::atomic<bool>& finite, IProgress* progress) const;
     // Whether xs are the sample points of a table computed by the transform, on the
     // interval it was computed on.
     bool OnTransformGrid(std::span<const Extended> xs) const;
-    // The series at the N sample points of the current table by one backward transform;
-    // false when cancelled, std::bad_alloc without room for it.
+    // The series at the N sample points of the current table by one backward transform,
+    // into out; false when cancelled before out is written, std::bad_alloc without room.
     bool TransformSeries(std::span<Extended> out, IProgress* progress) const;
-    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson); false when cancelled.
-    bool QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFGrid& grid,
-                        IProgress* progress) const;
+    // Every harmonic's sums by the method's rule (0 trapezoid, 1 Simpson) by the sweep, and
+    // their coefficients; false when cancelled.
+    bool QuadratureSums(uint8_t method, std::span<const Extended> y, TDTFHarmonicArr& table, TDTFSumsArr* sums,
+                        TDTFGrid& grid, std::atomic<bool>& finite, IProgress* progress) const;
     const TDTFHarmonic* Record(uint32_t n) const;
     // Widens a too short interval; w of the current interval. False without a table or
     // with Xb > Xe (the series is then 0).

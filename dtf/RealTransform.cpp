@@ -328,6 +328,48 @@ void FourStepForward(const TFourStep& p, const Extended* f, TComplexExt* F) {
     v[2 * M + 1] = 0;
 }
 
+// The same in f alone (room for M + 1 pairs): the columns of z, j2 fixed, through work blocks
+// into the same places, transformed and turned; the rows n2 m1 ... n2 m1 + n2 - 1 then hold
+// the columns of the result, transformed in place (Z_(m1 + n1 m2) at n2 m1 + m2); the pairs
+// n, M - n of the real transform are formed where they lie, F_M in the last pair. The same
+// values pass through the same plans and factors as in FourStepForward: the same bits.
+void FourStepForwardInPlace(const TFourStep& p, Extended* f) {
+    const size_t n1 = p.n1, n2 = p.n2, M = p.M;
+    auto* z = reinterpret_cast<TComplexExt*>(f);
+    ParallelForBlocks(n2, kBlockRows, RowCost(n1),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.rows, z, n2, n1, begin, end, true); });
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
+        for (size_t m1 = begin; m1 < end; ++m1) {
+            TComplexExt* row = z + n2 * m1;
+            fftwl_execute_dft(p.columns.get(), AsFFTW(row), AsFFTW(row));
+        }
+    });
+    const TSpectrumOrder order{n1, n2, M};
+    Extended* const v = f;
+    const Extended z0r = v[0], z0i = v[1];
+    ParallelForBlocks(M / 2, 4096, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const size_t n = i + 1, m = M - n, pn = 2 * order.At(n), pm = 2 * order.At(m);
+            Extended wr = 0, wi = 0;
+            Factor(p, n, wr, wi);
+            const Extended ar = v[pn], ai = v[pn + 1], br = v[pm], bi = -v[pm + 1];
+            const Extended er = (ar + br) * 0.5L, ei = (ai + bi) * 0.5L;
+            const Extended odr = (ai - bi) * 0.5L, odi = (br - ar) * 0.5L;
+            const Extended tr = wr * odr - wi * odi, ti = wr * odi + wi * odr;
+            v[pn] = er + tr;
+            v[pn + 1] = ei + ti;
+            if (m != n) {
+                v[pm] = er - tr;
+                v[pm + 1] = -(ei - ti);
+            }
+        }
+    });
+    v[0] = z0r + z0i;
+    v[1] = 0;
+    v[2 * M] = z0r - z0i;
+    v[2 * M + 1] = 0;
+}
+
 // s_k = sum over n < L of X_n e^(2 pi i n k / L) for the Hermitian sequence that starts
 // with X_0 .. X_M (M + 1 values, the imaginary parts of X_0 and X_M not read); X is work space.
 void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
@@ -369,6 +411,52 @@ void FourStepBackward(const TFourStep& p, TComplexExt* X, Extended* s) {
             for (size_t j2 = begin; j2 < end; ++j2) to[j2] = X[n1 * j2 + j1];
         }
     });
+}
+
+// The same in s alone, with X_n = X(n) for n < count (zero above, count <= M): Z_n is formed
+// at n2 (n mod n1) + n / n1, where the rows of the columns' plan then lie one after the
+// other (and are turned there), and the columns of the rows' plan, transformed through
+// work blocks, leave the samples in their order. The same values pass through the same
+// plans and factors as in FourStepBackward: the same bits.
+void FourStepBackwardInPlace(const TFourStep& p, const TCoefficientOf& X, size_t count, Extended* s) {
+    const size_t n1 = p.n1, n2 = p.n2, M = p.M;
+    auto at = [&](size_t n) { return n < count ? X(n) : TComplexExt(0, 0); };
+    const TSpectrumOrder order{n1, n2, M};  // where Z_n is formed, as the forward transform leaves F_n
+    Extended* const v = s;
+    ParallelForBlocks(M / 2, 4096, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const size_t n = i + 1, m = M - n;
+            Extended wr = 0, wi = 0;
+            Factor(p, n, wr, wi);
+            const TComplexExt xn = at(n), xm = m == n ? xn : at(m);
+            const Extended ar = xn.real(), ai = xn.imag(), br = xm.real(), bi = -xm.imag();
+            const Extended er = ar + br, ei = ai + bi, dr = ar - br, di = ai - bi;
+            const Extended orr = dr * wr - di * wi, oi = dr * wi + di * wr;
+            const size_t pn = 2 * order.At(n);
+            v[pn] = er - oi;
+            v[pn + 1] = ei + orr;
+            if (m != n) {
+                const size_t pm = 2 * order.At(m);
+                v[pm] = er + oi;
+                v[pm + 1] = orr - ei;
+            }
+        }
+    });
+    const Extended x0 = at(0).real(), xM = 0;  // count <= M
+    v[0] = x0 + xM;
+    v[1] = x0 - xM;
+    auto* z = reinterpret_cast<TComplexExt*>(s);
+    // The rows n2 m1 ... n2 m1 + n2 - 1, transformed in place and turned by w^(2 j2 m1).
+    ParallelForBlocks(n1, kBlockRows, RowCost(n2), [&](size_t begin, size_t end) {
+        for (size_t m1 = begin; m1 < end; ++m1) {
+            TComplexExt* row = z + n2 * m1;
+            fftwl_execute_dft(p.columns.get(), AsFFTW(row), AsFFTW(row));
+            Turn(p, reinterpret_cast<Extended*>(row), n2, 2 * m1);
+        }
+    });
+    // The columns j2, into z_(n2 j1 + j2) = s_2j + i s_(2j+1).
+    ParallelForBlocks(n2, kBlockRows, RowCost(n1),
+                      [&](size_t begin, size_t end) { TransformColumns(p, p.rows, z, n2, n1, begin, end, false); });
 }
 
 // A plan of either kind: FFTW's for the whole length, or the four steps.
@@ -518,9 +606,13 @@ double ExecuteBytes(const TLengthPlan& plan, size_t L) {
            sizeof(TComplexExt);
 }
 
-// Makes and keeps the backward plan of length L (arrays of the right size are needed for
-// it, though planning does not touch them).
+// Makes and keeps the backward plan of length L (FFTW's plan of the whole length needs
+// arrays of the right size, though planning does not touch them; the four steps none).
 void PrepareBackward(size_t L) {
+    if (FourStepFactors(L).n1 != 0) {
+        PlanFor(kBackward, L, nullptr, nullptr);
+        return;
+    }
     try {
         const TUntouched X = Untouched<TComplexExt>(L / 2 + 1);
         const TUntouched s = Untouched<Extended>(L);
@@ -547,6 +639,11 @@ extern "C" void* fftwl_kernel_malloc(size_t n) {
 
 void PrepareTransforms(size_t L) {
     if (L == 0 || !FitsInt(L)) return;
+    if (FourStepFactors(L).n1 != 0) {
+        PlanFor(kForward, L, nullptr, nullptr);
+        PlanFor(kBackward, L, nullptr, nullptr);
+        return;
+    }
     try {
         const TUntouched f = Untouched<Extended>(L);
         const TUntouched F = Untouched<TComplexExt>(L / 2 + 1);
@@ -603,6 +700,49 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
     return !FFTWRanOut() && done;
 }
 
+bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOrder& order, bool prepareBackward) {
+    if (L == 0 || !FitsInt(L) || work.size() < 2 * (L / 2 + 1)) return false;
+    const TFactors factors = FourStepFactors(L);
+    order = {};
+    if (factors.n1 == 0) {
+        std::vector<TComplexExt> F;
+        if (!RealForwardTransform(work.first(L), F, prepareBackward)) return false;
+        ParallelForBlocks(F.size(), 4096, 0.05, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) {
+                work[2 * n] = F[n].real();
+                work[2 * n + 1] = F[n].imag();
+            }
+        });
+        return true;
+    }
+    gFFTWOutOfMemory = false;  // a mark left by a failed plan of an earlier run
+    const TLengthPlan plan = PlanFor(kForward, L, nullptr, nullptr);
+    if (!plan.steps) return false;
+    std::thread backward;
+    if (prepareBackward) {
+        try {
+            backward = std::thread(PrepareBackward, L);
+        } catch (const std::system_error&) {
+            // made when the series needs it
+        }
+    }
+    bool done = RoomFor(ExecuteBytes(plan, L));
+    if (done) {
+        TakeReserve();
+        try {
+            FourStepForwardInPlace(*plan.steps, work.data());
+        } catch (const std::bad_alloc&) {
+            done = false;
+        }
+    }
+    if (backward.joinable()) backward.join();
+    if (!FFTWRanOut() && done) {
+        order = {factors.n1, factors.n2, L / 2};
+        return true;
+    }
+    return false;
+}
+
 bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
     const size_t L = s.size();
     if (L == 0 || !FitsInt(L) || X.size() > (L + 1) / 2) return false;
@@ -620,6 +760,39 @@ bool RealBackwardTransform(std::vector<TComplexExt>& X, std::span<Extended> s) {
         }
     } else {
         fftwl_execute_dft_c2r(plan.whole.get(), reinterpret_cast<fftwl_complex*>(X.data()), s.data());
+    }
+    return !FFTWRanOut();
+}
+
+bool RealBackwardTransform(const TCoefficientOf& X, size_t count, std::span<Extended> s) {
+    const size_t L = s.size();
+    if (L == 0 || !FitsInt(L) || count > (L + 1) / 2) return false;
+    if (FourStepFactors(L).n1 == 0) {
+        // FFTW's plan of the whole length: the array of the coefficients, its pages mapped in
+        // on every core, with the room the transform lengthens it to.
+        std::vector<TComplexExt> coefficients;
+        try {
+            coefficients.reserve(L / 2 + 1);
+            PrefaultPages(coefficients.data(), coefficients.capacity() * sizeof(TComplexExt));
+            coefficients.resize(count);
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        ParallelForBlocks(count, 4096, 2, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n) coefficients[n] = X(n);
+        });
+        return RealBackwardTransform(coefficients, s);
+    }
+    const TLengthPlan plan = PlanFor(kBackward, L, nullptr, s.data());
+    if (!plan.steps || !RoomFor(ExecuteBytes(plan, L))) return false;
+    TakeReserve();
+    try {
+        FourStepBackwardInPlace(*plan.steps, X, count, s.data());
+    } catch (const std::bad_alloc&) {
+        FFTWRanOut();
+        return false;
     }
     return !FFTWRanOut();
 }

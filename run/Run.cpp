@@ -469,6 +469,7 @@ bool TRunPipeline::Prepare() {
         work_->PhaseInDegrees = in_.PhaseInDegrees;
         work_->MethodIndex = QuadratureIndex(in_.Method);
         work_->FFTMode = in_.FFTMode;
+        work_->KeepSums = in_.ReportStyle == TReportStyle::Sums;  // the sums report reads them
         // A half-range series is the series of the table extended about Xb over 2(Xe - Xb).
         const Extended xb = in_.Extension == TDTFExtension::Period ? in_.Xb : in_.Xb - (in_.Xe - in_.Xb);
         // Each setter checks its end against the other end as the engine holds it now, so the

@@ -75,8 +75,19 @@ struct TGraphState {
 bool SameHarmonics(const TDTFHarmonicArr& a, const TDTFHarmonicArr& b) {
     if (a.size() != b.size()) return false;
     for (size_t n = 0; n < a.size(); ++n) {
-        const Extended x[] = {a[n].SSn, a[n].MSn, a[n].SCs, a[n].MCs, a[n].An, a[n].Bn, a[n].Cn, a[n].Pn};
-        const Extended y[] = {b[n].SSn, b[n].MSn, b[n].SCs, b[n].MCs, b[n].An, b[n].Bn, b[n].Cn, b[n].Pn};
+        const Extended x[] = {a[n].An, a[n].Bn, a[n].Cn, a[n].Pn};
+        const Extended y[] = {b[n].An, b[n].Bn, b[n].Cn, b[n].Pn};
+        for (size_t k = 0; k < std::size(x); ++k)
+            if (!(x[k] == y[k])) return false;
+    }
+    return true;
+}
+
+bool SameSums(const TDTFSumsArr& a, const TDTFSumsArr& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t n = 0; n < a.size(); ++n) {
+        const Extended x[] = {a[n].SSn, a[n].MSn, a[n].SCs, a[n].MCs};
+        const Extended y[] = {b[n].SSn, b[n].MSn, b[n].SCs, b[n].MCs};
         for (size_t k = 0; k < std::size(x); ++k)
             if (!(x[k] == y[k])) return false;
     }
@@ -95,6 +106,7 @@ struct TWindowState {
     TD1ArrA Coeff;
     TGraphArr P, DTF, Err;
     TDTFHarmonicArr Harmonics;
+    TDTFSumsArr Sums;
     int32_t PointCount, HarmonicCount, MaxHarmonic;
     Extended XBegin, XEnd, Step, Omega;
     uint8_t MethodIndex;
@@ -109,6 +121,7 @@ struct TWindowState {
           DTF(f.Run().ArrDTF.begin(), f.Run().ArrDTF.end()),
           Err(f.Run().ArrErr.begin(), f.Run().ArrErr.end()),
           Harmonics(f.Run().DTFEngine->Harmonics),
+          Sums(f.Run().DTFEngine->Sums),
           PointCount(f.Run().DTFEngine->PointCount),
           HarmonicCount(f.Run().DTFEngine->HarmonicCount),
           MaxHarmonic(f.Run().DTFEngine->MaxHarmonic),
@@ -131,6 +144,7 @@ void ExpectSame(const TWindowState& before, const TWindowState& after) {
     EXPECT_TRUE(SamePoints(after.DTF, before.DTF));
     EXPECT_TRUE(SamePoints(after.Err, before.Err));
     EXPECT_TRUE(SameHarmonics(after.Harmonics, before.Harmonics));
+    EXPECT_TRUE(SameSums(after.Sums, before.Sums));
     EXPECT_EQ(after.PointCount, before.PointCount);
     EXPECT_EQ(after.HarmonicCount, before.HarmonicCount);
     EXPECT_EQ(after.MaxHarmonic, before.MaxHarmonic);

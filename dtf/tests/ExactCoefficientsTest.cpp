@@ -118,8 +118,6 @@ TEST(ExactCoefficientsTest, TheArrayHoldsEveryHarmonicAsTheSingleOnes) {
             EXPECT_EQ(h.Bn, s.Bn);
             EXPECT_EQ(h.Cn, s.Cn);
             EXPECT_EQ(h.Pn, s.Pn);
-            EXPECT_EQ(s.SSn, 0);
-            EXPECT_EQ(s.SCs, 0);
         }
     }
 }

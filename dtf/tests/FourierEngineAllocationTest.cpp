@@ -36,9 +36,13 @@ TD1ArrExt Samples(TD1ArrExt& xs) {
     return GridSamples(kN, -1, 1, [](Extended x) { return ((((-0.4L * x + 1) * x - 0.8L) * x - 3) * x + 1.2L) * x + 0.8L; });
 }
 
-// The transforms' arrays: between L/2 + 1 complex values (the forward transform's result,
-// the series' coefficients) and L of them.
-TRefusedAllocations RefuseTransformArrays() { return TRefusedAllocations(sizeof(TComplexExt), (kN - 1) / 2 + 1, kN - 1); }
+// The transforms' arrays of L/2 + 1 complex values (the forward transform's result, the
+// series' coefficients), and not the table of harmonics beside them: its L/4 + 1 records
+// of four values are the size of L/2 + 2 complex values.
+TRefusedAllocations RefuseTransformArrays() {
+    static_assert(sizeof(TDTFHarmonic) == 2 * sizeof(TComplexExt));
+    return TRefusedAllocations(sizeof(TComplexExt), (kN - 1) / 2 + 1, (kN - 1) / 2 + 1);
+}
 
 // Without room for the transform, the automatic summation falls to the sweep at a length
 // whose sweep ends in seconds, with the same bits as the sweep and a word to the user; asked

@@ -18,6 +18,7 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 struct TRunResult {
     TDTFHarmonicArr harmonics;
+    TDTFSumsArr sums;
     std::vector<Extended> series;
 };
 
@@ -26,6 +27,7 @@ TRunResult RunWithThreads(int threads, uint8_t method, int N, TDTFFFTMode mode =
     TDTF03 engine;
     engine.MethodIndex = method;
     engine.FFTMode = mode;
+    engine.KeepSums = true;
     engine.SetXEnd(2.5L);
     engine.SetXBegin(-1.25L);
     std::vector<Extended> xs(static_cast<size_t>(N)), y(static_cast<size_t>(N));
@@ -38,6 +40,7 @@ TRunResult RunWithThreads(int threads, uint8_t method, int N, TDTFFFTMode mode =
     EXPECT_TRUE(engine.Calculate(y));
     TRunResult r;
     r.harmonics = engine.Harmonics;
+    r.sums = engine.Sums;
     r.series.resize(xs.size());
     EXPECT_TRUE(engine.SeriesValues(xs, r.series));
     SetThreadCount(0);
@@ -93,11 +96,14 @@ TEST(DTFParallel, OneTwoAndSevenThreadsGiveTheSameBits) {
             for (int threads : {1, 2, 7}) {
                 const TRunResult many = RunWithThreads(threads, method, N, c.mode);
                 ASSERT_EQ(one.harmonics.size(), many.harmonics.size());
+                ASSERT_EQ(many.sums.size(), many.harmonics.size());
                 for (size_t n = 0; n < one.harmonics.size(); ++n) {
                     const auto& a = one.harmonics[n];
                     const auto& b = many.harmonics[n];
+                    const auto& as = one.sums[n];
+                    const auto& bs = many.sums[n];
                     ASSERT_TRUE(SameBits(a.An, b.An) && SameBits(a.Bn, b.Bn) && SameBits(a.Cn, b.Cn) &&
-                                SameBits(a.Pn, b.Pn) && SameBits(a.SSn, b.SSn) && SameBits(a.SCs, b.SCs))
+                                SameBits(a.Pn, b.Pn) && SameBits(as.SSn, bs.SSn) && SameBits(as.SCs, bs.SCs))
                         << "method " << int(method) << " mode " << int(c.mode) << " N " << N << " threads " << threads
                         << " n " << n;
                 }

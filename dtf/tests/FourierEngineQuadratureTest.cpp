@@ -53,9 +53,10 @@ TEST(DTF03Quadrature, WeightsOfBothRules) {
                     y[static_cast<size_t>(k)] = 1;
                     TDTF03 e;
                     e.FFTMode = mode;
+                    e.KeepSums = true;
                     RunEngine(e, c.method, iv.xb, iv.xe, y);
                     ASSERT_EQ(e.MaxHarmonic, M);
-                    const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
+                    const TDTFHarmonicSums& r = e.Sums[static_cast<size_t>(n)];
                     const Extended wk = c.w[static_cast<size_t>(k)];
                     if (n == 0) {
                         EXPECT_NEAR(r.SCs, wk, 1e-18);
@@ -81,16 +82,17 @@ TEST(DTF03Quadrature, SimpsonIntegratesCubicsExactly) {
     for (int N : {6, 7, 8, 9, 20, 21}) {
         SCOPED_TRACE(N);
         TDTF03 e;
+        e.KeepSums = true;
         RunEngine(e, kSimpson, 0, 1, GridSamples(N, 0, 1, [](Extended x) { return x * x * x; }));
         EXPECT_NEAR(e.GetBn(0), 0.25L, 1e-18);
-        EXPECT_EQ(e.Harmonics[0].SSn, 0);
+        EXPECT_EQ(e.Sums[0].SSn, 0);
         if (N == 6) {
-            EXPECT_NEAR(e.Harmonics[0].MCs, 0.13L, 1e-18);
+            EXPECT_NEAR(e.Sums[0].MCs, 0.13L, 1e-18);
         }
         if (N % 2 == 0) {
-            EXPECT_NE(e.Harmonics[1].MSn, 0);
+            EXPECT_NE(e.Sums[1].MSn, 0);
         } else {
-            for (const TDTFHarmonic& h : e.Harmonics) {
+            for (const TDTFHarmonicSums& h : e.Sums) {
                 EXPECT_EQ(h.MSn, 0);
                 EXPECT_EQ(h.MCs, 0);
             }
@@ -116,19 +118,22 @@ TEST(DTF03Quadrature, SumFieldsOfEachRule) {
     // Simpson: SSn = (4 MidSumS + EndSumS)/3 + MSn; the trapezoid leaves the panel sums at 0.
     const TD1ArrExt y = GridSamples(10, -1, 2, [](Extended x) { return x * x * x - 2 * x + 0.5L; });
     TDTF03 e;
+    e.KeepSums = true;
     RunEngine(e, kSimpson, -1, 2, y);
-    for (const TDTFHarmonic& h : e.Harmonics) {
+    ASSERT_EQ(e.Sums.size(), e.Harmonics.size());
+    for (const TDTFHarmonicSums& h : e.Sums) {
         EXPECT_EQ(h.SSn, (h.MidSumS * 4 + h.EndSumS) / 3 + h.MSn);
         EXPECT_EQ(h.SCs, (h.MidSumC * 4 + h.EndSumC) / 3 + h.MCs);
     }
     // Harmonic 0: the end points of the panels [0,2], [3,5], [5,7], [7,9] and the middles 1, 4, 6, 8.
-    const TDTFHarmonic& h0 = e.Harmonics[0];
+    const TDTFHarmonicSums& h0 = e.Sums[0];
     EXPECT_EQ(h0.EndSumC, ((((((y[0] + y[2]) + y[3]) + y[5]) + y[5]) + y[7]) + y[7]) + y[9]);
     EXPECT_EQ(h0.MidSumC, ((y[1] + y[4]) + y[6]) + y[8]);
     EXPECT_EQ(h0.MCs, (((y[2] + y[3]) * 13 - y[1]) - y[4]) / 24);
 
     RunEngine(e, kTrapezoid, -1, 2, y);
-    for (const TDTFHarmonic& h : e.Harmonics) {
+    ASSERT_EQ(e.Sums.size(), e.Harmonics.size());
+    for (const TDTFHarmonicSums& h : e.Sums) {
         EXPECT_EQ(h.EndSumS, 0);
         EXPECT_EQ(h.MidSumS, 0);
         EXPECT_EQ(h.MSn, 0);
@@ -141,7 +146,7 @@ TEST(DTF03Quadrature, SumFieldsOfEachRule) {
 TEST(DTF03Quadrature, SimpsonNeedsSixSamples) {
     const TDTFGrid grid{0, 0.25L, kDTFTwoPi};
     const TD1ArrExt y(5, 1);
-    TDTFHarmonic h;
+    TDTFHarmonicSums h;
     h.SSn = h.SCs = h.EndSumC = h.MidSumC = h.MCs = 9;
     EXPECT_FALSE(TDTF03::SimpsonHarmonicSums(y, grid, 0, h));
     for (Extended v : {h.EndSumS, h.MidSumS, h.MSn, h.SSn, h.EndSumC, h.MidSumC, h.MCs, h.SCs}) EXPECT_EQ(v, 0);

@@ -48,6 +48,7 @@ protected:
 TEST_F(DTF03Report, NineOnesTrapezoid) {
     SetDecimalSeparator(',');
     TDTF03 e;
+    e.KeepSums = true;
     RunEngine(e, 0, 0, 1, TD1ArrExt(9, 1));
     TLog log;
     log.Add("polynomial table");
@@ -78,6 +79,7 @@ TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
     // The sums from the Simpson weights at 50 digits (mpmath), in EngineReference.inc.
     SetDecimalSeparator(',');
     TDTF03 e;
+    e.KeepSums = true;
     RunEngine(e, 1, 0, 1, GridSamples(6, 0, 1, [](Extended x) { return x * x * x; }));
     TLog log;
     e.WriteSumsReport(log);
@@ -88,6 +90,7 @@ TEST_F(DTF03Report, SixCubesSimpsonWithComma) {
 TEST_F(DTF03Report, EveryHarmonicFiveLinesAndTrapezoidHasNoFourPointParts) {
     SetDecimalSeparator('.');
     TDTF03 e;
+    e.KeepSums = true;
     RunEngine(e, 0, -1, 1, GridSamples(101, -1, 1, [](Extended x) { return 0.8L + 1.2L * x - 3 * x * x; }));
     ASSERT_EQ(e.MaxHarmonic, 25);
     TLog log;
@@ -111,6 +114,37 @@ TEST(DTF03ReportForm, ZeroOrExponentForm) {
         EXPECT_TRUE(ZeroOrExponentForm(good)) << good;
     for (const char* bad : {"", "-", "0,0001", "1E19", "1,E-5", "0E-5", "1E-05", "1,5E-", "8"})
         EXPECT_FALSE(ZeroOrExponentForm(bad)) << bad;
+}
+
+TEST_F(DTF03Report, SumsNotKeptAreNotReported) {
+    // Without KeepSums neither the sweep nor the transform keeps the sums: the report only
+    // empties the log, and the coefficients are the same bits as with the sums kept.
+    SetDecimalSeparator('.');
+    const TD1ArrExt y = GridSamples(101, -1, 1, [](Extended x) { return 0.8L + 1.2L * x - 3 * x * x; });
+    for (TDTFFFTMode mode : {TDTFFFTMode::Off, TDTFFFTMode::On})
+        for (uint8_t method : {uint8_t{0}, uint8_t{1}}) {
+            SCOPED_TRACE("mode " + std::to_string(int(mode)) + " method " + std::to_string(method));
+            TDTF03 kept, plain;
+            kept.FFTMode = plain.FFTMode = mode;
+            kept.KeepSums = true;
+            RunEngine(kept, method, -1, 1, y);
+            RunEngine(plain, method, -1, 1, y);
+            EXPECT_EQ(kept.Sums.size(), kept.Harmonics.size());
+            EXPECT_TRUE(plain.Sums.empty());
+            ASSERT_EQ(plain.Harmonics.size(), kept.Harmonics.size());
+            for (size_t n = 0; n < kept.Harmonics.size(); ++n) {
+                const TDTFHarmonic &a = kept.Harmonics[n], &b = plain.Harmonics[n];
+                EXPECT_TRUE(a.An == b.An && a.Bn == b.Bn && a.Cn == b.Cn && a.Pn == b.Pn) << n;
+            }
+            TLog log;
+            log.Add("a");
+            plain.WriteSumsReport(log);
+            EXPECT_EQ(log.Count(), 0);
+            // A table computed without its sums drops those of the table before it.
+            kept.KeepSums = false;
+            RunEngine(kept, method, -1, 1, y);
+            EXPECT_TRUE(kept.Sums.empty());
+        }
 }
 
 TEST_F(DTF03Report, WithoutTableTheLogIsOnlyEmptied) {

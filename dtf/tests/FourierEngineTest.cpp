@@ -276,17 +276,19 @@ TEST(DTF03Harmonics, OtherMethodIndexComputesNoQuadrature) {
     for (int method : {2, 255}) {
         SCOPED_TRACE(method);
         TDTF03 e;
+        e.KeepSums = true;
         RunEngine(e, 0, 0, 1, GridSamples(9, 0, 1, [](Extended x) { return 3 + x; }));
         ASSERT_GT(e.GetCn(0), 1);
         RunEngine(e, static_cast<uint8_t>(method), 0, 1, GridSamples(9, 0, 1, [](Extended x) { return 3 + x; }));
         ASSERT_EQ(e.MaxHarmonic, 2);
+        ASSERT_EQ(e.Sums.size(), 3u);
         for (uint32_t n = 0; n <= 2; ++n) {
             EXPECT_EQ(e.GetAn(n), 0);
             EXPECT_EQ(e.GetBn(n), 0);
             EXPECT_EQ(e.GetCn(n), 0);
             EXPECT_EQ(e.GetPn(n), 0);
-            EXPECT_EQ(e.Harmonics[n].SSn, 0);
-            EXPECT_EQ(e.Harmonics[n].SCs, 0);
+            EXPECT_EQ(e.Sums[n].SSn, 0);
+            EXPECT_EQ(e.Sums[n].SCs, 0);
         }
         for (Extended x : {0.0L, 0.25L, 0.9L}) EXPECT_EQ(e.SeriesValue(x), 0);
     }
@@ -298,20 +300,23 @@ TEST(DTF03Harmonics, EachHarmonicDependsOnlyOnTheSamplesAndItsNumber) {
         for (int N : {40, 41}) {
             const TD1ArrExt y = GridSamples(N, -0.7L, 1.9L, [](Extended x) { return std::exp(x) - x * x; });
             TDTF03 e;
+            e.KeepSums = true;
             RunEngine(e, method, -0.7L, 1.9L, y);
             EXPECT_EQ(e.Step, (1.9L - -0.7L) / static_cast<Extended>(N - 1));
             EXPECT_EQ(e.Omega, kDTFTwoPi / (1.9L - -0.7L));
             const TDTFGrid grid{e.XBegin, e.Step, e.Omega};
             for (int n = e.MaxHarmonic; n >= 0; --n) {
+                TDTFHarmonicSums s;
                 TDTFHarmonic h;
-                ASSERT_TRUE(TDTF03::HarmonicSums(method, y, grid, n, h));
-                TDTF03::HarmonicCoefficients(h, n, N);
+                ASSERT_TRUE(TDTF03::HarmonicSums(method, y, grid, n, s));
+                TDTF03::HarmonicCoefficients(s, n, N, h);
                 TDTF03::AmplitudePhase(h);
+                const TDTFHarmonicSums& rs = e.Sums[static_cast<size_t>(n)];
                 const TDTFHarmonic& r = e.Harmonics[static_cast<size_t>(n)];
-                const Extended got[] = {h.EndSumS, h.MidSumS, h.MSn, h.SSn, h.EndSumC, h.MidSumC,
-                                        h.MCs,     h.SCs,     h.An,  h.Bn,  h.Cn,      h.Pn};
-                const Extended want[] = {r.EndSumS, r.MidSumS, r.MSn, r.SSn, r.EndSumC, r.MidSumC,
-                                         r.MCs,     r.SCs,     r.An,  r.Bn,  r.Cn,      r.Pn};
+                const Extended got[] = {s.EndSumS, s.MidSumS, s.MSn, s.SSn, s.EndSumC, s.MidSumC,
+                                        s.MCs,     s.SCs,     h.An,  h.Bn,  h.Cn,      h.Pn};
+                const Extended want[] = {rs.EndSumS, rs.MidSumS, rs.MSn, rs.SSn, rs.EndSumC, rs.MidSumC,
+                                         rs.MCs,     rs.SCs,     r.An,   r.Bn,   r.Cn,       r.Pn};
                 for (int f = 0; f < 12; ++f)
                     EXPECT_EQ(got[f], want[f])
                         << "method " << int(method) << " N " << N << " n " << n << " field " << f;
@@ -394,9 +399,9 @@ TEST(DTF03Accessors, HarmonicNumberIsNotCutTo16Bits) {
     e.Harmonics.resize(65538);
     e.MaxHarmonic = 65537;
     e.HarmonicCount = 65538;
-    e.Harmonics[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, kDTFPi / 2};
-    e.Harmonics[65536] = {0, 0, 0, 0, 0, 0, 0, 0, 0.25L, 0.5L, 0.75L, 1};
-    e.Harmonics[65537] = {0, 0, 0, 0, 0, 0, 0, 0, 1.25L, 1.5L, 1.75L, 2};
+    e.Harmonics[0] = {0, 5, 5, kDTFPi / 2};
+    e.Harmonics[65536] = {0.25L, 0.5L, 0.75L, 1};
+    e.Harmonics[65537] = {1.25L, 1.5L, 1.75L, 2};
     EXPECT_EQ(e.GetAn(65536), 0.25L);
     EXPECT_EQ(e.GetBn(65536), 0.5L);
     EXPECT_EQ(e.GetCn(65536), 0.75L);

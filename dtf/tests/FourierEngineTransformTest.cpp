@@ -332,21 +332,24 @@ TEST(DTF03Transform, PrimeLengthsAndTheSmallestTables) {
             TDTF03 sweep, fft;
             sweep.FFTMode = TDTFFFTMode::Off;
             fft.FFTMode = TDTFFFTMode::On;
+            sweep.KeepSums = fft.KeepSums = true;
             RunEngine(sweep, method, -1, 1, y);
             RunEngine(fft, method, -1, 1, y);
             ASSERT_EQ(sweep.MaxHarmonic, fft.MaxHarmonic);
+            ASSERT_EQ(fft.Sums.size(), fft.Harmonics.size());
             for (int n = 0; n <= fft.MaxHarmonic; ++n) {
                 const TDTFHarmonic &a = sweep.Harmonics[static_cast<size_t>(n)],
                                    &b = fft.Harmonics[static_cast<size_t>(n)];
+                const TDTFHarmonicSums &as = sweep.Sums[static_cast<size_t>(n)], &bs = fft.Sums[static_cast<size_t>(n)];
                 EXPECT_TRUE(Near(b.An, a.An, 1e-16)) << n;
                 EXPECT_TRUE(Near(b.Bn, a.Bn, 1e-16)) << n;
-                EXPECT_TRUE(Near(b.MSn, a.MSn, 1e-16 * N)) << n;
-                EXPECT_TRUE(Near(b.MCs, a.MCs, 1e-16 * N)) << n;
+                EXPECT_TRUE(Near(bs.MSn, as.MSn, 1e-16 * N)) << n;
+                EXPECT_TRUE(Near(bs.MCs, as.MCs, 1e-16 * N)) << n;
                 // The panel sums are the sweep's alone.
-                EXPECT_EQ(b.EndSumS, 0);
-                EXPECT_EQ(b.MidSumC, 0);
+                EXPECT_EQ(bs.EndSumS, 0);
+                EXPECT_EQ(bs.MidSumC, 0);
             }
-            EXPECT_EQ(fft.Harmonics[0].SSn, 0);
+            EXPECT_EQ(fft.Sums[0].SSn, 0);
             std::vector<Extended> s1(xs.size()), s2(xs.size());
             ASSERT_TRUE(sweep.SeriesValues(xs, s1));
             ASSERT_TRUE(fft.SeriesValues(xs, s2));

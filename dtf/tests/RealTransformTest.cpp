@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -211,4 +212,82 @@ TEST(RealTransformFourSteps, BitsOfTheLengthAloneOnAnyCoresAndAnyPlan) {
         EXPECT_TRUE(SameBits(BothTransforms(L), first)) << "kept plans";
         SetThreadCount(0);
     }
+}
+
+TEST(RealTransformFourSteps, CoefficientsByFunctionGiveTheBitsOfTheArray) {
+    // The backward transform of coefficients given by a function (formed in the samples'
+    // own array by the four steps) against the same coefficients as an array: the same bits,
+    // by the four steps and by FFTW's plan of the whole length, with fewer coefficients than
+    // the transform allows (the rest zero), on one thread and on several.
+    struct TCase {
+        size_t L, count;
+        size_t from;  // the length from which the four steps are taken
+    } const cases[] = {
+        {512, 256, 512},      {4096, 1025, 512},  {32672, 16336, 512}, {30030, 7508, 512},
+        {4096, 1025, kNever}, {4097, 2049, 512},  {4001, 1001, kNever}, {524288, 131073, 0},
+    };
+    for (const TCase& c : cases)
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE("L " + std::to_string(c.L) + " count " + std::to_string(c.count) + " threads " +
+                         std::to_string(threads));
+            const TFourStepsFrom from(c.from);
+            SetThreadCount(threads);
+            std::vector<TComplexExt> X = Coefficients(c.L);
+            X.resize(c.count);
+            const std::vector<TComplexExt> given = X;
+            std::vector<Extended> byArray(c.L), byFunction(c.L, 42);
+            EXPECT_TRUE(RealBackwardTransform(X, byArray));
+            std::vector<int> calls(c.count, 0);
+            EXPECT_TRUE(RealBackwardTransform(
+                [&](size_t n) {
+                    ++calls[n];  // each n once
+                    return given[n];
+                },
+                c.count, byFunction));
+            EXPECT_TRUE(SameBits(byFunction, byArray));
+            EXPECT_TRUE(std::all_of(calls.begin(), calls.end(), [](int k) { return k == 1; }));
+            SetThreadCount(0);
+        }
+    std::vector<Extended> s(64);
+    EXPECT_FALSE(RealBackwardTransform([](size_t) { return TComplexExt(1, 0); }, 33, s));  // more than L/2
+}
+
+TEST(RealTransformFourSteps, InPlaceForwardGivesTheBitsOfTheSpectrum) {
+    // The forward transform in the samples' own array against the one into a spectrum of its
+    // own: every F_n with the same bits at the place the order names, each place once, by
+    // the four steps and by FFTW's plan of the whole length, on one thread and on several.
+    struct TCase {
+        size_t L, from;
+        bool fourSteps;
+    } const cases[] = {
+        {512, 512, true},   {4096, 512, true},   {32672, 512, true}, {30030, 512, true},
+        {4096, kNever, false}, {4097, 512, false}, {524288, 0, true},
+    };
+    for (const TCase& c : cases)
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE("L " + std::to_string(c.L) + " threads " + std::to_string(threads));
+            const TFourStepsFrom from(c.from);
+            SetThreadCount(threads);
+            std::vector<Extended> f = Samples(c.L);
+            std::vector<TComplexExt> F;
+            ASSERT_TRUE(RealForwardTransform(f, F));
+            std::vector<Extended> work = Samples(c.L);
+            work.resize(2 * (c.L / 2 + 1), 42);
+            TSpectrumOrder order;
+            ASSERT_TRUE(RealForwardTransformInPlace(work, c.L, order));
+            EXPECT_EQ(order.n1 != 0, c.fourSteps);
+            std::vector<int> used(F.size(), 0);
+            for (size_t n = 0; n < F.size(); ++n) {
+                const size_t at = order.At(n);
+                ASSERT_LT(at, F.size());
+                ++used[at];
+                EXPECT_TRUE(SameBits(std::span<const Extended>(work).subspan(2 * at, 2), AsReals(F).subspan(2 * n, 2)))
+                    << "F_" << n;
+            }
+            EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](int k) { return k == 1; }));
+            SetThreadCount(0);
+        }
+    std::vector<Extended> small(64);
+    TSpectrumOrder order;
+    EXPECT_FALSE(RealForwardTransformInPlace(small, 64, order));  // no room for F_32
 }
