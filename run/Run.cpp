@@ -37,6 +37,7 @@ namespace {
 
 constexpr int32_t kMinTablePoints = 2;         // a table needs two points
 constexpr size_t kMinApproximationPoints = 5;  // the approximation arrays need five
+constexpr int32_t kSumsKeptPoints = 1 << 20;     // see TRunPipeline::Prepare
 // The copies of a run's arrays run side by side in blocks of this many points, each point
 // about this share of a kernel evaluation.
 constexpr size_t kCopyBlock = 16384;
@@ -469,7 +470,11 @@ bool TRunPipeline::Prepare() {
         work_->PhaseInDegrees = in_.PhaseInDegrees;
         work_->MethodIndex = QuadratureIndex(in_.Method);
         work_->FFTMode = in_.FFTMode;
-        work_->KeepSums = in_.ReportStyle == TReportStyle::Sums;  // the sums report reads them
+        // The sums report reads the quadrature sums. A table of up to kSumsKeptPoints points
+        // keeps them whatever its report (at most a few tens of megabytes), so that a later
+        // run whose table is too short for the engine, and which keeps these harmonics, can
+        // still report their sums; beyond that only a run that reports them keeps them.
+        work_->KeepSums = in_.ReportStyle == TReportStyle::Sums || engineN <= kSumsKeptPoints;
         // A half-range series is the series of the table extended about Xb over 2(Xe - Xb).
         const Extended xb = in_.Extension == TDTFExtension::Period ? in_.Xb : in_.Xb - (in_.Xe - in_.Xb);
         // Each setter checks its end against the other end as the engine holds it now, so the

@@ -1290,6 +1290,20 @@ TEST(BatchRun, SystemSeparatorAndNoDisplay) {
     }
 }
 
+// A table too short for the engine keeps the harmonics of the table before it, and the sums
+// report then gives their quadrature sums, as the run of that table with the report does.
+TEST(BatchRun, TheSumsReportOfKeptHarmonicsGivesTheirSums) {
+    const TBatchResult own = Batch({"-n", "10000", "--report", "sums", "--run", "--print-log"});
+    const TBatchResult kept = Batch({"-n", "10000", "--run", "-n", "5", "--report", "sums", "--run", "--print-log"});
+    ASSERT_EQ(own.status, 0);
+    ASSERT_EQ(kept.status, 0);
+    const size_t at = own.out.find("SSn0=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t keptAt = kept.out.find("SSn0=");
+    ASSERT_NE(keptAt, std::string::npos);
+    EXPECT_EQ(kept.out.substr(keptAt), own.out.substr(at));
+}
+
 // A call that saves no picture draws its graphs on the toolkit's minimal platform, without
 // the font database: it prints what the same call prints on the offscreen platform, the
 // graphs' own messages included; a call that saves one takes the offscreen platform, whose
