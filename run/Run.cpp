@@ -44,14 +44,17 @@ constexpr size_t kCopyBlock = 16384;
 constexpr double kCopyCost = 0.05;
 
 // The peak memory of a run a table point, measured by bench/memory_per_point.py (the whole
-// dtf-batch process, the default run by the transform, N = 10000001 and 2000001): 255 to
-// 265 bytes a point for the first run, 471 to 489 for a run that follows another (which
-// holds the previous table, engine and log until its hand-over, so that a cancel keeps
-// them); the sums report 511 to 521. The guard takes the default's larger figure with some
-// room (550), less the transform's work arrays (counted apart below), and a quarter again
-// for what the measure does not see (report styles, lengths whose transform plans take more).
-constexpr long double kMeasuredBytesPerPoint = 550 - static_cast<long double>(kTransformBytesPerPoint);
-constexpr long double kGuardMargin = 1.25L;
+// dtf-batch process, the default run by the transform): 81 to 84 bytes a point for a first
+// run at odd N (2000001, 20000001: transforms in four steps), 128 at even N = 4000000 (the
+// whole-length plan); for a run that follows another, which holds the previous table, engine
+// and log until its hand-over so that a cancel keeps them, 155 at N = 4000001 and 201 at
+// N = 4000000. The sums report keeps the quadrature sums of every harmonic in both: 307 at
+// N = 4000001. The guard takes the default's larger figure with some room (215), less the
+// transform's work arrays (counted apart below), the sums' share apart (110), and a tenth
+// again for what the measure does not see.
+constexpr long double kMeasuredBytesPerPoint = 215 - static_cast<long double>(kTransformBytesPerPoint);
+constexpr long double kSumsBytesPerPoint = 110;
+constexpr long double kGuardMargin = 1.1L;
 
 // The memory a run may take: the machine's, or less where the process's own limits on its
 // address space or its data (ulimit -v, ulimit -d) leave less room beyond what it already
@@ -250,11 +253,12 @@ std::string PointCountMemoryMessage(int32_t N) {
     return kPointCountMemoryHead + IntToStr(static_cast<long long>(N)) + kPointCountMemoryTail;
 }
 
-bool RunArraysFit(int32_t N, bool transform) {
+bool RunArraysFit(int32_t N, bool transform, bool sums) {
     if (N <= 0) return true;
     const long double budget = RunMemoryBudget();
     if (budget < 0) return true;  // unknown: the allocation itself decides
-    const long double work = transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L;
+    const long double work = (transform ? static_cast<long double>(kTransformBytesPerPoint) : 0.0L) +
+                             (sums ? kSumsBytesPerPoint : 0.0L);
     return static_cast<long double>(N) * (kMeasuredBytesPerPoint + work) * kGuardMargin <= budget;
 }
 
@@ -712,7 +716,7 @@ void RunApproximation(const TRunInputs& input, TRunState& state, const TRunGraph
     // A half-range series sums a table of about twice the points: the guard counts those.
     const int32_t guarded = EnginePointCount(N, in.Extension);
     const bool transform = TDTF03::UsesTransform(in.FFTMode, guarded);
-    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform) && ReserveRunArrays(fresh, N))) {
+    if (N >= kMinTablePoints && in.Xe > in.Xb && !(RunArraysFit(guarded, transform, in.ReportStyle == TReportStyle::Sums) && ReserveRunArrays(fresh, N))) {
         state.ArrCoeff.swap(coeffs);
         MessageDlg(PointCountMemoryMessage(N), mtError, {mbOK});
         return;

@@ -116,9 +116,10 @@ std::string PointCountRangeMessage(Extended Nx);
 std::string PointCountMemoryMessage(int32_t N);
 
 // Whether the arrays of a table of N points (and the engine's harmonics for it, with the
-// work arrays of its transforms when transform is set) and the report lines of its log fit
-// into the machine's memory, or into the room that the process's own memory limits leave.
-bool RunArraysFit(int32_t N, bool transform = false);
+// work arrays of its transforms when transform is set and the quadrature sums of every
+// harmonic when sums is) and the report lines of its log fit into the machine's memory, or
+// into the room that the process's own memory limits leave.
+bool RunArraysFit(int32_t N, bool transform = false, bool sums = false);
 
 // N := Nx rounded to the nearest integer, halves to the even neighbour. False when that
 // integer does not fit a 32-bit signed integer.

@@ -201,13 +201,13 @@ TEST(RunAllocationTest, ATransformWithoutRoomFallsToTheSweepOnlyWhereItIsQuickAn
 }
 
 // The memory guard refuses a table it cannot hold before any of its arrays is asked for:
-// just above the guard's edge (550 bytes a point with a quarter's margin, for a run by the
+// just above the guard's edge (215 bytes a point with a tenth's margin, for a run by the
 // transform) the memory message comes with no allocation refused, where a guard that counts
 // too few bytes a point would let the run ask for its arrays.
 TEST(RunAllocationTest, TheMemoryGuardRefusesATableBeyondItsEdgeBeforeAnyArrayIsAskedFor) {
     const long double room = memoryroom::MemoryRoomBytes();
     if (room < 0) GTEST_SKIP() << "the memory left is not known here";
-    const long double edge = room / (550.0L * 1.25L);
+    const long double edge = room / (215.0L * 1.1L);
     const long double N = std::floor(edge * 1.1L);
     if (N > 2147483647.0L || N < 1e6L) GTEST_SKIP() << "the guard's edge is out of the 32-bit point counts here";
     SetDecimalSeparator(',');
