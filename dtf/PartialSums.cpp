@@ -2,8 +2,10 @@
 #include "dtf/PartialSums.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "dtf/EngineTexts.h"
@@ -31,6 +33,8 @@ constexpr size_t kDenseChunk = 16;
 // Points or harmonics of one block of the loops that run on every core for one long
 // transform (the same blocks whatever the number of threads).
 constexpr size_t kWideBlock = size_t{1} << 16;
+// A copied or compared point, in kernel evaluations.
+constexpr double kCopyCost = 0.05;
 
 // Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind; wide: side by
 // side on the machine's cores (the same bits).
@@ -52,13 +56,39 @@ std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind, b
     return c;
 }
 
+// The largest and the smallest of the table's values, as std::max_element and
+// std::min_element find them: per block side by side, then the blocks in their order.
+void TableRange(std::span<const Extended> y, Extended& yMax, Extended& yMin) {
+    const size_t blocks = (y.size() + kWideBlock - 1) / kWideBlock;
+    std::vector<std::array<Extended, 2>> parts(blocks);
+    ParallelForBlocks(y.size(), kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        const auto from = y.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto to = y.begin() + static_cast<std::ptrdiff_t>(end);
+        parts[begin / kWideBlock] = {*std::max_element(from, to), *std::min_element(from, to)};
+    });
+    yMax = parts[0][0];
+    yMin = parts[0][1];
+    for (const std::array<Extended, 2>& q : parts) {
+        if (yMax < q[0]) yMax = q[0];
+        if (q[1] < yMin) yMin = q[1];
+    }
+}
+
 bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
     if (xs.size() < 6 || e.Harmonics.empty()) return false;
     const auto N = static_cast<Extended>(xs.size());
     const Extended step = (e.XEnd - e.XBegin) / (N - 1);
-    for (size_t i = 0; i < xs.size(); ++i)
-        if (xs[i] != static_cast<Extended>(i) * step + e.XBegin) return false;
-    return true;
+    // Side by side in blocks; a block that finds a point off the grid marks its place.
+    std::atomic<bool> off{false};
+    ParallelForBlocks(xs.size(), kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        if (off.load(std::memory_order_relaxed)) return;
+        for (size_t i = begin; i < end; ++i)
+            if (xs[i] != static_cast<Extended>(i) * step + e.XBegin) {
+                off.store(true, std::memory_order_relaxed);
+                return;
+            }
+    });
+    return !off.load();
 }
 
 // The backward-transform coefficients of harmonics 0 .. count - 1 at unit amplitude
@@ -66,7 +96,10 @@ bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
 // forms its series by transform.
 std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
                                                bool& complete, int stage = kStageSeries) {
-    std::vector<TComplexExt> X(count);
+    std::vector<TComplexExt> X;
+    X.reserve(count);
+    PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));  // on every core, not page by page
+    X.resize(count);
     const TGridTurns turns(e.XBegin, e.XEnd, L);
     complete = ParallelFor(
         count, 2.0,
@@ -278,14 +311,23 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
     const size_t H = (L - 1) / 2;  // the last n below L/2
     std::vector<TComplexExt> Y;
     {
-        std::vector<Extended> f(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(L));
-        if (!RealForwardTransform(f, Y)) throw std::bad_alloc();
+        // The transform's input, copied side by side (the transform works in it).
+        const auto f = std::make_unique_for_overwrite<Extended[]>(L);
+        ParallelForBlocks(L, kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+            std::copy(y.begin() + static_cast<std::ptrdiff_t>(begin), y.begin() + static_cast<std::ptrdiff_t>(end),
+                      f.get() + begin);
+        });
+        if (!RealForwardTransform(std::span<Extended>(f.get(), L), Y)) throw std::bad_alloc();
     }
     const auto length = static_cast<Extended>(L);
-    std::vector<TComplexExt> LX(M + 1);  // L X_n at weight 1
+    // Every element is written below (n = 1 ... M side by side, each page first by the thread
+    // that fills it) before it is read.
+    const auto LX = std::make_unique_for_overwrite<TComplexExt[]>(M + 1);  // L X_n at weight 1
     LX[0] = TComplexExt(length * unit[0].real(), 0);
-    std::vector<Extended> tail(M + 2, 0);  // tail[n]: |Y_m|^2 summed over m = n ... H
-    std::vector<Extended> partial(M + 1, 0);  // |L X_n - Y_n|^2
+    const auto tail = std::make_unique_for_overwrite<Extended[]>(M + 2);  // tail[n]: |Y_m|^2 summed over m = n ... H
+    tail[0] = 0;
+    const auto partial = std::make_unique_for_overwrite<Extended[]>(M + 1);  // |L X_n - Y_n|^2
+    partial[0] = 0;
     ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock) * 4, [&](size_t b) {
         for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n) {
             LX[n] = (length * e.Harmonics[n].Cn / 2) * unit[n];
@@ -451,8 +493,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         c.Rms.assign(G, 0);
         c.Gibbs.assign(G, unformed);
     }
-    const Extended yMax = *std::max_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
-    const Extended yMin = *std::min_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
+    Extended yMax = 0, yMin = 0;
+    TableRange(y.first(N), yMax, yMin);
 
     // Every K up to the dense limit: per point, the terms one after another by the rotation
     // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then. The
@@ -490,12 +532,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
     // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
     // (the table of the curves prints them to their last digit).
-    std::vector<Extended> partial(blocks * D * kKindStats, 0);
-    for (size_t i = 0; i < blocks * D; ++i)
-        for (size_t k = 0; k < kSeriesKindCount; ++k) {
-            partial[i * kKindStats + k * kStats + 2] = -HUGE_VALL;
-            partial[i * kKindStats + k * kStats + 3] = HUGE_VALL;
-        }
+    // Each block sets its own statistics first (its pages mapped in by the thread at work on it).
+    const auto partial = std::make_unique_for_overwrite<Extended[]>(blocks * D * kKindStats);
     // A block goes in chunks of kDenseChunk points: each point's series for every K and kind
     // into a buffer, then per K and kind the chunk's points in order into the block's sums,
     // which stay in registers across the chunk (80-bit numbers are slow to store one by one).
@@ -506,6 +544,12 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     if (rotatePoints) SinCosExt(w * ((engine.XEnd - engine.XBegin) / static_cast<Extended>(N - 1)), stepSin, stepCos);
     auto denseBlock = [&](size_t blk) {
         Extended* p = &partial[blk * D * kKindStats];
+        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+            p[i * kStats] = 0;
+            p[i * kStats + 1] = 0;
+            p[i * kStats + 2] = -HUGE_VALL;
+            p[i * kStats + 3] = HUGE_VALL;
+        }
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
         // the series of kind k, K = n + 1, point j at ((n kDenseChunk + j) kSeriesKindCount + k)
         std::vector<Extended> values(D * kDenseChunk * kSeriesKindCount);
