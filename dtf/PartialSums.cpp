@@ -29,6 +29,11 @@ constexpr size_t kConvergenceBlock = 1024;
 constexpr int32_t kReseedEvery = 32;
 // Points whose errors for every K of the dense part are formed before they are summed.
 constexpr size_t kDenseChunk = 16;
+// The difference between the dense part's series in double and in 80-bit, in units of the
+// largest the terms, the mean and the table add up to: either pass rounds each of at most
+// 256 terms, a few rotations and additions of one, some 10^-16 of it; this is a thousand
+// times more.
+constexpr double kScreenBound = 1e-11;
 
 // Points or harmonics of one block of the loops that run on every core for one long
 // transform (the same blocks whatever the number of threads).
@@ -115,6 +120,8 @@ std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, in
         progress, stage);
     return X;
 }
+
+std::atomic<bool> gScreening{true};  // SetConvergenceScreening
 
 // Each thread's work arrays of the convergence curves' transforms stay from one K to the
 // next (their pages are not mapped again for every K).
@@ -423,6 +430,8 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
 
 }  // namespace
 
+void SetConvergenceScreening(bool screen) { gScreening.store(screen); }
+
 TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N) {
     TMaxCurveGrid plan;
     if (grid.empty()) return plan;
@@ -640,6 +649,127 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         }
     };
 
+    // On the thinner grid only the largest error and the series' largest and smallest value are
+    // wanted, and each is taken at a few points. So a first pass forms every block's series
+    // in double (two lanes side by side), the same terms by the same rotations, and keeps per
+    // block, K and kind the largest error and value and the smallest value; a block then gets
+    // its exact sums (denseBlock, the bits as ever) only where one of its figures comes within
+    // twice the bound of the difference of the two passes of the whole table's: any point of
+    // another block lies below a point of such a block in both. The bound takes each pass's
+    // rounding a term many times over: the terms, the mean and the table add up to scale.
+    const double scale = [&] {
+        Extended total = std::fabs(mean);
+        for (size_t n = 1; n <= D; ++n) total += std::fabs(a[n]) + std::fabs(b[n]);
+        return static_cast<double>(total + std::max(std::fabs(yMax), std::fabs(yMin)));
+    }();
+    // Outside this range a double would lose the figures' digits or overflow: every block exact.
+    const bool screen = gScreening.load(std::memory_order_relaxed) && rotatePoints && parseval && scale > 1e-270 &&
+                        scale < 1e270;
+    const double bound = scale * kScreenBound;
+    constexpr size_t kScreenStats = 3;  // largest |error|, largest value, smallest value
+    const size_t screenStride = D * kSeriesKindCount * kScreenStats;
+    std::unique_ptr<double[]> screened;
+    if (screen) screened = std::make_unique_for_overwrite<double[]>(blocks * screenStride);
+    std::vector<double> aD(D + 1), bD(D + 1), inverseD(D + 1), weightsD(weights.size());
+    for (size_t n = 0; n <= D; ++n) {
+        aD[n] = static_cast<double>(a[n]);
+        bD[n] = static_cast<double>(b[n]);
+        inverseD[n] = static_cast<double>(inverse[n]);
+    }
+    for (size_t i = 0; i < weights.size(); ++i) weightsD[i] = static_cast<double>(weights[i]);
+    const double meanD = static_cast<double>(mean);
+    auto screenBlock = [&](size_t blk) {
+        double* q = &screened[blk * screenStride];
+        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+            q[i * kScreenStats] = 0;
+            q[i * kScreenStats + 1] = -HUGE_VAL;
+            q[i * kScreenStats + 2] = HUGE_VAL;
+        }
+        const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
+        // The terms of the weighted kinds' K, harmonic n at (n - 1) kDenseChunk + j.
+        std::vector<double> terms(std::max<size_t>(weightedUpTo, 1) * kDenseChunk);
+        const auto note = [&](double* r, const double* v, const double* yj) {
+            double m = r[0], hi = r[1], lo = r[2];
+            for (size_t j = 0; j < kDenseChunk; ++j) {
+                m = std::max(m, std::fabs(v[j] - yj[j]));
+                hi = std::max(hi, v[j]);
+                lo = std::min(lo, v[j]);
+            }
+            r[0] = m;
+            r[1] = hi;
+            r[2] = lo;
+        };
+        for (size_t first = blk * kConvergenceBlock; first < end; first += kDenseChunk) {
+            const size_t count = std::min(kDenseChunk, end - first);
+            alignas(16) double s1[kDenseChunk], c1[kDenseChunk], sn[kDenseChunk], cn[kDenseChunk];
+            alignas(16) double S[kDenseChunk], T[kDenseChunk], F[kDenseChunk], yj[kDenseChunk];
+            // The points' angles as denseBlock turns them; a short chunk repeats its first point.
+            Extended ps = 0, pc = 0;
+            for (size_t j = 0; j < count; ++j) {
+                if (j > 0) {
+                    const Extended c2 = pc * stepCos - ps * stepSin;
+                    ps = ps * stepCos + pc * stepSin;
+                    pc = c2;
+                } else {
+                    SinCosExt(w * xs[first], ps, pc);
+                }
+                s1[j] = static_cast<double>(ps);
+                c1[j] = static_cast<double>(pc);
+                yj[j] = static_cast<double>(y[first + j]);
+            }
+            for (size_t j = count; j < kDenseChunk; ++j) {
+                s1[j] = s1[0];
+                c1[j] = c1[0];
+                yj[j] = yj[0];
+            }
+            for (size_t j = 0; j < kDenseChunk; ++j) {
+                sn[j] = s1[j];
+                cn[j] = c1[j];
+                S[j] = meanD;
+                T[j] = 0;
+            }
+            for (size_t n = 1; n <= D; ++n) {
+                if (n > 1 && (n - 1) % kReseedEvery == 0) {
+                    Extended rs = 0, rc = 0;
+                    for (size_t j = 0; j < kDenseChunk; ++j) {
+                        SinCosExt((static_cast<Extended>(n) * w) * xs[first + (j < count ? j : 0)], rs, rc);
+                        sn[j] = static_cast<double>(rs);
+                        cn[j] = static_cast<double>(rc);
+                    }
+                } else if (n > 1) {
+                    for (size_t j = 0; j < kDenseChunk; ++j) {
+                        const double c2 = cn[j] * c1[j] - sn[j] * s1[j];
+                        sn[j] = sn[j] * c1[j] + cn[j] * s1[j];
+                        cn[j] = c2;
+                    }
+                }
+                const double an = aD[n], bn = bD[n], in = inverseD[n];
+                for (size_t j = 0; j < kDenseChunk; ++j) {
+                    T[j] = T[j] + S[j];
+                    F[j] = T[j] * in;
+                    const double term = an * sn[j] + bn * cn[j];
+                    S[j] = term + S[j];
+                }
+                if (n <= weightedUpTo)
+                    for (size_t j = 0; j < kDenseChunk; ++j) terms[(n - 1) * kDenseChunk + j] = aD[n] * sn[j] + bD[n] * cn[j];
+                double* r = q + (n - 1) * kSeriesKindCount * kScreenStats;
+                note(r + SeriesKindIndex(TSeriesKind::Partial) * kScreenStats, S, yj);
+                note(r + SeriesKindIndex(TSeriesKind::Fejer) * kScreenStats, F, yj);
+            }
+            for (size_t g = 0; g < weighted.size(); ++g) {
+                const double* wK = &weightsD[g * triangle];
+                for (size_t K = 1; K <= weightedUpTo; ++K) {
+                    alignas(16) double v[kDenseChunk];
+                    for (size_t j = 0; j < kDenseChunk; ++j) v[j] = meanD;
+                    for (size_t n = 1; n <= K; ++n)
+                        for (size_t j = 0; j < kDenseChunk; ++j) v[j] += wK[n - 1] * terms[(n - 1) * kDenseChunk + j];
+                    note(q + ((K - 1) * kSeriesKindCount + SeriesKindIndex(weighted[g])) * kScreenStats, v, yj);
+                    wK += K;
+                }
+            }
+        }
+    };
+
     // Beyond the dense part: one backward transform per K and kind on the table's grid (or
     // the kernel where the table is not the grid). On the grid the weighted kinds take a
     // transform per K in the dense part too: one costs about 100 ns a point, the weighted
@@ -733,14 +863,65 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         }
     }
     const size_t parallelTasks = oneByOne ? 0 : tasks;
+    // The blocks summed exactly: every one, or those the first pass finds near a figure.
+    std::vector<size_t> exactBlocks;
+    if (complete && screen) {
+        complete = ParallelFor(blocks, denseCost / 8, screenBlock, progress, kStageConvergence);
+        if (complete) {
+            std::vector<double> whole(screenStride);
+            for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                whole[i * kScreenStats] = 0;
+                whole[i * kScreenStats + 1] = -HUGE_VAL;
+                whole[i * kScreenStats + 2] = HUGE_VAL;
+            }
+            for (size_t blk = 0; blk < blocks; ++blk) {
+                const double* q = &screened[blk * screenStride];
+                for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                    whole[i * kScreenStats] = std::max(whole[i * kScreenStats], q[i * kScreenStats]);
+                    whole[i * kScreenStats + 1] = std::max(whole[i * kScreenStats + 1], q[i * kScreenStats + 1]);
+                    whole[i * kScreenStats + 2] = std::min(whole[i * kScreenStats + 2], q[i * kScreenStats + 2]);
+                }
+            }
+            for (size_t blk = 0; blk < blocks; ++blk) {
+                const double* q = &screened[blk * screenStride];
+                bool near = false;
+                for (size_t n = 0; n < D && !near; ++n)
+                    for (size_t k = 0; k < kSeriesKindCount && !near; ++k) {
+                        if (n >= weightedUpTo && !RunningSumKind(static_cast<TSeriesKind>(k))) continue;
+                        const size_t i = (n * kSeriesKindCount + k) * kScreenStats;
+                        // Written so that a figure that is not a number keeps the block.
+                        near = !(q[i] < whole[i] - 2 * bound);
+                        // sigma_1 is the mean at every point, the same bits: any block exact
+                        // (there is at least one) has its largest and smallest value.
+                        if (n == 0 && static_cast<TSeriesKind>(k) == TSeriesKind::Fejer) continue;
+                        near = near || !(q[i + 1] < whole[i + 1] - 2 * bound) || !(q[i + 2] > whole[i + 2] + 2 * bound);
+                    }
+                if (near) exactBlocks.push_back(blk);
+            }
+        }
+    } else {
+        exactBlocks.resize(blocks);
+        for (size_t blk = 0; blk < blocks; ++blk) exactBlocks[blk] = blk;
+    }
+    // The blocks left out keep the statistics a block starts with: they change none of the figures.
+    if (screen && complete)
+        ParallelFor(blocks, static_cast<double>(D) * kSeriesKindCount * kStats * kCopyCost, [&](size_t blk) {
+            Extended* p = &partial[blk * D * kKindStats];
+            for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                p[i * kStats] = 0;
+                p[i * kStats + 1] = 0;
+                p[i * kStats + 2] = -HUGE_VALL;
+                p[i * kStats + 3] = HUGE_VALL;
+            }
+        });
     if (complete)
         complete = ParallelFor(
-            parallelTasks + blocks, denseCost,
+            parallelTasks + exactBlocks.size(), denseCost,
             [&](size_t item) {
                 if (item < parallelTasks)
                     geometricK(item);
                 else
-                    denseBlock(item - parallelTasks);
+                    denseBlock(exactBlocks[item - parallelTasks]);
             },
             progress, kStageConvergence);
     // The calling thread lives on: its work arrays go (the workers' go with them).
