@@ -98,24 +98,36 @@ bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
 
 // The backward-transform coefficients of harmonics 0 .. count - 1 at unit amplitude
 // weight: S_k = Im sum c_n e^(2 pi i n k / L), c_n = Cn e^(i (Pn + phi_n)), as the engine
-// forms its series by transform.
+// forms its series by transform. With amplitudes, Cn of the same harmonics into it: the
+// harmonics' records are long, and one pass over them reads both.
+// With a scale s other than 0, the coefficients s Cn/2 u_n (n >= 1) and s B0 themselves.
 std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
-                                               bool& complete, int stage = kStageSeries) {
+                                               bool& complete, int stage = kStageSeries,
+                                               std::vector<Extended>* amplitudes = nullptr, Extended scale = 0) {
     std::vector<TComplexExt> X;
     X.reserve(count);
     PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));  // on every core, not page by page
     X.resize(count);
+    if (amplitudes) {
+        amplitudes->clear();
+        amplitudes->reserve(count);
+        PrefaultPages(amplitudes->data(), amplitudes->capacity() * sizeof(Extended));
+        amplitudes->resize(count);
+    }
     const TGridTurns turns(e.XBegin, e.XEnd, L);
     complete = ParallelFor(
         count, 2.0,
         [&](size_t n) {
             const TDTFHarmonic& h = e.Harmonics[n];
+            if (amplitudes) (*amplitudes)[n] = h.Cn;
             if (n == 0) {
                 X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+                if (scale != 0) X[0] = TComplexExt(scale * X[0].real(), 0);
                 return;
             }
             const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
             X[n] = TComplexExt(phase.Sin, -phase.Cos);
+            if (scale != 0) X[n] = (scale * h.Cn / 2) * X[n];
         },
         progress, stage);
     return X;
@@ -310,11 +322,11 @@ constexpr size_t kWeightedSumsUpTo = 24;
 // tail, the sum of |Y_n|^2 over n > K, is summed once from the top down. O(M) for every K of
 // the grid (its K grow geometrically), one forward transform of the table; the sums of a K
 // run in its order, so the bits do not depend on the number of threads.
-bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::span<const Extended> y,
-                 TConvergence& result, IProgress* progress) {
+bool ParsevalRms(std::vector<TComplexExt>& coefficients, const std::vector<Extended>* amplitudes,
+                 std::span<const Extended> y, TConvergence& result, IProgress* progress) {
     const size_t N = y.size();
     const size_t L = N - 1;
-    const size_t M = unit.size() - 1;
+    const size_t M = coefficients.size() - 1;
     const size_t H = (L - 1) / 2;  // the last n below L/2
     std::vector<TComplexExt> Y;
     {
@@ -327,53 +339,57 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
         if (!RealForwardTransform(std::span<Extended>(f.get(), L), Y)) throw std::bad_alloc();
     }
     const auto length = static_cast<Extended>(L);
-    // Every element is written below (n = 1 ... M side by side, each page first by the thread
-    // that fills it) before it is read.
-    const auto LX = std::make_unique_for_overwrite<TComplexExt[]>(M + 1);  // L X_n at weight 1
-    LX[0] = TComplexExt(length * unit[0].real(), 0);
-    const auto tail = std::make_unique_for_overwrite<Extended[]>(M + 2);  // tail[n]: |Y_m|^2 summed over m = n ... H
-    tail[0] = 0;
-    const auto partial = std::make_unique_for_overwrite<Extended[]>(M + 1);  // |L X_n - Y_n|^2
-    partial[0] = 0;
-    ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock) * 4, [&](size_t b) {
-        for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n) {
-            LX[n] = (length * e.Harmonics[n].Cn / 2) * unit[n];
-            tail[n] = std::norm(Y[n]);
-            partial[n] = std::norm(LX[n] - Y[n]);
+    // L X_n at weight 1: the coefficients as they come, or the unit ones turned into them here.
+    std::vector<TComplexExt>& LX = coefficients;
+    if (amplitudes) {
+        LX[0] = TComplexExt(length * LX[0].real(), 0);
+        ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock), [&](size_t b) {
+            for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n)
+                LX[n] = (length * (*amplitudes)[n] / 2) * LX[n];
+        });
+    }
+    const std::vector<int32_t>& grid = result.K;
+    const size_t G = grid.size();
+    // The tail at each K + 1 of the grid: |Y_m|^2 summed from the top down, m = H ... K + 1.
+    std::vector<Extended> tail(G, 0);
+    {
+        Extended t = 0;
+        for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
+        size_t g = G;
+        for (size_t n = M + 1;; --n) {
+            if (n <= M) t = t + std::norm(Y[n]);
+            while (g > 0 && static_cast<size_t>(grid[g - 1]) + 1 == n) tail[--g] = t;
+            if (g == 0 || n <= 1) break;
         }
-    });
+    }
     const Extended nyquist = L % 2 == 0 ? std::norm(Y[L / 2]) : Extended{0};
-    Extended t = 0;
-    for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
-    tail[M + 1] = t;
-    for (size_t n = M; n >= 1; --n) tail[n] = tail[n + 1] + tail[n];
     const Extended mean = std::norm(LX[0] - Y[0]);
     const Extended yEnd = y[N - 1];
-    const auto rms = [&](size_t K, Extended squares, Extended real) {
+    const auto rms = [&](size_t g, Extended squares, Extended real) {
         const Extended s0 = (LX[0].real() + 2 * real) / length;
         const Extended end = s0 - yEnd;
-        const Extended sum = (mean + 2 * (squares + tail[K + 1]) + nyquist) / length + end * end;
+        const Extended sum = (mean + 2 * (squares + tail[g]) + nyquist) / length + end * end;
         return std::sqrt(sum / static_cast<Extended>(N));
     };
-    const std::vector<int32_t>& grid = result.K;
     // The partial sums by running sums over n.
     {
         Extended squares = 0, real = 0;
         size_t n = 0;
-        for (size_t g = 0; g < grid.size(); ++g) {
+        for (size_t g = 0; g < G; ++g) {
             const auto K = static_cast<size_t>(grid[g]);
             for (; n < K; ) {
                 ++n;
-                squares += partial[n];
+                squares += std::norm(LX[n] - Y[n]);
                 real += LX[n].real();
             }
-            result.Of(TSeriesKind::Partial).Rms[g] = rms(K, squares, real);
+            result.Of(TSeriesKind::Partial).Rms[g] = rms(g, squares, real);
         }
     }
     // The other kinds, each K a weighted sum of its own; the weights of Lanczos and the raised
     // cosine by the rotation of angle pi/(K + 1), started again every kReseedEvery terms. The
     // terms of a K go in blocks of kWideBlock side by side, added in block order after.
     constexpr TSeriesKind kWeighted[] = {TSeriesKind::Fejer, TSeriesKind::Lanczos, TSeriesKind::Cosine};
+    static_assert(kWeighted[1] == TSeriesKind::Lanczos && kWeighted[2] == TSeriesKind::Cosine);
     constexpr size_t kinds = std::size(kWeighted);
     struct TPiece {
         size_t g, first, last;  // grid index, terms first ... last
@@ -383,35 +399,48 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
         for (size_t first = 1; first <= static_cast<size_t>(grid[g]); first += kWideBlock)
             pieces.push_back({g, first, std::min(static_cast<size_t>(grid[g]), first + kWideBlock - 1)});
     std::vector<std::array<Extended, 2>> sums(pieces.size() * kinds);
+    // Per piece two items: Fejér's weights, and the rotation that both other kinds' weights
+    // are made of, with their sums side by side (each in the order of its own).
     const bool complete = ParallelFor(
-        pieces.size() * kinds, static_cast<double>(kWideBlock),
+        pieces.size() * 2, static_cast<double>(kWideBlock) * 1.5,
         [&](size_t item) {
-            const TPiece& piece = pieces[item / kinds];
-            const TSeriesKind kind = kWeighted[item % kinds];
+            const size_t p = item / 2;
+            const TPiece& piece = pieces[p];
             const auto K = static_cast<size_t>(grid[piece.g]);
+            if (item % 2 == 0) {
+                Extended squares = 0, real = 0;
+                for (size_t n = piece.first; n <= piece.last; ++n) {
+                    const Extended weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                    const TComplexExt d = weight * LX[n] - Y[n];
+                    squares += std::norm(d);
+                    real += weight * LX[n].real();
+                }
+                sums[p * kinds] = {squares, real};
+                return;
+            }
             const Extended step = kPi / static_cast<Extended>(K + 1);
             Extended s1 = 0, c1 = 0, sn = 0, cn = 1;
             SinCosExt(step, s1, c1);
-            Extended squares = 0, real = 0;
+            Extended lanczosSquares = 0, lanczosReal = 0, cosineSquares = 0, cosineReal = 0;
             for (size_t n = piece.first; n <= piece.last; ++n) {
-                Extended weight = 0;
-                if (kind == TSeriesKind::Fejer) {
-                    weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                if ((n - 1) % kReseedEvery == 0) {  // the first of a piece too
+                    SinCosExt(static_cast<Extended>(n) * step, sn, cn);
                 } else {
-                    if ((n - 1) % kReseedEvery == 0) {  // the first of a piece too
-                        SinCosExt(static_cast<Extended>(n) * step, sn, cn);
-                    } else {
-                        const Extended c2 = cn * c1 - sn * s1;
-                        sn = sn * c1 + cn * s1;
-                        cn = c2;
-                    }
-                    weight = kind == TSeriesKind::Lanczos ? sn / (static_cast<Extended>(n) * step) : (1 + cn) / 2;
+                    const Extended c2 = cn * c1 - sn * s1;
+                    sn = sn * c1 + cn * s1;
+                    cn = c2;
                 }
-                const TComplexExt d = weight * LX[n] - Y[n];
-                squares += std::norm(d);
-                real += weight * LX[n].real();
+                const TComplexExt lx = LX[n], yn = Y[n];
+                const Extended lanczos = sn / (static_cast<Extended>(n) * step), cosine = (1 + cn) / 2;
+                const TComplexExt dl = lanczos * lx - yn;
+                lanczosSquares += std::norm(dl);
+                lanczosReal += lanczos * lx.real();
+                const TComplexExt dc = cosine * lx - yn;
+                cosineSquares += std::norm(dc);
+                cosineReal += cosine * lx.real();
             }
-            sums[item] = {squares, real};
+            sums[p * kinds + 1] = {lanczosSquares, lanczosReal};
+            sums[p * kinds + 2] = {cosineSquares, cosineReal};
         },
         progress, kStageConvergence);
     if (!complete) return false;
@@ -422,7 +451,7 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
             squares += sums[p * kinds + k][0];
             real += sums[p * kinds + k][1];
             if (p + 1 == pieces.size() || pieces[p + 1].g != pieces[p].g)
-                result.Of(kWeighted[k]).Rms[pieces[p].g] = rms(static_cast<size_t>(grid[pieces[p].g]), squares, real);
+                result.Of(kWeighted[k]).Rms[pieces[p].g] = rms(pieces[p].g, squares, real);
         }
     }
     return true;
@@ -788,10 +817,14 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     }
     const size_t tasks = transforms.size();
     std::vector<TComplexExt> unit;
+    std::vector<Extended> amplitudes;  // Cn, n = 0 ... M, for the root-mean-square errors
     if (grid && (tasks > 0 || parseval)) {
         bool complete = false;
+        // Without a transform of the curves' own, the root-mean-square sums' L X_n at once.
+        const bool scaled = parseval && tasks == 0;
         unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
-                                     complete, kStageConvergence);
+                                     complete, kStageConvergence, parseval && !scaled ? &amplitudes : nullptr,
+                                     scaled ? static_cast<Extended>(N - 1) : Extended{0});
         if (!complete) return false;
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
@@ -945,7 +978,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
     }
-    if (parseval && !ParsevalRms(unit, engine, y.first(N), result, progress)) return false;
+    if (parseval && !ParsevalRms(unit, tasks == 0 ? nullptr : &amplitudes, y.first(N), result, progress)) return false;
     out = std::move(result);
     return true;
 }
