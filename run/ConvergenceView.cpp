@@ -43,37 +43,33 @@ void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::ve
 }
 
 // The spectrum (n, lg Cn) for n = 1 ... M with Cn > 0, in the order of n: the blocks of
-// harmonics side by side, each first counting its points, then writing them at its place.
+// harmonics side by side, each into a list of its own (one pass over the long records of the
+// harmonics), then the lists one after another into their places.
 void SpectrumPoints(const TDTF03& engine, int32_t M, TGraphArr& spectrum) {
     spectrum.clear();
     if (engine.Harmonics.empty()) return;
     const size_t last = std::min(static_cast<size_t>(std::max(M, 0)), engine.Harmonics.size() - 1);
     if (last < 1) return;
     const size_t blocks = (last + kCopyBlock - 1) / kCopyBlock;  // harmonics 1 + b kCopyBlock ...
-    const auto range = [&](size_t b, size_t& begin, size_t& end) {
-        begin = 1 + b * kCopyBlock;
-        end = std::min(last + 1, begin + kCopyBlock);
-    };
-    std::vector<size_t> offsets(blocks + 1, 0);
-    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kCopyCost, [&](size_t b) {
-        size_t begin = 0, end = 0;
-        range(b, begin, end);
-        size_t count = 0;
-        for (size_t n = begin; n < end; ++n) count += engine.Harmonics[n].Cn > 0 ? 1 : 0;
-        offsets[b + 1] = count;
+    std::vector<TGraphArr> parts(blocks);
+    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kLogCost, [&](size_t b) {
+        const size_t begin = 1 + b * kCopyBlock;
+        const size_t end = std::min(last + 1, begin + kCopyBlock);
+        TGraphArr& part = parts[b];
+        part.reserve(end - begin);
+        for (size_t n = begin; n < end; ++n) {
+            const Extended c = engine.Harmonics[n].Cn;
+            if (c > 0) part.push_back({static_cast<Extended>(n), std::log10(c)});
+        }
     });
-    for (size_t b = 0; b < blocks; ++b) offsets[b + 1] += offsets[b];
+    std::vector<size_t> offsets(blocks + 1, 0);
+    for (size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + parts[b].size();
     spectrum.reserve(offsets[blocks]);
     PrefaultPages(spectrum.data(), spectrum.capacity() * sizeof(TGraphPoint));
     spectrum.resize(offsets[blocks]);
-    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kLogCost, [&](size_t b) {
-        size_t begin = 0, end = 0;
-        range(b, begin, end);
-        TGraphPoint* out = spectrum.data() + offsets[b];
-        for (size_t n = begin; n < end; ++n) {
-            const Extended c = engine.Harmonics[n].Cn;
-            if (c > 0) *out++ = {static_cast<Extended>(n), std::log10(c)};
-        }
+    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kCopyCost, [&](size_t b) {
+        std::copy(parts[b].begin(), parts[b].end(), spectrum.begin() + static_cast<std::ptrdiff_t>(offsets[b]));
+        TGraphArr().swap(parts[b]);
     });
 }
 
