@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "dtf/EngineTexts.h"
 #include "dtf/GridTurns.h"
@@ -322,22 +324,27 @@ constexpr size_t kWeightedSumsUpTo = 24;
 // tail, the sum of |Y_n|^2 over n > K, is summed once from the top down. O(M) for every K of
 // the grid (its K grow geometrically), one forward transform of the table; the sums of a K
 // run in its order, so the bits do not depend on the number of threads.
+// The table's own transform Y_n, n = 0 ... L/2, of its L = N - 1 distinct points.
+std::vector<TComplexExt> TableTransform(std::span<const Extended> y) {
+    const size_t L = y.size() - 1;
+    std::vector<TComplexExt> Y;
+    // The transform's input, copied side by side (the transform works in it).
+    const auto f = std::make_unique_for_overwrite<Extended[]>(L);
+    ParallelForBlocks(L, kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        std::copy(y.begin() + static_cast<std::ptrdiff_t>(begin), y.begin() + static_cast<std::ptrdiff_t>(end),
+                  f.get() + begin);
+    });
+    if (!RealForwardTransform(std::span<Extended>(f.get(), L), Y)) throw std::bad_alloc();
+    return Y;
+}
+
 bool ParsevalRms(std::vector<TComplexExt>& coefficients, const std::vector<Extended>* amplitudes,
-                 std::span<const Extended> y, TConvergence& result, IProgress* progress) {
+                 const std::vector<TComplexExt>& Y, std::span<const Extended> y, TConvergence& result,
+                 IProgress* progress) {
     const size_t N = y.size();
     const size_t L = N - 1;
     const size_t M = coefficients.size() - 1;
     const size_t H = (L - 1) / 2;  // the last n below L/2
-    std::vector<TComplexExt> Y;
-    {
-        // The transform's input, copied side by side (the transform works in it).
-        const auto f = std::make_unique_for_overwrite<Extended[]>(L);
-        ParallelForBlocks(L, kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
-            std::copy(y.begin() + static_cast<std::ptrdiff_t>(begin), y.begin() + static_cast<std::ptrdiff_t>(end),
-                      f.get() + begin);
-        });
-        if (!RealForwardTransform(std::span<Extended>(f.get(), L), Y)) throw std::bad_alloc();
-    }
     const auto length = static_cast<Extended>(L);
     // L X_n at weight 1: the coefficients as they come, or the unit ones turned into them here.
     std::vector<TComplexExt>& LX = coefficients;
@@ -816,6 +823,21 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
     }
     const size_t tasks = transforms.size();
+    // The table's own transform for the root-mean-square errors: beside the coefficients and
+    // the dense part where the curves take no transform of their own (one transform at a
+    // time), on the machine's other threads; otherwise where it is asked for. The same bits.
+    std::future<std::vector<TComplexExt>> tableTransform;
+    if (parseval) {
+        auto work = [y, N] { return TableTransform(y.first(N)); };
+        if (tasks == 0 && ThreadCount() > 1) {
+            try {
+                tableTransform = std::async(std::launch::async, work);
+            } catch (const std::system_error&) {
+                // no thread for it: below
+            }
+        }
+        if (!tableTransform.valid()) tableTransform = std::async(std::launch::deferred, work);
+    }
     std::vector<TComplexExt> unit;
     std::vector<Extended> amplitudes;  // Cn, n = 0 ... M, for the root-mean-square errors
     if (grid && (tasks > 0 || parseval)) {
@@ -978,7 +1000,9 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
     }
-    if (parseval && !ParsevalRms(unit, tasks == 0 ? nullptr : &amplitudes, y.first(N), result, progress)) return false;
+    if (parseval && !ParsevalRms(unit, tasks == 0 ? nullptr : &amplitudes, tableTransform.get(), y.first(N), result,
+                                 progress))
+        return false;
     out = std::move(result);
     return true;
 }
