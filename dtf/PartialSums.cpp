@@ -85,7 +85,8 @@ bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
     if (xs.size() < 6 || e.Harmonics.empty()) return false;
     const auto N = static_cast<Extended>(xs.size());
     const Extended step = (e.XEnd - e.XBegin) / (N - 1);
-    // Side by side in blocks; a block that finds a point off the grid marks its place.
+    // Side by side in blocks: the first point found off the grid says so, and the blocks
+    // not yet begun are passed over.
     std::atomic<bool> off{false};
     ParallelForBlocks(xs.size(), kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
         if (off.load(std::memory_order_relaxed)) return;
