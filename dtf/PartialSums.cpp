@@ -2,9 +2,13 @@
 #include "dtf/PartialSums.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 #include <new>
+#include <system_error>
 
 #include "dtf/EngineTexts.h"
 #include "dtf/GridTurns.h"
@@ -27,10 +31,17 @@ constexpr size_t kConvergenceBlock = 1024;
 constexpr int32_t kReseedEvery = 32;
 // Points whose errors for every K of the dense part are formed before they are summed.
 constexpr size_t kDenseChunk = 16;
+// The difference between the dense part's series in double and in 80-bit, in units of the
+// largest the terms, the mean and the table add up to: either pass rounds each of at most
+// 256 terms, a few rotations and additions of one, some 10^-16 of it; this is a thousand
+// times more.
+constexpr double kScreenBound = 1e-11;
 
 // Points or harmonics of one block of the loops that run on every core for one long
 // transform (the same blocks whatever the number of threads).
 constexpr size_t kWideBlock = size_t{1} << 16;
+// A copied or compared point, in kernel evaluations.
+constexpr double kCopyCost = 0.05;
 
 // Amplitude and weighted amplitude of harmonics 0 .. K for the series of kind; wide: side by
 // side on the machine's cores (the same bits).
@@ -52,36 +63,80 @@ std::vector<Extended> Amplitudes(const TDTF03& e, int32_t K, TSeriesKind kind, b
     return c;
 }
 
+// The largest and the smallest of the table's values, as std::max_element and
+// std::min_element find them: per block side by side, then the blocks in their order.
+void TableRange(std::span<const Extended> y, Extended& yMax, Extended& yMin) {
+    const size_t blocks = (y.size() + kWideBlock - 1) / kWideBlock;
+    std::vector<std::array<Extended, 2>> parts(blocks);
+    ParallelForBlocks(y.size(), kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        const auto from = y.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto to = y.begin() + static_cast<std::ptrdiff_t>(end);
+        parts[begin / kWideBlock] = {*std::max_element(from, to), *std::min_element(from, to)};
+    });
+    yMax = parts[0][0];
+    yMin = parts[0][1];
+    for (const std::array<Extended, 2>& q : parts) {
+        if (yMax < q[0]) yMax = q[0];
+        if (q[1] < yMin) yMin = q[1];
+    }
+}
+
 bool OnGrid(const TDTF03& e, std::span<const Extended> xs) {
     if (xs.size() < 6 || e.Harmonics.empty()) return false;
     const auto N = static_cast<Extended>(xs.size());
     const Extended step = (e.XEnd - e.XBegin) / (N - 1);
-    for (size_t i = 0; i < xs.size(); ++i)
-        if (xs[i] != static_cast<Extended>(i) * step + e.XBegin) return false;
-    return true;
+    // Side by side in blocks: the first point found off the grid says so, and the blocks
+    // not yet begun are passed over.
+    std::atomic<bool> off{false};
+    ParallelForBlocks(xs.size(), kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        if (off.load(std::memory_order_relaxed)) return;
+        for (size_t i = begin; i < end; ++i)
+            if (xs[i] != static_cast<Extended>(i) * step + e.XBegin) {
+                off.store(true, std::memory_order_relaxed);
+                return;
+            }
+    });
+    return !off.load();
 }
 
 // The backward-transform coefficients of harmonics 0 .. count - 1 at unit amplitude
 // weight: S_k = Im sum c_n e^(2 pi i n k / L), c_n = Cn e^(i (Pn + phi_n)), as the engine
-// forms its series by transform.
+// forms its series by transform. With amplitudes, Cn of the same harmonics into it: the
+// harmonics' records are long, and one pass over them reads both.
+// With a scale s other than 0, the coefficients s Cn/2 u_n (n >= 1) and s B0 themselves.
 std::vector<TComplexExt> TransformCoefficients(const TDTF03& e, size_t count, int32_t L, IProgress* progress,
-                                               bool& complete, int stage = kStageSeries) {
-    std::vector<TComplexExt> X(count);
+                                               bool& complete, int stage = kStageSeries,
+                                               std::vector<Extended>* amplitudes = nullptr, Extended scale = 0) {
+    std::vector<TComplexExt> X;
+    X.reserve(count);
+    PrefaultPages(X.data(), X.capacity() * sizeof(TComplexExt));  // on every core, not page by page
+    X.resize(count);
+    if (amplitudes) {
+        amplitudes->clear();
+        amplitudes->reserve(count);
+        PrefaultPages(amplitudes->data(), amplitudes->capacity() * sizeof(Extended));
+        amplitudes->resize(count);
+    }
     const TGridTurns turns(e.XBegin, e.XEnd, L);
     complete = ParallelFor(
         count, 2.0,
         [&](size_t n) {
             const TDTFHarmonic& h = e.Harmonics[n];
+            if (amplitudes) (*amplitudes)[n] = h.Cn;
             if (n == 0) {
                 X[0] = TComplexExt(h.Cn * std::sin(h.Pn), 0);  // the signed mean B0
+                if (scale != 0) X[0] = TComplexExt(scale * X[0].real(), 0);
                 return;
             }
             const TSinCos phase = TurnedPhase(turns, h, static_cast<int32_t>(n));
             X[n] = TComplexExt(phase.Sin, -phase.Cos);
+            if (scale != 0) X[n] = (scale * h.Cn / 2) * X[n];
         },
         progress, stage);
     return X;
 }
+
+std::atomic<bool> gScreening{true};  // SetConvergenceScreening
 
 // Each thread's work arrays of the convergence curves' transforms stay from one K to the
 // next (their pages are not mapped again for every K).
@@ -270,61 +325,79 @@ constexpr size_t kWeightedSumsUpTo = 24;
 // tail, the sum of |Y_n|^2 over n > K, is summed once from the top down. O(M) for every K of
 // the grid (its K grow geometrically), one forward transform of the table; the sums of a K
 // run in its order, so the bits do not depend on the number of threads.
-bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::span<const Extended> y,
-                 TConvergence& result, IProgress* progress) {
+// The table's own transform Y_n, n = 0 ... L/2, of its L = N - 1 distinct points.
+std::vector<TComplexExt> TableTransform(std::span<const Extended> y) {
+    const size_t L = y.size() - 1;
+    std::vector<TComplexExt> Y;
+    // The transform's input, copied side by side (the transform works in it).
+    const auto f = std::make_unique_for_overwrite<Extended[]>(L);
+    ParallelForBlocks(L, kWideBlock, kCopyCost, [&](size_t begin, size_t end) {
+        std::copy(y.begin() + static_cast<std::ptrdiff_t>(begin), y.begin() + static_cast<std::ptrdiff_t>(end),
+                  f.get() + begin);
+    });
+    if (!RealForwardTransform(std::span<Extended>(f.get(), L), Y)) throw std::bad_alloc();
+    return Y;
+}
+
+bool ParsevalRms(std::vector<TComplexExt>& coefficients, const std::vector<Extended>* amplitudes,
+                 const std::vector<TComplexExt>& Y, std::span<const Extended> y, TConvergence& result,
+                 IProgress* progress) {
     const size_t N = y.size();
     const size_t L = N - 1;
-    const size_t M = unit.size() - 1;
+    const size_t M = coefficients.size() - 1;
     const size_t H = (L - 1) / 2;  // the last n below L/2
-    std::vector<TComplexExt> Y;
-    {
-        std::vector<Extended> f(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(L));
-        if (!RealForwardTransform(f, Y)) throw std::bad_alloc();
-    }
     const auto length = static_cast<Extended>(L);
-    std::vector<TComplexExt> LX(M + 1);  // L X_n at weight 1
-    LX[0] = TComplexExt(length * unit[0].real(), 0);
-    std::vector<Extended> tail(M + 2, 0);  // tail[n]: |Y_m|^2 summed over m = n ... H
-    std::vector<Extended> partial(M + 1, 0);  // |L X_n - Y_n|^2
-    ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock) * 4, [&](size_t b) {
-        for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n) {
-            LX[n] = (length * e.Harmonics[n].Cn / 2) * unit[n];
-            tail[n] = std::norm(Y[n]);
-            partial[n] = std::norm(LX[n] - Y[n]);
+    // L X_n at weight 1: the coefficients as they come, or the unit ones turned into them here.
+    std::vector<TComplexExt>& LX = coefficients;
+    if (amplitudes) {
+        LX[0] = TComplexExt(length * LX[0].real(), 0);
+        ParallelFor((M + kWideBlock) / kWideBlock, static_cast<double>(kWideBlock), [&](size_t b) {
+            for (size_t n = std::max<size_t>(b * kWideBlock, 1); n <= M && n < (b + 1) * kWideBlock; ++n)
+                LX[n] = (length * (*amplitudes)[n] / 2) * LX[n];
+        });
+    }
+    const std::vector<int32_t>& grid = result.K;
+    const size_t G = grid.size();
+    // The tail at each K + 1 of the grid: |Y_m|^2 summed from the top down, m = H ... K + 1.
+    std::vector<Extended> tail(G, 0);
+    {
+        Extended t = 0;
+        for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
+        size_t g = G;
+        for (size_t n = M + 1;; --n) {
+            if (n <= M) t = t + std::norm(Y[n]);
+            while (g > 0 && static_cast<size_t>(grid[g - 1]) + 1 == n) tail[--g] = t;
+            if (g == 0 || n <= 1) break;
         }
-    });
+    }
     const Extended nyquist = L % 2 == 0 ? std::norm(Y[L / 2]) : Extended{0};
-    Extended t = 0;
-    for (size_t m = H; m > M; --m) t += std::norm(Y[m]);
-    tail[M + 1] = t;
-    for (size_t n = M; n >= 1; --n) tail[n] = tail[n + 1] + tail[n];
     const Extended mean = std::norm(LX[0] - Y[0]);
     const Extended yEnd = y[N - 1];
-    const auto rms = [&](size_t K, Extended squares, Extended real) {
+    const auto rms = [&](size_t g, Extended squares, Extended real) {
         const Extended s0 = (LX[0].real() + 2 * real) / length;
         const Extended end = s0 - yEnd;
-        const Extended sum = (mean + 2 * (squares + tail[K + 1]) + nyquist) / length + end * end;
+        const Extended sum = (mean + 2 * (squares + tail[g]) + nyquist) / length + end * end;
         return std::sqrt(sum / static_cast<Extended>(N));
     };
-    const std::vector<int32_t>& grid = result.K;
     // The partial sums by running sums over n.
     {
         Extended squares = 0, real = 0;
         size_t n = 0;
-        for (size_t g = 0; g < grid.size(); ++g) {
+        for (size_t g = 0; g < G; ++g) {
             const auto K = static_cast<size_t>(grid[g]);
             for (; n < K; ) {
                 ++n;
-                squares += partial[n];
+                squares += std::norm(LX[n] - Y[n]);
                 real += LX[n].real();
             }
-            result.Of(TSeriesKind::Partial).Rms[g] = rms(K, squares, real);
+            result.Of(TSeriesKind::Partial).Rms[g] = rms(g, squares, real);
         }
     }
     // The other kinds, each K a weighted sum of its own; the weights of Lanczos and the raised
     // cosine by the rotation of angle pi/(K + 1), started again every kReseedEvery terms. The
     // terms of a K go in blocks of kWideBlock side by side, added in block order after.
     constexpr TSeriesKind kWeighted[] = {TSeriesKind::Fejer, TSeriesKind::Lanczos, TSeriesKind::Cosine};
+    static_assert(kWeighted[1] == TSeriesKind::Lanczos && kWeighted[2] == TSeriesKind::Cosine);
     constexpr size_t kinds = std::size(kWeighted);
     struct TPiece {
         size_t g, first, last;  // grid index, terms first ... last
@@ -334,35 +407,48 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
         for (size_t first = 1; first <= static_cast<size_t>(grid[g]); first += kWideBlock)
             pieces.push_back({g, first, std::min(static_cast<size_t>(grid[g]), first + kWideBlock - 1)});
     std::vector<std::array<Extended, 2>> sums(pieces.size() * kinds);
+    // Per piece two items: Fejér's weights, and the rotation that both other kinds' weights
+    // are made of, with their sums side by side (each in the order of its own).
     const bool complete = ParallelFor(
-        pieces.size() * kinds, static_cast<double>(kWideBlock),
+        pieces.size() * 2, static_cast<double>(kWideBlock) * 1.5,
         [&](size_t item) {
-            const TPiece& piece = pieces[item / kinds];
-            const TSeriesKind kind = kWeighted[item % kinds];
+            const size_t p = item / 2;
+            const TPiece& piece = pieces[p];
             const auto K = static_cast<size_t>(grid[piece.g]);
+            if (item % 2 == 0) {
+                Extended squares = 0, real = 0;
+                for (size_t n = piece.first; n <= piece.last; ++n) {
+                    const Extended weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                    const TComplexExt d = weight * LX[n] - Y[n];
+                    squares += std::norm(d);
+                    real += weight * LX[n].real();
+                }
+                sums[p * kinds] = {squares, real};
+                return;
+            }
             const Extended step = kPi / static_cast<Extended>(K + 1);
             Extended s1 = 0, c1 = 0, sn = 0, cn = 1;
             SinCosExt(step, s1, c1);
-            Extended squares = 0, real = 0;
+            Extended lanczosSquares = 0, lanczosReal = 0, cosineSquares = 0, cosineReal = 0;
             for (size_t n = piece.first; n <= piece.last; ++n) {
-                Extended weight = 0;
-                if (kind == TSeriesKind::Fejer) {
-                    weight = static_cast<Extended>(K - n) / static_cast<Extended>(K);
+                if ((n - 1) % kReseedEvery == 0) {  // the first of a piece too
+                    SinCosExt(static_cast<Extended>(n) * step, sn, cn);
                 } else {
-                    if ((n - 1) % kReseedEvery == 0) {  // the first of a piece too
-                        SinCosExt(static_cast<Extended>(n) * step, sn, cn);
-                    } else {
-                        const Extended c2 = cn * c1 - sn * s1;
-                        sn = sn * c1 + cn * s1;
-                        cn = c2;
-                    }
-                    weight = kind == TSeriesKind::Lanczos ? sn / (static_cast<Extended>(n) * step) : (1 + cn) / 2;
+                    const Extended c2 = cn * c1 - sn * s1;
+                    sn = sn * c1 + cn * s1;
+                    cn = c2;
                 }
-                const TComplexExt d = weight * LX[n] - Y[n];
-                squares += std::norm(d);
-                real += weight * LX[n].real();
+                const TComplexExt lx = LX[n], yn = Y[n];
+                const Extended lanczos = sn / (static_cast<Extended>(n) * step), cosine = (1 + cn) / 2;
+                const TComplexExt dl = lanczos * lx - yn;
+                lanczosSquares += std::norm(dl);
+                lanczosReal += lanczos * lx.real();
+                const TComplexExt dc = cosine * lx - yn;
+                cosineSquares += std::norm(dc);
+                cosineReal += cosine * lx.real();
             }
-            sums[item] = {squares, real};
+            sums[p * kinds + 1] = {lanczosSquares, lanczosReal};
+            sums[p * kinds + 2] = {cosineSquares, cosineReal};
         },
         progress, kStageConvergence);
     if (!complete) return false;
@@ -373,13 +459,15 @@ bool ParsevalRms(const std::vector<TComplexExt>& unit, const TDTF03& e, std::spa
             squares += sums[p * kinds + k][0];
             real += sums[p * kinds + k][1];
             if (p + 1 == pieces.size() || pieces[p + 1].g != pieces[p].g)
-                result.Of(kWeighted[k]).Rms[pieces[p].g] = rms(static_cast<size_t>(grid[pieces[p].g]), squares, real);
+                result.Of(kWeighted[k]).Rms[pieces[p].g] = rms(pieces[p].g, squares, real);
         }
     }
     return true;
 }
 
 }  // namespace
+
+void SetConvergenceScreening(bool screen) { gScreening.store(screen); }
 
 TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N) {
     TMaxCurveGrid plan;
@@ -451,8 +539,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         c.Rms.assign(G, 0);
         c.Gibbs.assign(G, unformed);
     }
-    const Extended yMax = *std::max_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
-    const Extended yMin = *std::min_element(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(N));
+    Extended yMax = 0, yMin = 0;
+    TableRange(y.first(N), yMax, yMin);
 
     // Every K up to the dense limit: per point, the terms one after another by the rotation
     // e^(i n t) = e^(i (n - 1) t) e^(i t), started again from the kernel now and then. The
@@ -490,12 +578,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     const size_t blocks = (N + kConvergenceBlock - 1) / kConvergenceBlock;
     // Per block, K and kind: the statistics of kStats, in 80-bit as the errors themselves
     // (the table of the curves prints them to their last digit).
-    std::vector<Extended> partial(blocks * D * kKindStats, 0);
-    for (size_t i = 0; i < blocks * D; ++i)
-        for (size_t k = 0; k < kSeriesKindCount; ++k) {
-            partial[i * kKindStats + k * kStats + 2] = -HUGE_VALL;
-            partial[i * kKindStats + k * kStats + 3] = HUGE_VALL;
-        }
+    // Each block sets its own statistics first (its pages mapped in by the thread at work on it).
+    const auto partial = std::make_unique_for_overwrite<Extended[]>(blocks * D * kKindStats);
     // A block goes in chunks of kDenseChunk points: each point's series for every K and kind
     // into a buffer, then per K and kind the chunk's points in order into the block's sums,
     // which stay in registers across the chunk (80-bit numbers are slow to store one by one).
@@ -506,6 +590,12 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     if (rotatePoints) SinCosExt(w * ((engine.XEnd - engine.XBegin) / static_cast<Extended>(N - 1)), stepSin, stepCos);
     auto denseBlock = [&](size_t blk) {
         Extended* p = &partial[blk * D * kKindStats];
+        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+            p[i * kStats] = 0;
+            p[i * kStats + 1] = 0;
+            p[i * kStats + 2] = -HUGE_VALL;
+            p[i * kStats + 3] = HUGE_VALL;
+        }
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
         // the series of kind k, K = n + 1, point j at ((n kDenseChunk + j) kSeriesKindCount + k)
         std::vector<Extended> values(D * kDenseChunk * kSeriesKindCount);
@@ -596,6 +686,127 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         }
     };
 
+    // On the thinner grid only the largest error and the series' largest and smallest value are
+    // wanted, and each is taken at a few points. So a first pass forms every block's series
+    // in double (two lanes side by side), the same terms by the same rotations, and keeps per
+    // block, K and kind the largest error and value and the smallest value; a block then gets
+    // its exact sums (denseBlock, the bits as ever) only where one of its figures comes within
+    // twice the bound of the difference of the two passes of the whole table's: any point of
+    // another block lies below a point of such a block in both. The bound takes each pass's
+    // rounding a term many times over: the terms, the mean and the table add up to scale.
+    const double scale = [&] {
+        Extended total = std::fabs(mean);
+        for (size_t n = 1; n <= D; ++n) total += std::fabs(a[n]) + std::fabs(b[n]);
+        return static_cast<double>(total + std::max(std::fabs(yMax), std::fabs(yMin)));
+    }();
+    // Outside this range a double would lose the figures' digits or overflow: every block exact.
+    const bool screen = gScreening.load(std::memory_order_relaxed) && rotatePoints && parseval && scale > 1e-270 &&
+                        scale < 1e270;
+    const double bound = scale * kScreenBound;
+    constexpr size_t kScreenStats = 3;  // largest |error|, largest value, smallest value
+    const size_t screenStride = D * kSeriesKindCount * kScreenStats;
+    std::unique_ptr<double[]> screened;
+    if (screen) screened = std::make_unique_for_overwrite<double[]>(blocks * screenStride);
+    std::vector<double> aD(D + 1), bD(D + 1), inverseD(D + 1), weightsD(weights.size());
+    for (size_t n = 0; n <= D; ++n) {
+        aD[n] = static_cast<double>(a[n]);
+        bD[n] = static_cast<double>(b[n]);
+        inverseD[n] = static_cast<double>(inverse[n]);
+    }
+    for (size_t i = 0; i < weights.size(); ++i) weightsD[i] = static_cast<double>(weights[i]);
+    const double meanD = static_cast<double>(mean);
+    auto screenBlock = [&](size_t blk) {
+        double* q = &screened[blk * screenStride];
+        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+            q[i * kScreenStats] = 0;
+            q[i * kScreenStats + 1] = -HUGE_VAL;
+            q[i * kScreenStats + 2] = HUGE_VAL;
+        }
+        const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
+        // The terms of the weighted kinds' K, harmonic n at (n - 1) kDenseChunk + j.
+        std::vector<double> terms(std::max<size_t>(weightedUpTo, 1) * kDenseChunk);
+        const auto note = [&](double* r, const double* v, const double* yj) {
+            double m = r[0], hi = r[1], lo = r[2];
+            for (size_t j = 0; j < kDenseChunk; ++j) {
+                m = std::max(m, std::fabs(v[j] - yj[j]));
+                hi = std::max(hi, v[j]);
+                lo = std::min(lo, v[j]);
+            }
+            r[0] = m;
+            r[1] = hi;
+            r[2] = lo;
+        };
+        for (size_t first = blk * kConvergenceBlock; first < end; first += kDenseChunk) {
+            const size_t count = std::min(kDenseChunk, end - first);
+            alignas(16) double s1[kDenseChunk], c1[kDenseChunk], sn[kDenseChunk], cn[kDenseChunk];
+            alignas(16) double S[kDenseChunk], T[kDenseChunk], F[kDenseChunk], yj[kDenseChunk];
+            // The points' angles as denseBlock turns them; a short chunk repeats its first point.
+            Extended ps = 0, pc = 0;
+            for (size_t j = 0; j < count; ++j) {
+                if (j > 0) {
+                    const Extended c2 = pc * stepCos - ps * stepSin;
+                    ps = ps * stepCos + pc * stepSin;
+                    pc = c2;
+                } else {
+                    SinCosExt(w * xs[first], ps, pc);
+                }
+                s1[j] = static_cast<double>(ps);
+                c1[j] = static_cast<double>(pc);
+                yj[j] = static_cast<double>(y[first + j]);
+            }
+            for (size_t j = count; j < kDenseChunk; ++j) {
+                s1[j] = s1[0];
+                c1[j] = c1[0];
+                yj[j] = yj[0];
+            }
+            for (size_t j = 0; j < kDenseChunk; ++j) {
+                sn[j] = s1[j];
+                cn[j] = c1[j];
+                S[j] = meanD;
+                T[j] = 0;
+            }
+            for (size_t n = 1; n <= D; ++n) {
+                if (n > 1 && (n - 1) % kReseedEvery == 0) {
+                    Extended rs = 0, rc = 0;
+                    for (size_t j = 0; j < kDenseChunk; ++j) {
+                        SinCosExt((static_cast<Extended>(n) * w) * xs[first + (j < count ? j : 0)], rs, rc);
+                        sn[j] = static_cast<double>(rs);
+                        cn[j] = static_cast<double>(rc);
+                    }
+                } else if (n > 1) {
+                    for (size_t j = 0; j < kDenseChunk; ++j) {
+                        const double c2 = cn[j] * c1[j] - sn[j] * s1[j];
+                        sn[j] = sn[j] * c1[j] + cn[j] * s1[j];
+                        cn[j] = c2;
+                    }
+                }
+                const double an = aD[n], bn = bD[n], in = inverseD[n];
+                for (size_t j = 0; j < kDenseChunk; ++j) {
+                    T[j] = T[j] + S[j];
+                    F[j] = T[j] * in;
+                    const double term = an * sn[j] + bn * cn[j];
+                    S[j] = term + S[j];
+                }
+                if (n <= weightedUpTo)
+                    for (size_t j = 0; j < kDenseChunk; ++j) terms[(n - 1) * kDenseChunk + j] = aD[n] * sn[j] + bD[n] * cn[j];
+                double* r = q + (n - 1) * kSeriesKindCount * kScreenStats;
+                note(r + SeriesKindIndex(TSeriesKind::Partial) * kScreenStats, S, yj);
+                note(r + SeriesKindIndex(TSeriesKind::Fejer) * kScreenStats, F, yj);
+            }
+            for (size_t g = 0; g < weighted.size(); ++g) {
+                const double* wK = &weightsD[g * triangle];
+                for (size_t K = 1; K <= weightedUpTo; ++K) {
+                    alignas(16) double v[kDenseChunk];
+                    for (size_t j = 0; j < kDenseChunk; ++j) v[j] = meanD;
+                    for (size_t n = 1; n <= K; ++n)
+                        for (size_t j = 0; j < kDenseChunk; ++j) v[j] += wK[n - 1] * terms[(n - 1) * kDenseChunk + j];
+                    note(q + ((K - 1) * kSeriesKindCount + SeriesKindIndex(weighted[g])) * kScreenStats, v, yj);
+                    wK += K;
+                }
+            }
+        }
+    };
+
     // Beyond the dense part: one backward transform per K and kind on the table's grid (or
     // the kernel where the table is not the grid). On the grid the weighted kinds take a
     // transform per K in the dense part too: one costs about 100 ns a point, the weighted
@@ -613,11 +824,30 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             for (size_t k = 0; k < kSeriesKindCount; ++k) transforms.push_back({g, static_cast<TSeriesKind>(k)});
     }
     const size_t tasks = transforms.size();
+    // The table's own transform for the root-mean-square errors: beside the coefficients and
+    // the dense part where the curves take no transform of their own (one transform at a
+    // time), on the machine's other threads; otherwise where it is asked for. The same bits.
+    std::future<std::vector<TComplexExt>> tableTransform;
+    if (parseval) {
+        auto work = [y, N] { return TableTransform(y.first(N)); };
+        if (tasks == 0 && ThreadCount() > 1) {
+            try {
+                tableTransform = std::async(std::launch::async, work);
+            } catch (const std::system_error&) {
+                // no thread for it: below
+            }
+        }
+        if (!tableTransform.valid()) tableTransform = std::async(std::launch::deferred, work);
+    }
     std::vector<TComplexExt> unit;
+    std::vector<Extended> amplitudes;  // Cn, n = 0 ... M, for the root-mean-square errors
     if (grid && (tasks > 0 || parseval)) {
         bool complete = false;
+        // Without a transform of the curves' own, the root-mean-square sums' L X_n at once.
+        const bool scaled = parseval && tasks == 0;
         unit = TransformCoefficients(engine, static_cast<size_t>(M) + 1, static_cast<int32_t>(N) - 1, progress,
-                                     complete, kStageConvergence);
+                                     complete, kStageConvergence, parseval && !scaled ? &amplitudes : nullptr,
+                                     scaled ? static_cast<Extended>(N - 1) : Extended{0});
         if (!complete) return false;
     }
     const auto rootMean = [N](Extended sumSq) { return std::sqrt(sumSq / static_cast<Extended>(N)); };
@@ -689,14 +919,65 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
         }
     }
     const size_t parallelTasks = oneByOne ? 0 : tasks;
+    // The blocks summed exactly: every one, or those the first pass finds near a figure.
+    std::vector<size_t> exactBlocks;
+    if (complete && screen) {
+        complete = ParallelFor(blocks, denseCost / 8, screenBlock, progress, kStageConvergence);
+        if (complete) {
+            std::vector<double> whole(screenStride);
+            for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                whole[i * kScreenStats] = 0;
+                whole[i * kScreenStats + 1] = -HUGE_VAL;
+                whole[i * kScreenStats + 2] = HUGE_VAL;
+            }
+            for (size_t blk = 0; blk < blocks; ++blk) {
+                const double* q = &screened[blk * screenStride];
+                for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                    whole[i * kScreenStats] = std::max(whole[i * kScreenStats], q[i * kScreenStats]);
+                    whole[i * kScreenStats + 1] = std::max(whole[i * kScreenStats + 1], q[i * kScreenStats + 1]);
+                    whole[i * kScreenStats + 2] = std::min(whole[i * kScreenStats + 2], q[i * kScreenStats + 2]);
+                }
+            }
+            for (size_t blk = 0; blk < blocks; ++blk) {
+                const double* q = &screened[blk * screenStride];
+                bool near = false;
+                for (size_t n = 0; n < D && !near; ++n)
+                    for (size_t k = 0; k < kSeriesKindCount && !near; ++k) {
+                        if (n >= weightedUpTo && !RunningSumKind(static_cast<TSeriesKind>(k))) continue;
+                        const size_t i = (n * kSeriesKindCount + k) * kScreenStats;
+                        // Written so that a figure that is not a number keeps the block.
+                        near = !(q[i] < whole[i] - 2 * bound);
+                        // sigma_1 is the mean at every point, the same bits: any block exact
+                        // (there is at least one) has its largest and smallest value.
+                        if (n == 0 && static_cast<TSeriesKind>(k) == TSeriesKind::Fejer) continue;
+                        near = near || !(q[i + 1] < whole[i + 1] - 2 * bound) || !(q[i + 2] > whole[i + 2] + 2 * bound);
+                    }
+                if (near) exactBlocks.push_back(blk);
+            }
+        }
+    } else {
+        exactBlocks.resize(blocks);
+        for (size_t blk = 0; blk < blocks; ++blk) exactBlocks[blk] = blk;
+    }
+    // The blocks left out keep the statistics a block starts with: they change none of the figures.
+    if (screen && complete)
+        ParallelFor(blocks, static_cast<double>(D) * kSeriesKindCount * kStats * kCopyCost, [&](size_t blk) {
+            Extended* p = &partial[blk * D * kKindStats];
+            for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+                p[i * kStats] = 0;
+                p[i * kStats + 1] = 0;
+                p[i * kStats + 2] = -HUGE_VALL;
+                p[i * kStats + 3] = HUGE_VALL;
+            }
+        });
     if (complete)
         complete = ParallelFor(
-            parallelTasks + blocks, denseCost,
+            parallelTasks + exactBlocks.size(), denseCost,
             [&](size_t item) {
                 if (item < parallelTasks)
                     geometricK(item);
                 else
-                    denseBlock(item - parallelTasks);
+                    denseBlock(exactBlocks[item - parallelTasks]);
             },
             progress, kStageConvergence);
     // The calling thread lives on: its work arrays go (the workers' go with them).
@@ -720,7 +1001,9 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
             curves.Gibbs[n] = GibbsFigure(hi, lo, yMax, yMin);
         }
     }
-    if (parseval && !ParsevalRms(unit, engine, y.first(N), result, progress)) return false;
+    if (parseval && !ParsevalRms(unit, tasks == 0 ? nullptr : &amplitudes, tableTransform.get(), y.first(N), result,
+                                 progress))
+        return false;
     out = std::move(result);
     return true;
 }

@@ -125,6 +125,11 @@ struct TMaxCurveGrid {
 };
 TMaxCurveGrid MaxCurveGrid(const std::vector<int32_t>& grid, size_t N);
 
+// Whether a table on the thinner grid first screens the blocks of its dense part in double and
+// sums exactly only those near a figure (true, the default), or sums every block exactly:
+// the same bits either way. For the tests that compare the two.
+void SetConvergenceScreening(bool screen);
+
 // The Gibbs figure of a series whose values at the table points lie in [seriesMin, seriesMax]
 // for a table in [tableMin, tableMax]: max(seriesMax - tableMax, tableMin - seriesMin, 0) as a
 // percentage of tableMax - tableMin (0 for a table of one value).

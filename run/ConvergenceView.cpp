@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <exception>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/Language.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "run/RunTexts.h"
 #include "run/SpectrumExport.h"
@@ -25,11 +28,49 @@ using enum TModalResult;
 
 namespace {
 
+// The copies of the table's points run side by side in blocks of this many points, each point
+// about this share of a kernel evaluation.
+constexpr size_t kCopyBlock = 16384;
+constexpr double kCopyCost = 0.05;
+// A logarithm of the spectrum, in kernel evaluations.
+constexpr double kLogCost = 0.5;
+
 void AddLogPoints(TGraphArr& curve, const std::vector<int32_t>& K, const std::vector<Extended>& error) {
     curve.clear();
     for (size_t i = 0; i < K.size() && i < error.size(); ++i)
         if (error[i] > 0 && std::isfinite(error[i]))
             curve.push_back({std::log10(static_cast<Extended>(K[i])), std::log10(error[i])});
+}
+
+// The spectrum (n, lg Cn) for n = 1 ... M with Cn > 0, in the order of n: the blocks of
+// harmonics side by side, each into a list of its own (one pass over the long records of the
+// harmonics), then the lists one after another into their places.
+void SpectrumPoints(const TDTF03& engine, int32_t M, TGraphArr& spectrum) {
+    spectrum.clear();
+    if (engine.Harmonics.empty()) return;
+    const size_t last = std::min(static_cast<size_t>(std::max(M, 0)), engine.Harmonics.size() - 1);
+    if (last < 1) return;
+    const size_t blocks = (last + kCopyBlock - 1) / kCopyBlock;  // harmonics 1 + b kCopyBlock ...
+    std::vector<TGraphArr> parts(blocks);
+    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kLogCost, [&](size_t b) {
+        const size_t begin = 1 + b * kCopyBlock;
+        const size_t end = std::min(last + 1, begin + kCopyBlock);
+        TGraphArr& part = parts[b];
+        part.reserve(end - begin);
+        for (size_t n = begin; n < end; ++n) {
+            const Extended c = engine.Harmonics[n].Cn;
+            if (c > 0) part.push_back({static_cast<Extended>(n), std::log10(c)});
+        }
+    });
+    std::vector<size_t> offsets(blocks + 1, 0);
+    for (size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + parts[b].size();
+    spectrum.reserve(offsets[blocks]);
+    PrefaultPages(spectrum.data(), spectrum.capacity() * sizeof(TGraphPoint));
+    spectrum.resize(offsets[blocks]);
+    ParallelFor(blocks, static_cast<double>(kCopyBlock) * kCopyCost, [&](size_t b) {
+        std::copy(parts[b].begin(), parts[b].end(), spectrum.begin() + static_cast<std::ptrdiff_t>(offsets[b]));
+        TGraphArr().swap(parts[b]);
+    });
 }
 
 // A half-range series is exact in the angle n w (x - Xb); the engine's harmonics, beside
@@ -111,30 +152,41 @@ bool FormConvergenceView(const TRunState& state, TConvergenceView& view, IProgre
     const int32_t engineN = EnginePointCount(static_cast<int32_t>(std::min<size_t>(N, INT32_MAX)), state.Extension);
     if (engine && !engine->Harmonics.empty() && engine->MaxHarmonic >= 1 && N >= 6 && engine->PointCount == engineN &&
         state.HarmonicsTableId == state.TableId && (extended || engine->XBegin == state.ArrP.front().X)) {
-        std::vector<Extended> xs, y;
+        // The table's points and values apart, filled side by side on the machine's cores
+        // (each page first written by the thread that fills it).
+        const size_t count = extended ? 2 * N - 1 : N;
+        const auto xs = std::make_unique_for_overwrite<Extended[]>(count);
+        const auto y = std::make_unique_for_overwrite<Extended[]>(count);
         if (extended) {
-            std::vector<Extended> table(N);
-            for (size_t i = 0; i < N; ++i) table[i] = state.ArrP[i].Y;
-            y = ExtendedSamples(table, state.Extension);
-            xs.resize(y.size());
-            const Extended step = (engine->XEnd - engine->XBegin) / static_cast<Extended>(y.size() - 1);
-            for (size_t k = 0; k < xs.size(); ++k) xs[k] = static_cast<Extended>(k) * step + engine->XBegin;
+            const bool odd = state.Extension == TDTFExtension::Odd;
+            const Extended step = (engine->XEnd - engine->XBegin) / static_cast<Extended>(count - 1);
+            // The table's values at n - 1 ... 2n - 2, their mirror image below (ExtendedSamples).
+            ParallelForBlocks(N, kCopyBlock, kCopyCost, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    const Extended v = state.ArrP[i].Y;
+                    y[N - 1 + i] = v;
+                    if (i > 0) y[N - 1 - i] = odd ? -v : v;
+                }
+            });
+            if (odd) y[N - 1] = 0;
+            ParallelForBlocks(count, kCopyBlock, kCopyCost, [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k) xs[k] = static_cast<Extended>(k) * step + engine->XBegin;
+            });
         } else {
-            xs.resize(N);
-            y.resize(N);
-            for (size_t i = 0; i < N; ++i) {
-                xs[i] = state.ArrP[i].X;
-                y[i] = state.ArrP[i].Y;
-            }
+            ParallelForBlocks(N, kCopyBlock, kCopyCost, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    xs[i] = state.ArrP[i].X;
+                    y[i] = state.ArrP[i].Y;
+                }
+            });
         }
-        if (!ConvergenceCurves(*engine, xs, y, v.Curves, progress)) return false;
+        if (!ConvergenceCurves(*engine, std::span<const Extended>(xs.get(), count),
+                               std::span<const Extended>(y.get(), count), v.Curves, progress))
+            return false;
         if (!FormExactView(state, *engine, v.Exact, progress)) return false;
         v.Valid = true;
         v.M = engine->MaxHarmonic;
-        for (int32_t n = 1; n <= v.M && static_cast<size_t>(n) < engine->Harmonics.size(); ++n) {
-            const Extended c = engine->Harmonics[static_cast<size_t>(n)].Cn;
-            if (c > 0) v.Spectrum.push_back({static_cast<Extended>(n), std::log10(c)});
-        }
+        SpectrumPoints(*engine, v.M, v.Spectrum);
         for (size_t k = 0; k < kSeriesKindCount; ++k) {
             const TSeriesCurves& c = v.Curves.Curves[k];
             TKindView& kind = v.Kinds[k];

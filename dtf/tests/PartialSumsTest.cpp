@@ -601,6 +601,72 @@ TEST(PartialSums, LargeTablesTakeAThinnerGridOfTheLargestErrors) {
     }
 }
 
+TEST(PartialSums, TheScreenedDensePartIsTheExactOneBitForBit) {
+    // On the thinner grid the dense part sums exactly only the blocks its pass in double finds
+    // near a figure: every curve the same bits as with every block exact, on one thread and
+    // on all. The cases: the table's size (the dense K with a restart of the rotations and
+    // the weighted kinds' K) and tables whose errors have one peak, a few, or none at all
+    // (the sine's series is the table within its rounding: every block near).
+    struct TCase {
+        const char* name;
+        int N;
+        std::function<Extended(Extended)> f;
+    };
+    const auto polynomial = [](const std::vector<Extended>& c) {
+        return [c](Extended x) {
+            Extended sum = 0, power = 1;
+            for (Extended ci : c) {
+                sum = ci * power + sum;
+                power = power * x;
+            }
+            return sum;
+        };
+    };
+    const TCase cases[] = {
+        {"default polynomial", 131073, polynomial(kDefaultPolynomial)},
+        {"line", 200001, polynomial(kLine)},
+        {"bump", 200001, polynomial(kBump)},
+        {"step", 131073, [](Extended x) { return x < 0 ? Extended{-1} : Extended{1}; }},
+        {"sine", 131073, [](Extended x) { return std::sin(kPi * x); }},
+        {"constant", 131073, [](Extended) { return Extended{0.25L}; }},
+    };
+    const auto sameCurves = [](const TConvergence& a, const TConvergence& b) {
+        ASSERT_EQ(a.K, b.K);
+        for (size_t k = 0; k < kSeriesKindCount; ++k)
+            for (size_t g = 0; g < a.K.size(); ++g) {
+                SCOPED_TRACE(::testing::Message() << kSeriesKindNames[k] << " K " << a.K[g]);
+                const bool nan = std::isnan(a.Curves[k].MaxAbs[g]);
+                EXPECT_EQ(nan, std::isnan(b.Curves[k].MaxAbs[g]));
+                if (nan) continue;
+                EXPECT_TRUE(SameBits(a.Curves[k].MaxAbs[g], b.Curves[k].MaxAbs[g])) << "max";
+                EXPECT_TRUE(SameBits(a.Curves[k].Gibbs[g], b.Curves[k].Gibbs[g])) << "Gibbs";
+                EXPECT_TRUE(SameBits(a.Curves[k].Rms[g], b.Curves[k].Rms[g])) << "rms";
+            }
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const Extended h = Extended{2} / static_cast<Extended>(t.N - 1);
+        TD1ArrExt xs(static_cast<size_t>(t.N)), y(static_cast<size_t>(t.N));
+        for (size_t k = 0; k < xs.size(); ++k) {
+            xs[k] = static_cast<Extended>(k) * h - 1;
+            y[k] = t.f(xs[k]);
+        }
+        TDTF03 e;
+        RunEngine(e, 0, -1, 1, y);
+        ASSERT_FALSE(MaxCurveGrid(ConvergenceGrid(e.MaxHarmonic), xs.size()).Full);
+        TConvergence exact, screened, screenedOne;
+        SetConvergenceScreening(false);
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, exact));
+        SetConvergenceScreening(true);
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, screened));
+        SetThreadCount(1);
+        ASSERT_TRUE(ConvergenceCurves(e, xs, y, screenedOne));
+        SetThreadCount(0);
+        sameCurves(exact, screened);
+        sameCurves(exact, screenedOne);
+    }
+}
+
 TEST(PartialSums, ACancelAtAnyReportOfTheCurvesLeavesThemAsTheyWere) {
     // Counted first, then a no at each report in turn: the coefficients, the dense part and
     // the root-mean-square sums each stop there, and the curves stay as they were. Only the
