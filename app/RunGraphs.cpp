@@ -49,15 +49,30 @@ QFont WindowFont() {
     return font;
 }
 
+namespace {
+
+void SetUpRunGraphs(TGraphXY* graphP, TGraphXY* graphI, TGraphXY* graphD) {
+    graphP->SetTitle(kGraphPTitle);
+    graphI->SetTitle(kGraphITitle);
+    graphD->SetTitle(kGraphDTitle);
+    graphD->SetNumberFormat("%18.17f");
+}
+
+}  // namespace
+
 void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& graphP, TGraphXY*& graphI,
                      TGraphXY*& graphD) {
     graphP = TGraphXY::Create(hostP);
-    graphP->SetTitle(kGraphPTitle);
     graphI = TGraphXY::Create(hostI);
-    graphI->SetTitle(kGraphITitle);
     graphD = TGraphXY::Create(hostD);
-    graphD->SetTitle(kGraphDTitle);
-    graphD->SetNumberFormat("%18.17f");
+    SetUpRunGraphs(graphP, graphI, graphD);
+}
+
+void CreateUnshownRunGraphs(TGraphXY*& graphP, TGraphXY*& graphI, TGraphXY*& graphD) {
+    graphP = new TGraphXY(kGraphHostWidth, kGraphHostHeight);
+    graphI = new TGraphXY(kGraphHostWidth, kGraphHostHeight);
+    graphD = new TGraphXY(kGraphHostWidth, kGraphHostHeight);
+    SetUpRunGraphs(graphP, graphI, graphD);
 }
 
 void TitleTableGraph(TGraphXY* graphP, TTableSource source) {

@@ -30,6 +30,9 @@ QFont WindowFont();
 // titles and the error graph's number format.
 void CreateRunGraphs(QWidget* hostP, QWidget* hostI, QWidget* hostD, TGraphXY*& graphP, TGraphXY*& graphI,
                      TGraphXY*& graphD);
+// The same graphs never shown, their pictures those of hosts of the window's graphs' size
+// (kGraphHostWidth x kGraphHostHeight), without widgets.
+void CreateUnshownRunGraphs(TGraphXY*& graphP, TGraphXY*& graphI, TGraphXY*& graphD);
 
 // The title of the table's graph for the source that made the table (the polynomial's, the
 // formula's or the data file's).

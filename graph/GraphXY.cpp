@@ -121,6 +121,14 @@ TGraphXY::TGraphXY(QWidget* Host) : host_(Host), canvas_(bitmap_) {
     mouseActive_ = true;
 }
 
+TGraphXY::TGraphXY(int HostWidth, int HostHeight) : canvas_(bitmap_) {
+    if (HostWidth > 62 && HostHeight > 66) {
+        bitmap_ = MakeCanvasBitmap(HostWidth - 20, HostHeight - 44);  // the image's place in BuildControls
+        hasImage_ = true;
+    }
+    ClearPicture();
+}
+
 TGraphXY::~TGraphXY() { FreeControls(); }
 
 void TGraphXY::BuildControls(QWidget* Host) {
@@ -138,7 +146,7 @@ void TGraphXY::BuildControls(QWidget* Host) {
 
     auto* image = new TGraphImage(Host, this);
     image->setObjectName(QStringLiteral("WImgXY"));
-    image->setGeometry(10, 34, wp - 20, hp - 44);
+    image->setGeometry(10, 34, wp - 20, hp - 44);  // as TGraphXY(int, int) sizes its picture
     image->setEnabled(true);
     image->show();
     image_ = image;

@@ -68,6 +68,10 @@ public:
     TGraphXY(const TGraphXY&) = delete;
     TGraphXY& operator=(const TGraphXY&) = delete;
 
+    // A graph that is never shown: the picture alone, as a host of that size would hold it,
+    // without controls (no widget, so no application object of the widgets is needed).
+    TGraphXY(int HostWidth, int HostHeight);
+
     // The toolkit's pair: a graph made by Create is freed by Destroy (or by delete).
     static TGraphXY* Create(QWidget* Host) { return new TGraphXY(Host); }
     void Destroy() { delete this; }

@@ -2,7 +2,7 @@
 #include "app/batch/BatchRun.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <cstdio>
@@ -171,16 +171,18 @@ private:
 // No display is needed: the offscreen platform, unless the caller chose one. A call that saves
 // no picture takes the minimal platform, without the font database (whose start is most of
 // the toolkit's): its graphs' pixels are never seen, and their scales and messages are the
-// same without the texts' shapes.
-std::unique_ptr<QApplication> MakeApplication(bool pictureSaved) {
+// same without the texts' shapes. The widgets' application object only for a call that
+// needs a widget (the convergence window); the graphs of a run alone need none.
+std::unique_ptr<QGuiApplication> MakeApplication(bool pictureSaved, bool widgets) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform) ::setenv("QT_QPA_PLATFORM", pictureSaved ? "offscreen" : "minimal", 1);
     // The toolkit reads options of its own from its arguments: it gets none of ours.
     static int argc = 1;
     static char name[] = "dtf-batch";
     static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("dtf-batch"));
+    std::unique_ptr<QGuiApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("dtf-batch"));
     return app;
 }
 
@@ -239,19 +241,9 @@ TCoeffTexts DefaultCoefficients() {
 // call, so that a call that draws nothing starts no toolkit.
 class TBatchPictures {
 public:
-    TBatchPictures() : host_(std::make_unique<QWidget>()) {
-        host_->setAttribute(Qt::WA_DontShowOnScreen);
+    TBatchPictures() {
         InstallFontSubstitutions();
-        host_->setFont(WindowFont());
-        QWidget* hosts[3] = {};
-        for (QWidget*& h : hosts) {
-            auto* frame = new QFrame(host_.get());
-            frame->setGeometry(0, 0, kGraphHostWidth, kGraphHostHeight);
-            frame->setFrameShape(QFrame::Panel);
-            frame->setFrameShadow(QFrame::Raised);
-            h = frame;
-        }
-        CreateRunGraphs(hosts[0], hosts[1], hosts[2], graphP_, graphI_, graphD_);
+        CreateUnshownRunGraphs(graphP_, graphI_, graphD_);
         adapters_ = std::make_unique<TRunGraphAdapters>(graphP_, graphI_, graphD_);
         seriesAdapters_ = std::make_unique<TRunGraphAdapters>(nullptr, graphI_, graphD_);
     }
@@ -281,7 +273,13 @@ public:
             // The toolkit cannot fail cleanly while it builds a window (its fonts, its forms):
             // without the room for one, none (the caller gives the memory message).
             if (!memoryroom::RoomToStart()) return nullptr;
-            // A window of its own over the hosts, as the window's is over the main window.
+            // A window of its own over a host that is never shown, as the window's is over the
+            // main window.
+            if (!host_) {
+                host_ = std::make_unique<QWidget>();
+                host_->setAttribute(Qt::WA_DontShowOnScreen);
+                host_->setFont(WindowFont());
+            }
             convergence_ = new TConvergenceForm(host_.get());
             convergence_->setAttribute(Qt::WA_DontShowOnScreen);
             convergence_->SetChoice(choice);
@@ -291,7 +289,7 @@ public:
     TConvergenceForm* ExistingConvergence() const { return convergence_; }
 
 private:
-    std::unique_ptr<QWidget> host_;
+    std::unique_ptr<QWidget> host_;  // the convergence window's, made with it
     TGraphXY* graphP_ = nullptr;
     TGraphXY* graphI_ = nullptr;
     TGraphXY* graphD_ = nullptr;
@@ -673,6 +671,19 @@ bool DrawsGraphs(const TBatchCommandLine& cl) {
     return false;
 }
 
+// Whether a step needs the convergence window (a widget): its exports and its pictures. The
+// run's graphs are never shown and need none.
+bool NeedsWidgets(const TBatchCommandLine& cl) {
+    for (const TBatchStep& step : cl.steps) {
+        TGraphId id = TGraphId::P;
+        if (step.kind == Kind::ExportConvergence || step.kind == Kind::ExportExact) return true;
+        if ((step.kind == Kind::SaveGraph || step.kind == Kind::SaveGraphPng) && GraphIdOfLetter(step.graph, id) &&
+            (id == TGraphId::S || id == TGraphId::C))
+            return true;
+    }
+    return false;
+}
+
 // Whether a step saves a picture (the only place the graphs' pixels go).
 bool SavesPictures(const TBatchCommandLine& cl) {
     for (const TBatchStep& step : cl.steps)
@@ -748,14 +759,16 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     TToolkitMessages toolkitMessages(err);
-    // The toolkit's application object only for a call that draws (the graphs' fonts); any
-    // other call runs without it.
-    std::unique_ptr<QApplication> ownApp;
+    // The toolkit's application object only for a call that draws (the graphs' fonts), and
+    // the widgets' one only for a call that needs a widget; any other call runs without it.
+    std::unique_ptr<QGuiApplication> ownApp;
     const bool pictures = DrawsGraphs(cl);
     if (pictures) {
-        if (!QCoreApplication::instance()) ownApp = MakeApplication(SavesPictures(cl));
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            err << "dtf-batch: the graphs need a QApplication\n";
+        const bool widgets = NeedsWidgets(cl);
+        if (!QCoreApplication::instance()) ownApp = MakeApplication(SavesPictures(cl), widgets);
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (widgets ? !qobject_cast<const QApplication*>(app) : !qobject_cast<const QGuiApplication*>(app)) {
+            err << (widgets ? "dtf-batch: the graphs need a QApplication\n" : "dtf-batch: the graphs need a QGuiApplication\n");
             return kBatchExitError;
         }
     }
