@@ -580,6 +580,17 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     // (the table of the curves prints them to their last digit).
     // Each block sets its own statistics first (its pages mapped in by the thread at work on it).
     const auto partial = std::make_unique_for_overwrite<Extended[]>(blocks * D * kKindStats);
+    // The statistics a block starts with: no error, no value yet.
+    auto startBlock = [&](size_t blk) {
+        Extended* p = &partial[blk * D * kKindStats];
+        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
+            p[i * kStats] = 0;
+            p[i * kStats + 1] = 0;
+            p[i * kStats + 2] = -HUGE_VALL;
+            p[i * kStats + 3] = HUGE_VALL;
+        }
+        return p;
+    };
     // A block goes in chunks of kDenseChunk points: each point's series for every K and kind
     // into a buffer, then per K and kind the chunk's points in order into the block's sums,
     // which stay in registers across the chunk (80-bit numbers are slow to store one by one).
@@ -589,13 +600,7 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     Extended stepSin = 0, stepCos = 1;
     if (rotatePoints) SinCosExt(w * ((engine.XEnd - engine.XBegin) / static_cast<Extended>(N - 1)), stepSin, stepCos);
     auto denseBlock = [&](size_t blk) {
-        Extended* p = &partial[blk * D * kKindStats];
-        for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
-            p[i * kStats] = 0;
-            p[i * kStats + 1] = 0;
-            p[i * kStats + 2] = -HUGE_VALL;
-            p[i * kStats + 3] = HUGE_VALL;
-        }
+        Extended* p = startBlock(blk);
         const size_t end = std::min(N, (blk + 1) * kConvergenceBlock);
         // the series of kind k, K = n + 1, point j at ((n kDenseChunk + j) kSeriesKindCount + k)
         std::vector<Extended> values(D * kDenseChunk * kSeriesKindCount);
@@ -961,15 +966,8 @@ bool ConvergenceCurves(const TDTF03& engine, std::span<const Extended> xs, std::
     }
     // The blocks left out keep the statistics a block starts with: they change none of the figures.
     if (screen && complete)
-        ParallelFor(blocks, static_cast<double>(D) * kSeriesKindCount * kStats * kCopyCost, [&](size_t blk) {
-            Extended* p = &partial[blk * D * kKindStats];
-            for (size_t i = 0; i < D * kSeriesKindCount; ++i) {
-                p[i * kStats] = 0;
-                p[i * kStats + 1] = 0;
-                p[i * kStats + 2] = -HUGE_VALL;
-                p[i * kStats + 3] = HUGE_VALL;
-            }
-        });
+        ParallelFor(blocks, static_cast<double>(D) * kSeriesKindCount * kStats * kCopyCost,
+                    [&](size_t blk) { startBlock(blk); });
     if (complete)
         complete = ParallelFor(
             parallelTasks + exactBlocks.size(), denseCost,

@@ -654,6 +654,21 @@ void PrepareTransforms(size_t L) {
     PrepareBackward(L);
 }
 
+namespace {
+
+// The series' plan for length L made on a thread of its own, when asked for and the system
+// starts one (otherwise it is made when the series needs it).
+std::thread BackwardPlanAside(bool prepare, size_t L) {
+    if (!prepare) return {};
+    try {
+        return std::thread(PrepareBackward, L);
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bool prepareBackward) {
     const size_t L = f.size();
     if (L == 0 || !FitsInt(L)) return false;
@@ -675,14 +690,7 @@ bool RealForwardTransform(std::span<Extended> f, std::vector<TComplexExt>& F, bo
     const TLengthPlan plan = PlanFor(kForward, L, f.data(), F.data());
     if (!plan) return false;
     // The series' plan is made while this transform runs.
-    std::thread backward;
-    if (prepareBackward) {
-        try {
-            backward = std::thread(PrepareBackward, L);
-        } catch (const std::system_error&) {
-            // made when the series needs it
-        }
-    }
+    std::thread backward = BackwardPlanAside(prepareBackward, L);
     bool done = RoomFor(ExecuteBytes(plan, L));
     if (done) {
         TakeReserve();
@@ -718,14 +726,8 @@ bool RealForwardTransformInPlace(std::span<Extended> work, size_t L, TSpectrumOr
     gFFTWOutOfMemory = false;  // a mark left by a failed plan of an earlier run
     const TLengthPlan plan = PlanFor(kForward, L, nullptr, nullptr);
     if (!plan.steps) return false;
-    std::thread backward;
-    if (prepareBackward) {
-        try {
-            backward = std::thread(PrepareBackward, L);
-        } catch (const std::system_error&) {
-            // made when the series needs it
-        }
-    }
+    // The series' plan is made while this transform runs.
+    std::thread backward = BackwardPlanAside(prepareBackward, L);
     bool done = RoomFor(ExecuteBytes(plan, L));
     if (done) {
         TakeReserve();
