@@ -53,7 +53,8 @@ run_under() {
     elif [ $status -eq 1 ] && [ "$err" = "dtf-batch: not enough memory" ] && [ "$start" = yes ]; then
         outcome=start
     else
-        outcome="status $status: $(head -c 200 "$work/err" | tr '\n' ' ')"
+        # What is left once the information lines are taken out, which is what went wrong.
+        outcome="status $status: $(printf '%s' "$err" | head -c 600 | tr '\n' ' ')"
         if [ "$counted" = yes ]; then
             echo "FAIL: $* under ulimit -v $limit: $outcome"
             failures=$((failures + 1))
