@@ -65,18 +65,22 @@ QTranslator* ToolkitRussian() {
     return russian;
 }
 
-// A translator that the application has or has not. The application keeps a list, in which
+// A translator that the application has or has not, loaded when it is first installed (a
+// call of dtf-batch that shows no dialog loads none). The application keeps a list, in which
 // a translator installed twice would stand twice: what is installed is remembered here, for
 // the application object it was installed in.
 class TInstalled {
 public:
-    explicit TInstalled(QTranslator* translator) : translator_(translator) {}
+    using TLoad = QTranslator* (*)();
+    explicit TInstalled(TLoad load) : load_(load) {}
     void Set(bool in) {
         QCoreApplication* app = QCoreApplication::instance();
-        if (!translator_ || !app) return;
+        if (!app) return;
         if (app != app_) in_ = false;  // a new application object has none of ours
         app_ = app;
         if (in == in_) return;
+        if (in && !translator_) translator_ = load_();
+        if (!translator_) return;
         if (in)
             QCoreApplication::installTranslator(translator_);
         else
@@ -85,7 +89,8 @@ public:
     }
 
 private:
-    QTranslator* translator_;
+    TLoad load_;
+    QTranslator* translator_ = nullptr;
     QCoreApplication* app_ = nullptr;
     bool in_ = false;
 };
@@ -97,8 +102,8 @@ const QTranslator* English() { return EnglishTranslator(); }
 void FollowLanguage() {
     const bool english = CurrentLanguage() == TLanguage::English;
     if (english) GiveEnglishTexts();
-    static TInstalled toolkitRussian(ToolkitRussian());
-    static TInstalled programEnglish(EnglishTranslator());
+    static TInstalled toolkitRussian(ToolkitRussian);
+    static TInstalled programEnglish(EnglishTranslator);
     toolkitRussian.Set(!english);
     programEnglish.Set(english);
 }
