@@ -121,7 +121,9 @@ public:
         TLanguage language = LanguageFromEnvironment();
         if (!cl.language.empty()) LanguageFromName(cl.language, language);
         SetLanguage(language);
-        translations::FollowLanguage();  // its English from the translation, read without the toolkit
+        // Its English from the translation, read without the toolkit; it shows none of the
+        // toolkit's own dialogs.
+        translations::FollowLanguage(false);
         ReadSystemDecimalSeparator();
         if (cl.decimalSeparator) SetDecimalSeparator(cl.decimalSeparator);
         if (dated_) SetDateTimeTextOverride(&cl.dateText);
@@ -130,7 +132,7 @@ public:
         if (dated_) SetDateTimeTextOverride(nullptr);
         SetDecimalSeparator(separator_);
         SetLanguage(language_);
-        translations::FollowLanguage();
+        translations::FollowLanguage(false);
     }
     TCallSettings(const TCallSettings&) = delete;
     TCallSettings& operator=(const TCallSettings&) = delete;

@@ -99,12 +99,12 @@ private:
 
 const QTranslator* English() { return EnglishTranslator(); }
 
-void FollowLanguage() {
+void FollowLanguage(bool toolkitDialogs) {
     const bool english = CurrentLanguage() == TLanguage::English;
     if (english) GiveEnglishTexts();
     static TInstalled toolkitRussian(ToolkitRussian);
     static TInstalled programEnglish(EnglishTranslator);
-    toolkitRussian.Set(!english);
+    if (toolkitDialogs) toolkitRussian.Set(!english);
     programEnglish.Set(english);
 }
 

@@ -35,8 +35,9 @@ const QTranslator* English();
 // (SetEnglishTexts), and where an application object exists the translation is installed in
 // it for the window's form and ProgramText, the toolkit's own English left as it is; in
 // Russian the toolkit's own dialogs get Debian's Russian (qtbase_ru, when installed) and the
-// program's texts are their own. Safe to call again: it changes only what differs.
-void FollowLanguage();
+// program's texts are their own. Safe to call again: it changes only what differs. A caller
+// that shows none of the toolkit's own dialogs (dtf-batch) leaves their texts as they are.
+void FollowLanguage(bool toolkitDialogs = true);
 
 }  // namespace translations
 
