@@ -236,6 +236,11 @@ bool TransformFallbackAllowed(TDTFFFTMode mode, int64_t pairs) {
     return mode != TDTFFFTMode::On && pairs <= kFallbackPairLimit;
 }
 
+void FallBackFromTransform(TDTFFFTMode mode, int64_t pairs, const char* message) {
+    if (!TransformFallbackAllowed(mode, pairs)) throw;
+    MessageDlg(message, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+}
+
 bool TDTF03::UsesTransform(TDTFFFTMode mode, int32_t N) {
     if (N < kMinPoints) return false;
     switch (mode) {
@@ -264,9 +269,8 @@ bool TDTF03::ComputeHarmonics(std::span<const Extended> y, TDTFHarmonicArr& tabl
             // No room for the transform (its work arrays, its plan, FFTW's buffers): the
             // sweep needs none, where it ends in a few seconds; otherwise the memory
             // message. Never in silence.
-            const int64_t pairs = static_cast<int64_t>(table.size()) * static_cast<int64_t>(N);
-            if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
-            MessageDlg(kMsgHarmonicsWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+            FallBackFromTransform(FFTMode, static_cast<int64_t>(table.size()) * static_cast<int64_t>(N),
+                                  kMsgHarmonicsWithoutTransform);
         }
     }
     if (!done && !QuadratureSums(MethodIndex, y, table, kept, grid, finite, progress)) return false;
@@ -656,9 +660,8 @@ bool TDTF03::SeriesValues(std::span<const Extended> xs, std::span<Extended> out,
         } catch (const std::bad_alloc&) {
             // No room for the transform: summed term by term below where that ends in a few
             // seconds, with a word to the user; otherwise the memory message.
-            const int64_t pairs = static_cast<int64_t>(count) * (static_cast<int64_t>(MaxHarmonic) + 1);
-            if (!TransformFallbackAllowed(FFTMode, pairs)) throw;
-            MessageDlg(kMsgSeriesWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+            FallBackFromTransform(FFTMode, static_cast<int64_t>(count) * (static_cast<int64_t>(MaxHarmonic) + 1),
+                                  kMsgSeriesWithoutTransform);
         }
     }
     const std::vector<TAmpPhase> terms = SeriesTerms();

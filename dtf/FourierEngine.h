@@ -108,6 +108,10 @@ inline constexpr int kExtensionCount = 3;
 // for a transform that found no room: not when the transform was asked for always, and only
 // where it ends within a few seconds. The caller tells the user when it does.
 bool TransformFallbackAllowed(TDTFFFTMode mode, int64_t pairs);
+// In a handler of the std::bad_alloc of a transform that found no room: rethrows it where
+// TransformFallbackAllowed refuses the summation in its place, else tells the user (message,
+// an information box) that the summation stands in.
+void FallBackFromTransform(TDTFFFTMode mode, int64_t pairs, const char* message);
 
 // The quadrature of the harmonics, as TDTF03::MethodIndex holds it (any other value: none).
 enum class TQuadrature : int8_t {

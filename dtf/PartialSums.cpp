@@ -12,7 +12,6 @@
 
 #include "dtf/EngineTexts.h"
 #include "dtf/GridTurns.h"
-#include "platform/Dialogs.h"
 #include "dtf/RealTransform.h"
 
 namespace {
@@ -235,9 +234,8 @@ bool PartialSeriesValues(TDTF03& engine, std::span<const Extended> xs, int32_t K
         } catch (const std::bad_alloc&) {
             // No room for the transform: term by term below where that ends in a few seconds,
             // with a word to the user; otherwise the memory message.
-            const int64_t pairs = static_cast<int64_t>(count) * (static_cast<int64_t>(K) + 1);
-            if (!TransformFallbackAllowed(engine.FFTMode, pairs)) throw;
-            MessageDlg(kMsgSeriesWithoutTransform, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+            FallBackFromTransform(engine.FFTMode, static_cast<int64_t>(count) * (static_cast<int64_t>(K) + 1),
+                                  kMsgSeriesWithoutTransform);
         }
     }
 

@@ -118,7 +118,7 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
     if (Coeffs.empty() || !(Xe > Xb) || N < kMinTablePoints) return TTabulation::Kept;
     if (!SizeTable(t, N)) return TTabulation::Kept;
     const auto n = static_cast<size_t>(N);
-    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);  // computed once
+    const Extended h = FormulaStep(N, Xb, Xe);  // computed once
     // The points side by side in blocks; a block stops at its first fault. The first fault
     // in order is then evaluated once more with its message, and the table is emptied.
     constexpr size_t kBlock = 4096;
@@ -130,7 +130,7 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
         [&](size_t b) {
             const size_t end = std::min(n, (b + 1) * kBlock);
             for (size_t i = b * kBlock; i < end; ++i) {
-                const Extended x = static_cast<Extended>(i) * h + Xb;
+                const Extended x = FormulaPoint(i, h, Xb);
                 Extended y = 0;
                 if (!PolynomialValueQuiet(Coeffs, y, x)) {
                     firstFault[b] = i;
@@ -148,7 +148,7 @@ TTabulation TabulatePolynomial(const TD1ArrA& Coeffs, int32_t N, Extended Xb, Ex
     const size_t fault = *std::min_element(firstFault.begin(), firstFault.end());
     if (fault < n) {
         Extended y = 0;
-        PolynomialValue(Coeffs, y, static_cast<Extended>(fault) * h + Xb);  // shows its message
+        PolynomialValue(Coeffs, y, FormulaPoint(fault, h, Xb));  // shows its message
         t.ArrY.clear();
         t.ArrP.clear();
         return TTabulation::Emptied;
@@ -190,12 +190,12 @@ TTabulation TabulateDataTable(const TD1ArrExt& Y, int32_t N, Extended Xb, Extend
     const auto n = static_cast<size_t>(N);
     // The file's X are equally spaced within their printed digits: the table takes the grid
     // the engine sums on, x_i = i*h + Xb, with the file's Y.
-    const Extended h = (Xe - Xb) / static_cast<Extended>(N - 1);
+    const Extended h = FormulaStep(N, Xb, Xe);
     const bool complete = ParallelForBlocks(
         n, kCopyBlock, kCopyCost,
         [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
-                const Extended x = static_cast<Extended>(i) * h + Xb;
+                const Extended x = FormulaPoint(i, h, Xb);
                 t.ArrY[i] = Y[i];
                 t.ArrP[i] = {x, Y[i]};
             }

@@ -30,6 +30,7 @@
 #include "run/TableExport.h"
 #include "app/tests/FormTest.h"
 #include "graph/GraphXY.h"
+#include "testing/SameBits.h"
 #include "testing/expected/AppTexts.h"
 #include "testing/TempDir.h"
 
@@ -84,11 +85,6 @@ long double ReadBack(const std::string& text) {
     EXPECT_EQ(*end, '\0') << text;
     std::setlocale(LC_NUMERIC, saved.c_str());
     return v;
-}
-
-bool SameBits(long double a, long double b) {
-    // The 80 value bits of the x87 format (the rest of the object is padding).
-    return std::memcmp(&a, &b, 10) == 0;
 }
 
 // ---- Graph pictures --------------------------------------------------------------------

@@ -48,6 +48,7 @@
 #include "platform/Parallel.h"
 #include "platform/FileSave.h"
 #include "platform/TextFile.h"
+#include "testing/SameBits.h"
 #include "testing/expected/AppTexts.h"
 #include "testing/expected/PlatformTexts.h"
 #include "testing/expected/PolyTexts.h"
@@ -523,8 +524,6 @@ public:
     TThreadsRefused(const TThreadsRefused&) = delete;
     TThreadsRefused& operator=(const TThreadsRefused&) = delete;
 };
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // Told how far the computation is; never cancels.
 class TWatch : public IProgress {

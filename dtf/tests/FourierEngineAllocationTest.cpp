@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,12 +18,11 @@
 #include "dtf/tests/DTFTestUtil.h"
 #include "platform/Parallel.h"
 #include "testing/RefusedAllocations.h"
+#include "testing/SameBits.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/expected/EngineTexts.h"
 
 namespace {
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 constexpr int kN = 4097;  // transform length L = 4096
 

@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dtf/FourierEngine.h"
 #include "platform/Parallel.h"
+#include "testing/SameBits.h"
 #include "testing/ScriptedDialogs.h"
 
 namespace {
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 struct TRunResult {
     TDTFHarmonicArr harmonics;

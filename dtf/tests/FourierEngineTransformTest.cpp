@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,8 +37,7 @@ struct TReferenceSample {
     Extended y;
 };
 #include "dtf/tests/TransformReference.inc"
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+#include "testing/SameBits.h"
 
 // The window's default polynomial tabulated as the run does it: x_k = k*h + Xb, then the
 // power sum term = C_i X^i, sum = term + sum.

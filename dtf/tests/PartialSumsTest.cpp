@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -29,8 +28,7 @@ struct TConvergenceReference {
     Extended MaxAbs, Rms, FejerMaxAbs, FejerRms;
 };
 #include "dtf/tests/ConvergenceReference.inc"
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+#include "testing/SameBits.h"
 
 ::testing::AssertionResult Near(Extended a, Extended b, Extended tolerance) {
     if (std::fabs(a - b) <= tolerance) return ::testing::AssertionSuccess();

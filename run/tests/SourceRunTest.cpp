@@ -20,6 +20,7 @@
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "run/Run.h"
+#include "testing/SameBits.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/TempDir.h"
 #include "testing/expected/AppTexts.h"
@@ -47,8 +48,6 @@ struct TSourceSample {
 #include "run/tests/SourceReference.inc"
 
 using TLines = std::vector<std::string>;
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 ::testing::AssertionResult Near(Extended a, Extended b, Extended tolerance) {
     if (std::fabs(a - b) <= tolerance) return ::testing::AssertionSuccess();

@@ -16,6 +16,7 @@
 #include "numtext/NumberText.h"
 #include "platform/Parallel.h"
 #include "source/DataFile.h"
+#include "testing/SameBits.h"
 #include "testing/TempDir.h"
 #include "testing/expected/SourceTexts.h"
 
@@ -26,8 +27,6 @@ public:
     explicit TSeparator(char d) { SetDecimalSeparator(d); }
     ~TSeparator() { SetDecimalSeparator('.'); }
 };
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 TEST(DataFileTest, NumbersReadAsTheNumberFieldsReadThem) {
     const char* texts[] = {
